@@ -1,0 +1,103 @@
+// Basic scalar types, handles and message-parameter packing shared by the
+// window services (pm) and the control-program services (dos).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using BYTE = std::uint8_t;
+using CHAR = char;
+using UCHAR = unsigned char;
+using SHORT = std::int16_t;
+using USHORT = std::uint16_t;
+using LONG = std::int32_t;
+using ULONG = std::uint32_t;
+using BOOL = ULONG;
+using PSZ = char*;
+using PCSZ = const char*;
+using PVOID = void*;
+using APIRET = ULONG;
+
+#ifndef TRUE
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+#endif
+
+// Handles are small integers; 0 is never a valid handle.
+using LHANDLE = ULONG;
+using HWND = LHANDLE;
+using HAB = LHANDLE;
+using HMQ = LHANDLE;
+using HMODULE = LHANDLE;
+using HPOINTER = LHANDLE;
+using HBITMAP = LHANDLE;
+using HPS = LHANDLE;
+using HINI = LHANDLE;
+using HEV = LHANDLE;
+using HFILE = LHANDLE;
+using TID = ULONG;
+constexpr LHANDLE NULLHANDLE = 0;
+
+// Message parameters and results are pointer-sized and carry either a
+// pointer, a 32-bit value or two 16-bit values (first in the low half).
+using MPARAM = std::uintptr_t;
+using MRESULT = std::uintptr_t;
+
+constexpr MPARAM MPVOID = 0;
+constexpr MPARAM MPFROMLONG(ULONG l) { return static_cast<MPARAM>(l); }
+constexpr MPARAM MPFROMSHORT(USHORT s) { return static_cast<MPARAM>(s); }
+constexpr MPARAM MPFROM2SHORT(USHORT lo, USHORT hi)
+{
+    return static_cast<MPARAM>(static_cast<ULONG>(lo) | (static_cast<ULONG>(hi) << 16));
+}
+constexpr MPARAM MPFROMHWND(HWND h) { return static_cast<MPARAM>(h); }
+inline MPARAM MPFROMP(const void* p) { return reinterpret_cast<MPARAM>(p); }
+constexpr ULONG LONGFROMMP(MPARAM mp) { return static_cast<ULONG>(mp); }
+constexpr USHORT SHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(mp & 0xFFFFu); }
+constexpr USHORT SHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>((mp >> 16) & 0xFFFFu); }
+constexpr HWND HWNDFROMMP(MPARAM mp) { return static_cast<HWND>(mp); }
+inline void* PVOIDFROMMP(MPARAM mp) { return reinterpret_cast<void*>(mp); }
+
+constexpr MRESULT MRFROMLONG(ULONG l) { return static_cast<MRESULT>(l); }
+constexpr MRESULT MRFROMSHORT(USHORT s) { return static_cast<MRESULT>(s); }
+constexpr MRESULT MRFROM2SHORT(USHORT lo, USHORT hi) { return MPFROM2SHORT(lo, hi); }
+inline MRESULT MRFROMP(const void* p) { return reinterpret_cast<MRESULT>(p); }
+constexpr ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(mr); }
+constexpr USHORT SHORT1FROMMR(MRESULT mr) { return static_cast<USHORT>(mr & 0xFFFFu); }
+inline void* PVOIDFROMMR(MRESULT mr) { return reinterpret_cast<void*>(mr); }
+
+// A window procedure.
+using PFNWP = MRESULT (*)(HWND, ULONG, MPARAM, MPARAM);
+
+struct POINTL {
+    LONG x;
+    LONG y;
+};
+
+struct RECTL {
+    LONG xLeft;
+    LONG yBottom;
+    LONG xRight;
+    LONG yTop;
+};
+
+// Window position and state, as WinQueryWindowPos reports it.
+struct SWP {
+    ULONG fl;  // SWP_* flags: the state (minimised, maximised, shown ...)
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    HWND hwndInsertBehind;
+    HWND hwnd;
+};
+
+// One queued message.
+struct QMSG {
+    HWND hwnd;
+    ULONG msg;
+    MPARAM mp1;
+    MPARAM mp2;
+    ULONG time;
+    POINTL ptl;
+};

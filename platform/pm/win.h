@@ -1,0 +1,85 @@
+// The core window services: anchor blocks, message queues, sending and
+// posting, window classes, windows, their positions, texts and relations.
+#pragma once
+
+#include "platform/pm/messages.h"
+#include "platform/pm/styles.h"
+#include "platform/pm/types.h"
+
+// Connection and message queue of the calling thread.
+HAB WinInitialize(ULONG options);
+BOOL WinTerminate(HAB hab);
+HMQ WinCreateMsgQueue(HAB hab, LONG queueSize);  // 0: the default size
+BOOL WinDestroyMsgQueue(HMQ hmq);
+HMQ WinQueueFromThread();                           // the calling thread's queue, or 0
+
+// Messages. Sending to a window of the calling thread calls its procedure;
+// sending to another thread's window waits for that thread to handle it while
+// still handling what is sent to the caller's own windows. Posting never blocks.
+BOOL WinGetMsg(HAB hab, QMSG* msg, HWND filter, ULONG first, ULONG last);
+constexpr ULONG PM_REMOVE = 0x0001;
+constexpr ULONG PM_NOREMOVE = 0x0000;
+BOOL WinPeekMsg(HAB hab, QMSG* msg, HWND filter, ULONG first, ULONG last, ULONG options);
+MRESULT WinDispatchMsg(HAB hab, const QMSG* msg);
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL WinInSendMsg(HAB hab);
+
+// Classes and procedures.
+BOOL WinRegisterClass(HAB hab, PCSZ className, PFNWP proc, ULONG classStyle, ULONG windowWordBytes);
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP proc);  // returns the previous procedure
+LONG WinQueryClassName(HWND hwnd, LONG bufferSize, char* buffer);
+
+// Creation and destruction.
+HWND WinCreateWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx,
+                     LONG cy, HWND owner, HWND insertBehind, ULONG id, const void* controlData,
+                     const void* presParams);
+HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, ULONG* frameFlags, PCSZ clientClass,
+                        PCSZ title, ULONG clientStyle, HMODULE resources, ULONG resourceId,
+                        HWND* client);
+BOOL WinDestroyWindow(HWND hwnd);
+BOOL WinIsWindow(HAB hab, HWND hwnd);
+
+// Relations.
+HWND WinQueryWindow(HWND hwnd, LONG relation);
+HWND WinWindowFromID(HWND parent, ULONG id);
+USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
+ULONG WinQueryWindowULong(HWND hwnd, LONG index);
+BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG value);
+void* WinQueryWindowPtr(HWND hwnd, LONG index);
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, void* value);
+using HENUM = LHANDLE;
+HENUM WinBeginEnumWindows(HWND parent);
+HWND WinGetNextWindow(HENUM henum);
+BOOL WinEndEnumWindows(HENUM henum);
+
+// Position, size and state; coordinates have their origin at the bottom left
+// of the parent.
+BOOL WinSetWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG flags);
+BOOL WinQueryWindowPos(HWND hwnd, SWP* swp);
+BOOL WinQueryWindowRect(HWND hwnd, RECTL* rect);  // (0, 0) to (cx, cy)
+BOOL WinShowWindow(HWND hwnd, BOOL show);
+BOOL WinIsWindowVisible(HWND hwnd);
+BOOL WinEnableWindow(HWND hwnd, BOOL enable);
+BOOL WinIsWindowEnabled(HWND hwnd);
+LONG WinQuerySysValue(HWND desktop, LONG index);
+
+// Text.
+BOOL WinSetWindowText(HWND hwnd, PCSZ text);
+LONG WinQueryWindowText(HWND hwnd, LONG bufferSize, char* buffer);
+LONG WinQueryWindowTextLength(HWND hwnd);
+BOOL WinSetDlgItemText(HWND dialog, ULONG id, PCSZ text);
+ULONG WinQueryDlgItemText(HWND dialog, ULONG id, LONG bufferSize, char* buffer);
+
+// Focus and activation.
+BOOL WinSetFocus(HWND desktop, HWND hwnd);
+HWND WinQueryFocus(HWND desktop);
+HWND WinQueryActiveWindow(HWND desktop);
+BOOL WinSetActiveWindow(HWND desktop, HWND hwnd);
+
+// Mouse pointer.
+BOOL WinSetPointer(HWND desktop, HPOINTER pointer);
+HPOINTER WinQueryPointer(HWND desktop);
