@@ -165,5 +165,11 @@ constexpr ULONG HM_ERROR = 0x0230;
 constexpr USHORT HM_RESOURCEID = 0;
 constexpr USHORT HM_PANELNAME = 1;
 
-// Layer-private messages (below WM_USER, never seen by programs' own code).
-constexpr ULONG WM_PRIVATE_FIRST = 0x0F00;
+// Layer-private messages: what a drawing back end reports of the user's
+// input, posted to the window concerned. Program code never sees them unless it
+// passes them on to default processing.
+constexpr ULONG PMM_USERMOVE = 0x0F01;   // the user moved a frame: mp1 x, mp2 y (screen, origin bottom left)
+constexpr ULONG PMM_USERSIZE = 0x0F02;   // the user sized a frame: mp1 cx, mp2 cy
+constexpr ULONG PMM_USERSTATE = 0x0F03;  // the user minimised, maximised or restored: mp1 SWP_MINIMIZE / SWP_MAXIMIZE / SWP_RESTORE
+constexpr ULONG PMM_USERFOCUS = 0x0F04;  // the user put the focus on this window
+constexpr ULONG PMM_USERCLICK = 0x0F05;  // the user clicked this control: mp1 1 for a double click
