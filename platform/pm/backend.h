@@ -54,6 +54,8 @@ public:
     virtual LONG screenHeight() = 0;
     // Metrics of a "size.Face" font string ("" or unknown: the default font).
     virtual FontInfo fontInfo(const std::string& fontNameSize) = 0;
+    // Width in pixels of a single line of text in a font.
+    virtual LONG textWidth(const std::string& fontNameSize, const std::string& text) = 0;
     // Height of a frame's menu bar for the given menu window (0: none).
     virtual LONG menuBarHeight(HWND menu) = 0;
 

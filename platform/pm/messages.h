@@ -173,3 +173,4 @@ constexpr ULONG PMM_USERSIZE = 0x0F02;   // the user sized a frame: mp1 cx, mp2 
 constexpr ULONG PMM_USERSTATE = 0x0F03;  // the user minimised, maximised or restored: mp1 SWP_MINIMIZE / SWP_MAXIMIZE / SWP_RESTORE
 constexpr ULONG PMM_USERFOCUS = 0x0F04;  // the user put the focus on this window
 constexpr ULONG PMM_USERCLICK = 0x0F05;  // the user clicked this control: mp1 1 for a double click
+constexpr ULONG PMM_MENUSELECT = 0x0F06; // the user chose an item of this menu: mp1 item id
