@@ -43,6 +43,17 @@ constexpr LONG CLR_PALEGRAY = 15;
 // The fixed RGB value (0xRRGGBB) of a colour index; false when out of range.
 bool PmColorIndexToRgb(LONG index, ULONG* rgb);
 
+// Presentation parameters given at creation (WinCreateWindow's last argument).
+struct PRESPARAMS_ITEM {
+    ULONG id;
+    ULONG size;
+    const void* value;
+};
+struct PRESPARAMS {
+    ULONG count;
+    const PRESPARAMS_ITEM* items;
+};
+
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG size, const void* value);
 // Finds id1 or id2 on the window or, unless QPF_NOINHERIT, on its parents;
 // returns the bytes copied and the id found.

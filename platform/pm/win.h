@@ -33,7 +33,25 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 PFNWP WinSubclassWindow(HWND hwnd, PFNWP proc);  // returns the previous procedure
 LONG WinQueryClassName(HWND hwnd, LONG bufferSize, char* buffer);
 
-// Creation and destruction.
+// What WM_CREATE carries in mp2 (mp1 is the control data).
+struct CREATESTRUCT {
+    const void* pPresParams;
+    const void* pCtlData;
+    ULONG id;
+    HWND hwndInsertBehind;
+    HWND hwndOwner;
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    ULONG flStyle;
+    PCSZ pszText;
+    PCSZ pszClass;
+    HWND hwndParent;
+};
+
+// Creation and destruction. presParams, if given, points to a PRESPARAMS
+// (presparams.h). A WM_CREATE answered with TRUE makes the creation fail.
 HWND WinCreateWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx,
                      LONG cy, HWND owner, HWND insertBehind, ULONG id, const void* controlData,
                      const void* presParams);

@@ -36,7 +36,7 @@ struct Window {
     HWND hwnd = 0;
     const WindowClass* windowClass = nullptr;
     PFNWP proc = nullptr;             // current procedure (after subclassing)
-    MessageQueue* queue = nullptr;    // queue of the thread that owns the window
+    std::shared_ptr<MessageQueue> queue;  // queue of the thread that owns the window
     HWND parent = 0;
     HWND owner = 0;
     std::vector<HWND> children;       // stacking order, topmost first
