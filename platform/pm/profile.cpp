@@ -1,0 +1,208 @@
+// The user profile: one file per user under the XDG config directory,
+// $XDG_CONFIG_HOME/brinekeg/user-profile (default ~/.config). Every write
+// reads the file, changes one key and replaces the whole file atomically, so
+// the file on disk is always either the old or the new one.
+#include "platform/pm/profile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <pwd.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/pm/atomic_file.h"
+#include "platform/pm/profile_store.h"
+
+namespace {
+
+constexpr const char* profileDirectoryName = "brinekeg";
+constexpr const char* profileFileName = "user-profile";
+constexpr const char* lockFileName = "user-profile.lock";
+constexpr unsigned profileFileMode = 0600;
+constexpr unsigned profileDirectoryMode = 0700;
+
+std::string homeDirectory()
+{
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        return home;
+    }
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+// Only an absolute XDG_CONFIG_HOME counts; a relative one would make the
+// profile follow the current directory.
+std::string configDirectory()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
+        return xdg;
+    }
+    const std::string home = homeDirectory();
+    return home.empty() ? std::string() : home + "/.config";
+}
+
+std::string profileDirectory()
+{
+    const std::string config = configDirectory();
+    return config.empty() ? std::string() : config + '/' + profileDirectoryName;
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The stored entries; nullopt when the file exists but cannot be read at all
+// (a write must then not replace it with an empty profile).
+std::optional<pm::ProfileEntries> loadEntries(const std::string& path)
+{
+    std::optional<std::string> text = pm::readWholeFile(path, pm::maxProfileFileBytes);
+    if (!text) {
+        if (fileExists(path)) {
+            return std::nullopt;
+        }
+        return pm::ProfileEntries{};
+    }
+    return pm::parseProfile(*text);
+}
+
+// Serialises writers: a mutex within the process and an advisory lock on a
+// lock file between processes, so that two writers never lose each other's keys.
+class ProfileWriteLock {
+public:
+    explicit ProfileWriteLock(const std::string& directory)
+        : guard_(mutex()),
+          fd_(::open((directory + '/' + lockFileName).c_str(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, profileFileMode))
+    {
+        if (fd_ >= 0) {
+            ::flock(fd_, LOCK_EX);
+        }
+    }
+    ~ProfileWriteLock()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);  // releases the lock
+        }
+    }
+    ProfileWriteLock(const ProfileWriteLock&) = delete;
+    ProfileWriteLock& operator=(const ProfileWriteLock&) = delete;
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex instance;
+        return instance;
+    }
+    std::lock_guard<std::mutex> guard_;
+    int fd_;
+};
+
+bool validName(PCSZ name)
+{
+    return name && name[0] != '\0' && std::strlen(name) <= pm::maxProfileNameBytes;
+}
+
+// The stored value of app/key, if it is there and readable.
+std::optional<std::string> storedValue(HINI hini, PCSZ app, PCSZ key)
+{
+    if (hini != HINI_USERPROFILE || !validName(app) || !validName(key)) {
+        return std::nullopt;
+    }
+    const std::string directory = profileDirectory();
+    if (directory.empty()) {
+        return std::nullopt;
+    }
+    std::optional<pm::ProfileEntries> entries = loadEntries(directory + '/' + profileFileName);
+    if (!entries) {
+        return std::nullopt;
+    }
+    auto it = entries->find({app, key});
+    if (it == entries->end()) {
+        return std::nullopt;
+    }
+    return std::move(it->second);
+}
+
+// Removes every key of app.
+void eraseApplication(pm::ProfileEntries& entries, const std::string& app)
+{
+    auto it = entries.lower_bound({app, std::string()});
+    while (it != entries.end() && it->first.first == app) {
+        it = entries.erase(it);
+    }
+}
+
+}  // namespace
+
+BOOL PrfQueryProfileData(HINI hini, PCSZ app, PCSZ key, void* buffer, ULONG* size)
+{
+    if (!size) {
+        return FALSE;
+    }
+    std::optional<std::string> value = storedValue(hini, app, key);
+    // A value larger than the buffer is not read at all, so the caller's
+    // buffer still holds its default.
+    if (!value || value->size() > *size || (!buffer && !value->empty())) {
+        return FALSE;
+    }
+    if (!value->empty()) {
+        std::memcpy(buffer, value->data(), value->size());
+    }
+    *size = static_cast<ULONG>(value->size());
+    return TRUE;
+}
+
+BOOL PrfQueryProfileSize(HINI hini, PCSZ app, PCSZ key, ULONG* size)
+{
+    if (!size) {
+        return FALSE;
+    }
+    std::optional<std::string> value = storedValue(hini, app, key);
+    if (!value) {
+        return FALSE;
+    }
+    *size = static_cast<ULONG>(value->size());
+    return TRUE;
+}
+
+// A null key with a null buffer deletes the whole application.
+BOOL PrfWriteProfileData(HINI hini, PCSZ app, PCSZ key, const void* buffer, ULONG size)
+{
+    const bool deleteApplication = !key && !buffer;
+    if (hini != HINI_USERPROFILE || !validName(app) || (!deleteApplication && !validName(key)) ||
+        size > pm::maxProfileValueBytes) {
+        return FALSE;
+    }
+    const std::string directory = profileDirectory();
+    if (directory.empty() || !pm::makeDirectories(directory, profileDirectoryMode)) {
+        return FALSE;
+    }
+    const std::string path = directory + '/' + profileFileName;
+    ProfileWriteLock lock(directory);
+    std::optional<pm::ProfileEntries> entries = loadEntries(path);
+    if (!entries) {
+        return FALSE;
+    }
+    if (deleteApplication) {
+        eraseApplication(*entries, app);
+    } else if (!buffer) {
+        entries->erase({app, key});
+    } else {
+        (*entries)[{app, key}] = std::string(static_cast<const char*>(buffer), size);
+    }
+    return pm::replaceFileAtomically(path, pm::formatProfile(*entries), profileFileMode) ? TRUE
+                                                                                         : FALSE;
+}

@@ -1,0 +1,82 @@
+// Crash-safe file replacement and bounded reads.
+#include "platform/pm/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "brinekeg-atomic-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::size_t fileCount() const
+    {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(root), fs::directory_iterator()));
+    }
+
+    fs::path root;
+};
+
+TEST_F(AtomicFileTest, CreatesAndReplaces)
+{
+    const std::string path = (root / "file").string();
+    ASSERT_TRUE(pm::replaceFileAtomically(path, std::string("one\0two", 7), 0640));
+    EXPECT_EQ(pm::readWholeFile(path, 100), std::string("one\0two", 7));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(pm::replaceFileAtomically(path, "", 0600));
+    EXPECT_EQ(pm::readWholeFile(path, 100), "");
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, FailedRenameLeavesNoTemporaryFile)
+{
+    // A non-empty directory cannot be renamed over.
+    const fs::path target = root / "target";
+    fs::create_directories(target / "inside");
+    EXPECT_FALSE(pm::replaceFileAtomically(target.string(), "content", 0600));
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, MissingDirectoryFails)
+{
+    EXPECT_FALSE(pm::replaceFileAtomically((root / "no" / "file").string(), "x", 0600));
+}
+
+TEST_F(AtomicFileTest, ReadIsBounded)
+{
+    const std::string path = (root / "file").string();
+    std::ofstream(path) << std::string(40000, 'x');
+    EXPECT_EQ(pm::readWholeFile(path, 40000)->size(), 40000u);
+    EXPECT_EQ(pm::readWholeFile(path, 39999), std::nullopt);
+    EXPECT_EQ(pm::readWholeFile((root / "missing").string(), 100), std::nullopt);
+    EXPECT_EQ(pm::readWholeFile(root.string(), 100), std::nullopt) << "a directory";
+}
+
+TEST_F(AtomicFileTest, MakeDirectoriesCreatesParents)
+{
+    const fs::path deep = root / "a" / "b" / "c";
+    EXPECT_TRUE(pm::makeDirectories(deep.string(), 0700));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(pm::makeDirectories(deep.string(), 0700)) << "already there";
+    std::ofstream(root / "plain") << "x";
+    EXPECT_FALSE(pm::makeDirectories((root / "plain").string(), 0700));
+    EXPECT_FALSE(pm::makeDirectories((root / "plain" / "sub").string(), 0700));
+}
+
+}  // namespace
