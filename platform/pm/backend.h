@@ -75,6 +75,9 @@ bool haveBackend();
 // nullptr with a reason when the display cannot be reached.
 std::unique_ptr<Backend> CreateBackend(std::string* whyNot);
 
+// Keeps the first back end created; later calls are ignored.
+void installBackend(std::unique_ptr<Backend> created);
+
 // Lets tests (or a screenshot tool) replace the back end before WinInitialize.
 void setBackendForTesting(std::unique_ptr<Backend> backend);
 

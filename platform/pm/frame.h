@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/pm/resources.h"
+#include "platform/pm/styles.h"
 #include "platform/pm/types.h"
 #include "platform/pm/window.h"
 
@@ -15,13 +16,13 @@ struct FrameState : ControlState {
     // Dialogs only.
     bool isDialog = false;
     bool dismissed = false;                        // WinDismissDlg was called
-    ULONG dialogResult = DID_ERROR_VALUE;
+    ULONG dialogResult = DID_ERROR;
     HWND disabledOwner = 0;                        // owner disabled while the dialog is modal
-    static constexpr ULONG DID_ERROR_VALUE = 0xFFFF;
 };
 
-// The class procedure of WC_FRAME.
+// The class procedures of WC_FRAME and of its title bar (WC_TITLEBAR).
 MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT TitleBarWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Creates the frame controls that `frameFlags` asks for as children of
 // `frame` (FID_TITLEBAR, FID_SYSMENU, FID_MENU, FID_MINMAX), loading menu,

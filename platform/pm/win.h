@@ -12,6 +12,8 @@ BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, LONG queueSize);  // 0: the default size
 BOOL WinDestroyMsgQueue(HMQ hmq);
 HMQ WinQueueFromThread();                           // the calling thread's queue, or 0
+// Why the last WinInitialize failed (no display, ...), or "".
+const char* PmInitializeFailureReason();
 
 // Messages. Sending to a window of the calling thread calls its procedure;
 // sending to another thread's window waits for that thread to handle it while

@@ -48,7 +48,7 @@ struct Window {
     bool maximized = false;
     LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;  // normal rectangle
     std::vector<PresParam> presParams;
-    ULONG userWord = 0;               // QWL_USER
+    std::uintptr_t userWord = 0;      // QWL_USER (pointer-sized, so it can hold a pointer)
     std::vector<BYTE> windowWords;    // the class's own window words
     std::unique_ptr<ControlState> control;  // state of a built-in control
     bool destroying = false;

@@ -1,0 +1,33 @@
+#include "platform/pm/backend.h"
+
+namespace pm {
+
+namespace {
+// Lives until the process ends: toolkits do not like being torn down while
+// windows may still be referenced.
+Backend* current = nullptr;
+}  // namespace
+
+Backend& backend()
+{
+    return *current;
+}
+
+bool haveBackend()
+{
+    return current != nullptr;
+}
+
+void setBackendForTesting(std::unique_ptr<Backend> replacement)
+{
+    delete current;
+    current = replacement.release();
+}
+
+void installBackend(std::unique_ptr<Backend> created)
+{
+    if (!current)
+        current = created.release();
+}
+
+}  // namespace pm

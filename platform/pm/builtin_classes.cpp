@@ -1,0 +1,29 @@
+#include "platform/pm/builtin_classes.h"
+
+#include "platform/pm/frame.h"
+#include "platform/pm/styles.h"
+#include "platform/pm/window_classes.h"
+
+namespace pm {
+
+namespace {
+struct BuiltinClass {
+    PCSZ name;
+    PFNWP proc;
+    ULONG style;
+    ULONG windowWords;
+};
+
+constexpr BuiltinClass kBuiltinClasses[] = {
+    {WC_FRAME, FrameWndProc, CS_FRAME, 0},
+    {WC_TITLEBAR, TitleBarWndProc, 0, 0},
+};
+}  // namespace
+
+void registerBuiltinClasses()
+{
+    for (const BuiltinClass& c : kBuiltinClasses)
+        registerClass(c.name, c.proc, c.style, c.windowWords);
+}
+
+}  // namespace pm

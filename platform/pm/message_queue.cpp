@@ -1,0 +1,190 @@
+#include "platform/pm/message_queue.h"
+
+#include "platform/pm/backend.h"
+#include "platform/pm/messages.h"
+#include "platform/pm/window.h"
+
+namespace pm {
+
+namespace {
+// The GUI thread waits in slices so a lost wake-up costs latency, never a hang.
+constexpr std::chrono::milliseconds kGuiWaitSlice{50};
+
+bool inFilter(const QMSG& m, HWND filter, ULONG first, ULONG last)
+{
+    if (filter != 0 && m.hwnd != filter)
+        return false;
+    if (first == 0 && last == 0)
+        return true;
+    return m.msg >= first && m.msg <= last;
+}
+}  // namespace
+
+MessageQueue::MessageQueue(HMQ handle, bool guiThread)
+    : handle_(handle), thread_(std::this_thread::get_id()), gui_(guiThread)
+{
+}
+
+void MessageQueue::post(const QMSG& msg)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return;
+        posted_.push_back(msg);
+    }
+    wake();
+}
+
+void MessageQueue::wake()
+{
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    work_.notify_all();
+    if (gui_ && haveBackend())
+        backend().wake();
+}
+
+MRESULT MessageQueue::sendFromOtherThread(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    auto send = std::make_shared<PendingSend>();
+    send->hwnd = hwnd;
+    send->msg = msg;
+    send->mp1 = mp1;
+    send->mp2 = mp2;
+    send->sender = currentQueue();
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return 0;
+        incoming_.push_back(send);
+    }
+    wake();
+
+    if (!send->sender) {
+        std::unique_lock lock(mutex_);
+        send->doneNoQueue.wait(lock, [&] { return send->done; });
+        return send->result;
+    }
+    // While waiting, answer what other threads send to this one, so two
+    // threads sending to each other never deadlock.
+    MessageQueue& self = *send->sender;
+    for (;;) {
+        self.handleIncomingSends();
+        {
+            std::lock_guard lock(mutex_);
+            if (send->done)
+                return send->result;
+        }
+        std::unique_lock own(self.mutex_);
+        if (!self.incoming_.empty())
+            continue;
+        {
+            std::lock_guard lock(mutex_);
+            if (send->done)
+                return send->result;
+        }
+        self.waitForWork(own);
+    }
+}
+
+void MessageQueue::complete(const std::shared_ptr<PendingSend>& send)
+{
+    {
+        std::lock_guard lock(mutex_);
+        send->done = true;
+    }
+    send->doneNoQueue.notify_all();
+    if (send->sender)
+        send->sender->wake();
+}
+
+void MessageQueue::handleIncomingSends()
+{
+    for (;;) {
+        std::shared_ptr<PendingSend> send;
+        {
+            std::lock_guard lock(mutex_);
+            if (incoming_.empty())
+                return;
+            send = incoming_.front();
+            incoming_.pop_front();
+        }
+        ++sendDepth_;
+        MRESULT result = callWindowProc(send->hwnd, send->msg, send->mp1, send->mp2);
+        --sendDepth_;
+        {
+            std::lock_guard lock(mutex_);
+            send->result = result;
+        }
+        complete(send);
+    }
+}
+
+bool MessageQueue::takePosted(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove)
+{
+    for (auto it = posted_.begin(); it != posted_.end(); ++it) {
+        if (!inFilter(*it, filter, first, last))
+            continue;
+        *out = *it;
+        if (remove)
+            posted_.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void MessageQueue::waitForWork(std::unique_lock<std::mutex>& lock)
+{
+    if (woken_) {
+        woken_ = false;
+        return;
+    }
+    if (gui_ && haveBackend()) {
+        lock.unlock();
+        backend().waitOnGuiThread(kGuiWaitSlice);
+        lock.lock();
+        woken_ = false;
+        return;
+    }
+    work_.wait(lock, [this] { return woken_; });
+    woken_ = false;
+}
+
+bool MessageQueue::next(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, bool wait)
+{
+    for (;;) {
+        handleIncomingSends();
+        std::unique_lock lock(mutex_);
+        if (!incoming_.empty())
+            continue;
+        if (takePosted(out, filter, first, last, remove))
+            return true;
+        if (!wait) {
+            lock.unlock();
+            // Let the toolkit deliver input even to a thread that only peeks.
+            if (gui_ && haveBackend())
+                backend().waitOnGuiThread(std::chrono::milliseconds(0));
+            std::lock_guard again(mutex_);
+            return takePosted(out, filter, first, last, remove);
+        }
+        waitForWork(lock);
+    }
+}
+
+void MessageQueue::close()
+{
+    std::deque<std::shared_ptr<PendingSend>> pending;
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        pending.swap(incoming_);
+        posted_.clear();
+    }
+    for (auto& send : pending)
+        complete(send);
+}
+
+}  // namespace pm

@@ -1,0 +1,79 @@
+// A thread's message queue: messages posted to its windows, and messages sent
+// to them from other threads, which are handled before posted ones.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/pm/types.h"
+
+namespace pm {
+
+class MessageQueue;
+
+// A message sent from one thread to a window of another, waiting for its answer.
+struct PendingSend {
+    HWND hwnd;
+    ULONG msg;
+    MPARAM mp1;
+    MPARAM mp2;
+    MRESULT result = 0;
+    bool done = false;
+    std::shared_ptr<MessageQueue> sender;  // woken when done; null for a thread without a queue
+    std::condition_variable doneNoQueue;   // used when there is no sender queue
+};
+
+class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
+public:
+    MessageQueue(HMQ handle, bool guiThread);
+
+    HMQ handle() const { return handle_; }
+    std::thread::id thread() const { return thread_; }
+    bool isGuiThread() const { return gui_; }
+
+    // Any thread. Never blocks; the queue grows as needed so nothing is lost.
+    void post(const QMSG& msg);
+    // Called on the sending thread: hands the message to this queue's thread
+    // and waits for the answer, handling what is sent to the sender meanwhile.
+    MRESULT sendFromOtherThread(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    // On the owning thread: handles every message sent from other threads.
+    void handleIncomingSends();
+    // On the owning thread: the next posted message in the filter, after the
+    // pending sends have been handled. Waits when `wait` is set.
+    bool next(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, bool wait);
+
+    bool inSend() const { return sendDepth_ > 0; }
+    // The queue is going away: answers every pending send with 0.
+    void close();
+    void wake();
+
+private:
+    bool takePosted(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove);
+    void waitForWork(std::unique_lock<std::mutex>& lock);
+    void complete(const std::shared_ptr<PendingSend>& send);
+
+    HMQ handle_;
+    std::thread::id thread_;
+    bool gui_;
+    bool closed_ = false;
+    int sendDepth_ = 0;  // sent messages being handled now (owning thread only)
+    std::mutex mutex_;
+    std::condition_variable work_;
+    bool woken_ = false;
+    std::deque<QMSG> posted_;
+    std::deque<std::shared_ptr<PendingSend>> incoming_;
+};
+
+// The calling thread's queue, or null.
+std::shared_ptr<MessageQueue> currentQueue();
+// The queue with this handle, or null.
+std::shared_ptr<MessageQueue> queueFromHandle(HMQ hmq);
+
+// Calls a window's procedure on the current thread (which must own it).
+MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+}  // namespace pm

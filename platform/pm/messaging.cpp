@@ -1,0 +1,119 @@
+// Getting, dispatching, posting and sending messages.
+#include <chrono>
+
+#include "platform/pm/accelerators.h"
+#include "platform/pm/dialog.h"
+#include "platform/pm/message_queue.h"
+#include "platform/pm/win.h"
+#include "platform/pm/window.h"
+
+namespace pm {
+
+namespace {
+ULONG now()
+{
+    using namespace std::chrono;
+    return static_cast<ULONG>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::shared_ptr<MessageQueue> ownerQueue(HWND hwnd, bool* found)
+{
+    WindowLockGuard lock(windowLock());
+    Window* w = findWindow(hwnd);
+    *found = w != nullptr;
+    return w ? w->queue : nullptr;
+}
+}  // namespace
+
+MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    PFNWP proc = nullptr;
+    {
+        WindowLockGuard lock(windowLock());
+        if (Window* w = findWindow(hwnd))
+            proc = w->proc;
+    }
+    return proc ? proc(hwnd, msg, mp1, mp2) : 0;
+}
+
+}  // namespace pm
+
+using namespace pm;
+
+BOOL WinGetMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last)
+{
+    auto queue = currentQueue();
+    if (!queue || !msg)
+        return FALSE;
+    queue->next(msg, filter, first, last, true, true);
+    translateAccelerator(msg);
+    return msg->msg == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WinPeekMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last, ULONG options)
+{
+    auto queue = currentQueue();
+    if (!queue || !msg)
+        return FALSE;
+    bool remove = (options & PM_REMOVE) != 0;
+    if (!queue->next(msg, filter, first, last, remove, false))
+        return FALSE;
+    if (remove)
+        translateAccelerator(msg);
+    return TRUE;
+}
+
+MRESULT WinDispatchMsg(HAB, const QMSG* msg)
+{
+    if (!msg || msg->hwnd == 0)
+        return 0;
+    return callWindowProc(msg->hwnd, msg->msg, msg->mp1, msg->mp2);
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    std::shared_ptr<MessageQueue> queue;
+    if (hwnd == 0) {
+        queue = currentQueue();
+    } else {
+        bool found = false;
+        queue = ownerQueue(hwnd, &found);
+    }
+    if (!queue)
+        return FALSE;
+    queue->post(QMSG{hwnd, msg, mp1, mp2, now(), {0, 0}});
+    return TRUE;
+}
+
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    auto queue = queueFromHandle(hmq);
+    if (!queue)
+        return FALSE;
+    queue->post(QMSG{0, msg, mp1, mp2, now(), {0, 0}});
+    return TRUE;
+}
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    bool found = false;
+    auto queue = ownerQueue(hwnd, &found);
+    if (!found)
+        return 0;
+    if (!queue || queue == currentQueue())
+        return callWindowProc(hwnd, msg, mp1, mp2);
+    return queue->sendFromOtherThread(hwnd, msg, mp1, mp2);
+}
+
+MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    HWND item = WinWindowFromID(dialog, id);
+    return item ? WinSendMsg(item, msg, mp1, mp2) : 0;
+}
+
+BOOL WinInSendMsg(HAB)
+{
+    auto queue = currentQueue();
+    return queue && queue->inSend() ? TRUE : FALSE;
+}

@@ -1,0 +1,11 @@
+// Executables that draw nothing (the tests) link this factory.
+#include "platform/pm/null_backend.h"
+
+namespace pm {
+
+std::unique_ptr<Backend> CreateBackend(std::string*)
+{
+    return std::make_unique<NullBackend>();
+}
+
+}  // namespace pm
