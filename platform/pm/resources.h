@@ -67,6 +67,7 @@ struct DialogItemResource {
     SHORT x, y, cx, cy;  // dialog units, origin bottom left of the dialog
     SHORT id;            // -1 for static texts without an id
     std::span<const PresParamResource> presParams = {};
+    const void* controlData = nullptr;  // handed to WinCreateWindow (e.g. VSCDATA)
 };
 
 struct DialogResource {

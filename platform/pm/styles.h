@@ -75,6 +75,7 @@ constexpr ULONG SS_TEXT = 0x0001;
 constexpr ULONG SS_GROUPBOX = 0x0002;
 constexpr ULONG SS_ICON = 0x0003;
 constexpr ULONG SS_BITMAP = 0x0004;
+constexpr ULONG SS_FGNDFRAME = 0x0005;  // a frame in the foreground colour
 constexpr ULONG SS_TYPEMASK = 0x000F;
 constexpr ULONG DT_LEFT = 0x0000;
 constexpr ULONG DT_TOP = 0x0000;
@@ -111,11 +112,24 @@ constexpr ULONG CBS_DROPDOWN = 0x0002;
 constexpr ULONG CBS_DROPDOWNLIST = 0x0004;
 constexpr ULONG CBS_COMPATIBLE = 0x0008;
 
+// List-box styles.
+constexpr ULONG LS_NOADJUSTPOS = 0x0004;  // keep the template height, no whole-line fitting
+
 // Spin-button styles.
 constexpr ULONG SPBS_ALLCHARACTERS = 0x0000;
 constexpr ULONG SPBS_NUMERICONLY = 0x0001;
 constexpr ULONG SPBS_READONLY = 0x0002;
+constexpr ULONG SPBS_JUSTCENTER = 0x0008;
 constexpr ULONG SPBS_MASTER = 0x0010;
+
+// Value-set styles and creation data (the control data of WC_VALUESET).
+constexpr ULONG VS_COLORINDEX = 0x0010;  // items are colour indices
+constexpr ULONG VS_BORDER = 0x0020;
+struct VSCDATA {
+    ULONG cbSize;  // sizeof(VSCDATA)
+    USHORT usRowCount;
+    USHORT usColumnCount;
+};
 
 // Container styles.
 constexpr ULONG CCS_EXTENDSEL = 0x0001;
