@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""Boots the machine's own kernel under qemu with two emulated floppy drives
+and the static guest test program, once per medium set-up, and judges each
+boot by the verdict the guest prints on its serial console and by the image
+files the drives leave behind on the host.
+
+Exit status: 0 every boot passed; 1 a boot failed or did not answer in time;
+77 qemu or an installed kernel is missing (the test is then skipped)."""
+
+import argparse
+import dataclasses
+import fcntl
+import os
+import random
+import shutil
+import subprocess
+import sys
+import time
+
+import initramfs
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+QEMU = "qemu-system-x86_64"
+BUSYBOX = "/bin/busybox"
+VERDICT = "FLOPPY-VM-VERDICT:"
+# The whole run, every boot included, ends within this many seconds.
+RUN_DEADLINE = 90
+# A kernel that boots under KVM reaches init well within this.
+KVM_PROBE_SECONDS = 6
+# After the verdict the guest powers off; a guest that does not is killed.
+POWEROFF_GRACE = 10
+
+HIGH_DENSITY = 1474560   # 80 cylinders, 2 heads, 18 sectors of 512 bytes
+DOUBLE_DENSITY = 737280  # 80 cylinders, 2 heads, 9 sectors of 512 bytes
+
+
+@dataclasses.dataclass
+class Medium:
+    """What one drive holds: an image of size bytes (random bytes from seed,
+    or zeros when seed is None), or nothing at all when size is 0."""
+    size: int = 0
+    seed: int | None = None
+    read_only: bool = False
+
+    def content(self):
+        if self.seed is None:
+            return bytes(self.size)
+        return random.Random(self.seed).randbytes(self.size)
+
+
+@dataclasses.dataclass
+class Boot:
+    name: str
+    guest_filter: str           # gtest filter of the guest tests to run
+    drive_a: Medium
+    drive_b: Medium
+    # (description, expected bytes of B's image file after the run, from A's
+    # and B's original contents), checked on the host after qemu has ended.
+    b_afterwards: tuple | None = None
+
+
+BOOTS = [
+    Boot("probe", "DriverProbe.*",
+         Medium(HIGH_DENSITY, seed=1), Medium(HIGH_DENSITY)),
+]
+
+
+def kvm_works(work, kernel):
+    """True when KVM can run this kernel: the device must answer, and a boot
+    to a trivial init must finish in a few seconds. Some sandboxes offer a
+    /dev/kvm that runs real-mode code but hangs once the kernel starts, so
+    only a real boot tells."""
+    try:
+        fd = os.open("/dev/kvm", os.O_RDWR)
+    except OSError:
+        return False
+    try:
+        if fcntl.ioctl(fd, 0xAE00) != 12:  # KVM_GET_API_VERSION
+            return False
+    except OSError:
+        return False
+    finally:
+        os.close(fd)
+    probe_dir = os.path.join(work, "kvm-probe")
+    shutil.rmtree(probe_dir, ignore_errors=True)
+    os.makedirs(probe_dir)
+    init = os.path.join(probe_dir, "init")
+    with open(init, "w") as f:
+        f.write("#!/bin/sh\necho KVM-PROBE-OK\npoweroff -f\n")
+    with open(f"{probe_dir}/initrd.img", "wb") as f:
+        f.write(initramfs.build(BUSYBOX, init, [], []))
+    cmd = [QEMU, "-M", "pc", "-m", "128", "-nodefaults", "-no-user-config", "-nic", "none",
+           "-display", "none", "-no-reboot", "-accel", "kvm", "-cpu", "host",
+           "-kernel", kernel, "-initrd", f"{probe_dir}/initrd.img",
+           "-append", "console=ttyS0 panic=-1 quiet", "-serial", "stdio"]
+    try:
+        out = subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True,
+                             timeout=KVM_PROBE_SECONDS).stdout
+    except subprocess.TimeoutExpired:
+        return False
+    return b"KVM-PROBE-OK" in out
+
+
+def qemu_command(boot_dir, boot, kernel, initrd, use_kvm):
+    append = f"console=ttyS0 panic=-1 quiet floppy_vm.filter={boot.guest_filter}"
+    cmd = [QEMU, "-M", "pc", "-m", "256", "-nodefaults", "-no-user-config",
+           "-nic", "none", "-display", "none", "-no-reboot",
+           "-kernel", kernel, "-initrd", initrd, "-append", append,
+           "-chardev", f"file,id=console,path={boot_dir}/console.log",
+           "-serial", "chardev:console"]
+    cmd += ["-accel", "kvm", "-cpu", "host"] if use_kvm else ["-accel", "tcg"]
+    for index, (letter, medium) in enumerate([("a", boot.drive_a), ("b", boot.drive_b)]):
+        drive = f"if=floppy,index={index}"
+        if medium.size:
+            drive += f",format=raw,file={boot_dir}/{letter}.img"
+            if medium.read_only:
+                drive += ",readonly=on"
+        cmd += ["-drive", drive]
+    return cmd
+
+
+def prepare(work, boot, guest, kernel_release, use_kvm):
+    boot_dir = os.path.join(work, boot.name)
+    shutil.rmtree(boot_dir, ignore_errors=True)
+    os.makedirs(boot_dir)
+    originals = {}
+    for letter, medium in [("a", boot.drive_a), ("b", boot.drive_b)]:
+        originals[letter] = medium.content()
+        if medium.size:
+            with open(f"{boot_dir}/{letter}.img", "wb") as f:
+                f.write(originals[letter])
+    with open(guest, "rb") as f:
+        guest_bytes = f.read()
+    # The guest compares what it reads with the bytes the drives were given.
+    extra = [("guest/floppy_vm_guest", guest_bytes, 0o755),
+             ("guest/a.img", originals["a"], 0o644),
+             ("guest/b.img", originals["b"], 0o644)]
+    modules = initramfs.module_load_order(kernel_release, "floppy")
+    archive = initramfs.build(BUSYBOX, os.path.join(HERE, "init.sh"), modules, extra)
+    initrd = f"{boot_dir}/initrd.img"
+    with open(initrd, "wb") as f:
+        f.write(archive)
+    kernel = f"/boot/vmlinuz-{kernel_release}"
+    cmd = qemu_command(boot_dir, boot, kernel, initrd, use_kvm)
+    return boot_dir, originals, cmd
+
+
+class Run:
+    """One boot in progress."""
+
+    def __init__(self, boot, boot_dir, originals, cmd):
+        self.boot = boot
+        self.boot_dir = boot_dir
+        self.originals = originals
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(cmd, stdin=subprocess.DEVNULL,
+                                        stdout=open(f"{boot_dir}/qemu.log", "wb"),
+                                        stderr=subprocess.STDOUT)
+        self.verdict_at = None
+        self.failure = None
+        self.seconds = None
+
+    def console(self):
+        try:
+            with open(f"{self.boot_dir}/console.log", "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except FileNotFoundError:
+            return ""
+
+    def verdict(self):
+        for line in self.console().splitlines():
+            if line.startswith(VERDICT):
+                return line[len(VERDICT):].strip()
+        return None
+
+    def poll(self, now, deadline):
+        """True once this boot has ended, by itself or killed."""
+        if self.process.poll() is not None:
+            self.seconds = now - self.started
+            return True
+        if self.verdict_at is None and self.verdict() is not None:
+            self.verdict_at = now
+        late = self.verdict_at is not None and now - self.verdict_at > POWEROFF_GRACE
+        if now > deadline or late:
+            self.process.kill()
+            self.process.wait()
+            self.seconds = now - self.started
+            if self.verdict() is None:
+                self.failure = f"no verdict within {deadline - self.started:.0f} s; qemu killed"
+            return True
+        return False
+
+
+def judge(run):
+    """The list of failures of a finished boot."""
+    failures = []
+    if run.failure:
+        failures.append(run.failure)
+    verdict = run.verdict()
+    if verdict is None and not run.failure:
+        failures.append(f"qemu ended (status {run.process.returncode}) without a verdict; "
+                        f"see {run.boot_dir}/qemu.log")
+    if verdict is not None and verdict != "PASS":
+        failures.append(f"guest verdict: {verdict}")
+    if verdict == "PASS" and run.boot.b_afterwards:
+        description, expected = run.boot.b_afterwards
+        with open(f"{run.boot_dir}/b.img", "rb") as f:
+            actual = f.read()
+        want = expected(run.originals)
+        if actual != want:
+            first = next((i for i, (x, y) in enumerate(zip(actual, want)) if x != y),
+                         min(len(actual), len(want)))
+            failures.append(f"B:'s image file: {description} does not hold; "
+                            f"first difference at byte {first} (track {first // 9216})")
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--guest", required=True, help="the static guest test program")
+    parser.add_argument("--work", required=True, help="a directory for images and logs")
+    parser.add_argument("--only", help="run only the boot of this name")
+    args = parser.parse_args()
+
+    release = initramfs.kernel_release()
+    missing = [what for what, ok in [(QEMU, shutil.which(QEMU)),
+                                     (BUSYBOX, os.path.isfile(BUSYBOX)),
+                                     ("a kernel in /boot with /lib/modules", release)] if not ok]
+    if missing:
+        print("floppy_vm skipped: missing " + ", ".join(missing))
+        return 77
+
+    kernel = f"/boot/vmlinuz-{release}"
+    use_kvm = kvm_works(args.work, kernel)
+    boots = [b for b in BOOTS if not args.only or b.name == args.only]
+    print(f"kernel {release}, {'KVM' if use_kvm else 'TCG (KVM unusable)'}, "
+          f"{len(boots)} boot(s) in parallel")
+    started = time.monotonic()
+    deadline = started + RUN_DEADLINE
+    runs = [Run(b, *prepare(args.work, b, args.guest, release, use_kvm)) for b in boots]
+    pending = list(runs)
+    while pending:
+        now = time.monotonic()
+        pending = [r for r in pending if not r.poll(now, deadline)]
+        time.sleep(0.1)
+
+    failed = False
+    for run in runs:
+        failures = judge(run)
+        status = "FAILED" if failures else "passed"
+        print(f"\n===== boot {run.boot.name}: {status} in {run.seconds:.1f} s =====")
+        print(run.console().rstrip())
+        for failure in failures:
+            print(f"FAILURE ({run.boot.name}): {failure}")
+        failed = failed or bool(failures)
+    print(f"\nfloppy_vm: {'FAILED' if failed else 'passed'} in {time.monotonic() - started:.1f} s")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
