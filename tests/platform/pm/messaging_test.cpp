@@ -1,0 +1,187 @@
+// Message order and delivery: send against post, sends across threads, and
+// sends answered while the sender waits.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/pm/win.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/pm_thread.h"
+#include "tests/support/watchdog.h"
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+constexpr ULONG UM_FIRST = WM_USER + 1;
+constexpr ULONG UM_SECOND = WM_USER + 2;
+constexpr ULONG UM_THIRD = WM_USER + 3;
+
+class Messaging : public ::testing::Test {
+protected:
+    Watchdog watchdog{30s, "messaging test"};
+    MessageRecorder recorder;  // outlives the thread, whose windows record into it
+    PmThread thread;
+    void SetUp() override
+    {
+        MessageRecorder::registerClass(thread.hab());
+        recorder.only({UM_FIRST, UM_SECOND, UM_THIRD});
+    }
+};
+
+std::vector<RecordedMessage> sequence(HWND hwnd, std::initializer_list<ULONG> msgs)
+{
+    std::vector<RecordedMessage> out;
+    ULONG n = 0;
+    for (ULONG m : msgs)
+        out.push_back({hwnd, m, MPFROMLONG(++n), 0});
+    return out;
+}
+}  // namespace
+
+TEST_F(Messaging, SendIsHandledAtOncePostWaitsForTheLoop)
+{
+    HWND hwnd = recorder.create();
+    ASSERT_TRUE(WinPostMsg(hwnd, UM_FIRST, MPFROMLONG(1), 0));
+    WinSendMsg(hwnd, UM_SECOND, MPFROMLONG(2), 0);
+    WinPostMsg(hwnd, UM_THIRD, MPFROMLONG(3), 0);
+    // Only the send has arrived before the loop runs.
+    ASSERT_EQ(recorder.messages(), (std::vector<RecordedMessage>{{hwnd, UM_SECOND, 2, 0}}));
+    thread.pumpPending();
+    EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{
+                                       {hwnd, UM_SECOND, 2, 0},
+                                       {hwnd, UM_FIRST, 1, 0},
+                                       {hwnd, UM_THIRD, 3, 0},
+                                   }));
+}
+
+TEST_F(Messaging, QuitEndsTheLoopAfterWhatWasPostedBefore)
+{
+    HWND hwnd = recorder.create();
+    WinPostMsg(hwnd, UM_FIRST, MPFROMLONG(1), 0);
+    WinPostMsg(hwnd, WM_QUIT, 0, 0);
+    WinPostMsg(hwnd, UM_SECOND, MPFROMLONG(2), 0);
+    QMSG msg;
+    while (WinGetMsg(thread.hab(), &msg, 0, 0, 0))
+        WinDispatchMsg(thread.hab(), &msg);
+    EXPECT_EQ(recorder.messages(), sequence(hwnd, {UM_FIRST}));
+}
+
+TEST_F(Messaging, PostingNeverLosesMessagesBeyondTheQueueSize)
+{
+    HWND hwnd = recorder.create();
+    recorder.only({UM_FIRST});
+    for (ULONG i = 0; i < 500; ++i)
+        ASSERT_TRUE(WinPostMsg(hwnd, UM_FIRST, MPFROMLONG(i), 0));
+    thread.pumpPending();
+    auto got = recorder.messages();
+    ASSERT_EQ(got.size(), 500u);
+    for (ULONG i = 0; i < 500; ++i)
+        EXPECT_EQ(got[i].mp1, i);
+}
+
+TEST_F(Messaging, MessagesToAGoneWindowAreRefused)
+{
+    HWND hwnd = recorder.create();
+    WinDestroyWindow(hwnd);
+    EXPECT_FALSE(WinPostMsg(hwnd, UM_FIRST, 0, 0));
+    EXPECT_EQ(WinSendMsg(hwnd, UM_FIRST, 0, 0), 0u);
+    EXPECT_FALSE(WinIsWindow(thread.hab(), hwnd));
+}
+
+namespace {
+// Answers UM_FIRST with mp1 + 1, from whichever thread owns it.
+MRESULT adder(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == UM_FIRST)
+        return mp1 + 1;
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+}  // namespace
+
+TEST_F(Messaging, CrossThreadSendWaitsForTheOwnerAndReturnsItsAnswer)
+{
+    WinRegisterClass(thread.hab(), "TestAdder", adder, 0, 0);
+    HWND target = WinCreateWindow(HWND_OBJECT, "TestAdder", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1,
+                                  nullptr, nullptr);
+    std::atomic<MRESULT> answer{0};
+    std::atomic<bool> finished{false};
+    std::thread sender([&] {
+        PmThread other;
+        answer = WinSendMsg(target, UM_FIRST, 41, 0);
+        finished = true;
+    });
+    // The sender blocks until this thread runs its loop.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(finished.load());
+    EXPECT_TRUE(thread.pumpUntil([&] { return finished.load(); }));
+    sender.join();
+    EXPECT_EQ(answer.load(), 42u);
+}
+
+TEST_F(Messaging, ThreadWithoutQueueCanStillSend)
+{
+    WinRegisterClass(thread.hab(), "TestAdder", adder, 0, 0);
+    HWND target = WinCreateWindow(HWND_OBJECT, "TestAdder", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1,
+                                  nullptr, nullptr);
+    std::atomic<MRESULT> answer{0};
+    std::atomic<bool> finished{false};
+    std::thread sender([&] {
+        answer = WinSendMsg(target, UM_FIRST, 9, 0);
+        finished = true;
+    });
+    EXPECT_TRUE(thread.pumpUntil([&] { return finished.load(); }));
+    sender.join();
+    EXPECT_EQ(answer.load(), 10u);
+}
+
+namespace {
+// On UM_SECOND, sends UM_FIRST to the window named in mp1 and returns its answer.
+MRESULT relay(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == UM_SECOND)
+        return WinSendMsg(HWNDFROMMP(mp1), UM_FIRST, mp2, 0);
+    if (msg == UM_FIRST)
+        return mp1 * 10;
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+}  // namespace
+
+TEST_F(Messaging, TwoThreadsSendingToEachOtherDoNotDeadlock)
+{
+    WinRegisterClass(thread.hab(), "TestRelay", relay, 0, 0);
+    HWND here = WinCreateWindow(HWND_OBJECT, "TestRelay", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1,
+                                nullptr, nullptr);
+    std::atomic<HWND> there{0};
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        PmThread t;
+        there = WinCreateWindow(HWND_OBJECT, "TestRelay", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 2,
+                                nullptr, nullptr);
+        t.pumpUntil([&] { return stop.load(); }, 20s);
+    });
+    while (!there.load())
+        std::this_thread::sleep_for(1ms);
+    // here -> there (UM_SECOND) -> there sends back to here (UM_FIRST) while
+    // this thread is still waiting for its own send.
+    MRESULT r = WinSendMsg(there.load(), UM_SECOND, MPFROMHWND(here), 7);
+    EXPECT_EQ(r, 70u);
+    stop = true;
+    other.join();
+}
+
+TEST_F(Messaging, PostFromAnotherThreadWakesAWaitingLoop)
+{
+    HWND hwnd = recorder.create();
+    std::thread poster([&] {
+        std::this_thread::sleep_for(30ms);
+        WinPostMsg(hwnd, UM_FIRST, MPFROMLONG(1), 0);
+        WinPostMsg(hwnd, WM_QUIT, 0, 0);
+    });
+    QMSG msg;
+    while (WinGetMsg(thread.hab(), &msg, 0, 0, 0))
+        WinDispatchMsg(thread.hab(), &msg);
+    poster.join();
+    EXPECT_EQ(recorder.messages(), sequence(hwnd, {UM_FIRST}));
+}
