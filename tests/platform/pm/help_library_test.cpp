@@ -1,0 +1,170 @@
+// Help libraries: the text format, its limits, and where a library is looked for.
+#include "platform/pm/help_library.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using pm::HelpLibrary;
+
+TEST(HelpLibrary, ReadsPanelsTitleAndKeys)
+{
+    const std::optional<HelpLibrary> library = pm::parseHelpLibrary(
+        ":help-library 1\r\n"
+        "# made by the quartermaster\n"
+        ":title Brinekeg Help\n"
+        ":keys 4050\n"
+        "text before any panel is dropped\n"
+        ":panel 4010 Add\n"
+        "\n"
+        "Add new booty.\r\n"
+        "\tSecond line.\n"
+        "\n"
+        ":panel 4011 Delete\n"
+        ":panel 4012\n"
+        "No title.\n");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->title, "Brinekeg Help");
+    EXPECT_EQ(library->keysPanel, 4050);
+    ASSERT_EQ(library->panels.size(), 3u);
+    const pm::HelpPanel* add = library->panel(4010);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->title, "Add");
+    EXPECT_EQ(add->text, "Add new booty.\n Second line.") << "blank lines trimmed, TAB made a space";
+    EXPECT_EQ(library->panel(4011)->text, "");
+    EXPECT_EQ(library->panel(4012)->title, "");
+    EXPECT_EQ(library->panel(4012)->text, "No title.");
+    EXPECT_EQ(library->panel(4013), nullptr);
+}
+
+TEST(HelpLibrary, NeedsTheSignature)
+{
+    const char* notLibraries[] = {
+        "",
+        ":panel 4010 Add\ntext\n",
+        ":help-library 2\n:panel 4010 Add\n",
+        "HSP\x10\x00\x01 binary help file",
+        " :help-library 1\n",
+    };
+    for (const char* text : notLibraries) {
+        EXPECT_FALSE(pm::parseHelpLibrary(text)) << text;
+    }
+    EXPECT_TRUE(pm::parseHelpLibrary(":help-library 1"));
+}
+
+struct BadPanelLine {
+    const char* name;
+    const char* line;
+};
+
+TEST(HelpLibrary, BadPanelLinesAreSkippedWithTheirText)
+{
+    const BadPanelLine cases[] = {
+        {"zero id", ":panel 0 Zero"},
+        {"id too large", ":panel 65536 Big"},
+        {"negative id", ":panel -5 Minus"},
+        {"no id", ":panel Title"},
+        {"id glued to title", ":panel 4020x Title"},
+        {"repeated id", ":panel 4010 Again"},
+    };
+    for (const BadPanelLine& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(":help-library 1\n:panel 4010 Add\nkept\n") + c.line +
+                                 "\nlost text\n:panel 4011 Next\nnext text\n";
+        const std::optional<HelpLibrary> library = pm::parseHelpLibrary(text);
+        ASSERT_TRUE(library);
+        ASSERT_EQ(library->panels.size(), 2u);
+        EXPECT_EQ(library->panel(4010)->title, "Add");
+        EXPECT_EQ(library->panel(4010)->text, "kept");
+        EXPECT_EQ(library->panel(4011)->text, "next text");
+    }
+}
+
+TEST(HelpLibrary, UnknownCommandsAreSkippedAlone)
+{
+    const auto library =
+        pm::parseHelpLibrary(":help-library 1\n:panel 4010 Add\none\n:artwork 1 x.png\ntwo\n");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->panel(4010)->text, "one\ntwo");
+}
+
+TEST(HelpLibrary, LimitsHold)
+{
+    std::string text = ":help-library 1\n:panel 1 " + std::string(500, 't') + "\n";
+    text += std::string(pm::maxHelpLineBytes + 1, 'x') + "\n";  // too long: skipped
+    for (int i = 0; i < 100; ++i) {
+        text += std::string(1000, 'y') + "\n";
+    }
+    text += ":keys 99999\n";
+    text += std::string("ctl\x01\x7F") + "\n";
+    const std::optional<HelpLibrary> library = pm::parseHelpLibrary(text);
+    ASSERT_TRUE(library);
+    const pm::HelpPanel* panel = library->panel(1);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->title.size(), pm::maxHelpTitleBytes);
+    EXPECT_LE(panel->text.size(), pm::maxHelpPanelTextBytes);
+    EXPECT_EQ(panel->text.find('x'), std::string::npos);
+    EXPECT_EQ(library->keysPanel, 0) << "bad keys line ignored";
+
+    std::string many = ":help-library 1\n";
+    for (unsigned id = 1; id <= pm::maxHelpPanels + 10; ++id) {
+        many += ":panel " + std::to_string(id) + " P\n";
+    }
+    EXPECT_EQ(pm::parseHelpLibrary(many)->panels.size(), pm::maxHelpPanels);
+}
+
+TEST(HelpLibrary, ControlCharactersBecomeSpaces)
+{
+    const auto library = pm::parseHelpLibrary(std::string(":help-library 1\n:panel 7 A\x01" "B\nx\x7F\x1By\n"));
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->panel(7)->title, "A B");
+    EXPECT_EQ(library->panel(7)->text, "x  y");
+}
+
+TEST(HelpLibrary, PlainNamesOnly)
+{
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"Brinekeg.HLP", true}, {"a", true},        {"", false},         {".", false},
+        {"..", false},          {"a..b", false},    {"dir/x.HLP", false}, {"/etc/passwd", false},
+        {"c:\\x.HLP", false},   {"../x.HLP", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pm::isPlainLibraryName(c.name), c.plain) << c.name;
+    }
+}
+
+std::string cwd()
+{
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer);
+}
+
+TEST(HelpLibrary, CandidatesInSearchOrder)
+{
+    const std::vector<std::string> expected = {
+        cwd() + "/Brinekeg.HLP", "/one/Brinekeg.HLP", "/two/Brinekeg.HLP", "rel/Brinekeg.HLP",
+        "/three/Brinekeg.HLP", "/opt/brinekeg/Brinekeg.HLP",
+    };
+    EXPECT_EQ(pm::helpLibraryCandidates("Brinekeg.HLP", "/one;/two/:rel;;/three;",
+                                        "/opt/brinekeg"),
+              expected);
+    EXPECT_EQ(pm::helpLibraryCandidates("Brinekeg.HLP", "", ""),
+              std::vector<std::string>{cwd() + "/Brinekeg.HLP"});
+    EXPECT_TRUE(pm::helpLibraryCandidates("../Brinekeg.HLP", "/one", "/opt").empty());
+}
+
+TEST(HelpLibrary, ProgramDirectoryHoldsThisTest)
+{
+    const std::string directory = pm::programDirectory();
+    ASSERT_FALSE(directory.empty());
+    EXPECT_EQ(directory.front(), '/');
+    EXPECT_EQ(access((directory + "/pm_tests").c_str(), X_OK), 0) << directory;
+}
+
+}  // namespace
