@@ -1,5 +1,9 @@
 #include "platform/pm/builtin_classes.h"
 
+#include "platform/pm/controls/button.h"
+#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/menu.h"
+#include "platform/pm/controls/static.h"
 #include "platform/pm/frame.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/window_classes.h"
@@ -10,13 +14,17 @@ namespace {
 struct BuiltinClass {
     PCSZ name;
     PFNWP proc;
-    ULONG style;
-    ULONG windowWords;
+    ULONG style;        // CS_*
+    ULONG windowWords;  // bytes beyond QWL_USER
 };
 
 constexpr BuiltinClass kBuiltinClasses[] = {
     {WC_FRAME, FrameWndProc, CS_FRAME, 0},
     {WC_TITLEBAR, TitleBarWndProc, 0, 0},
+    {WC_STATIC, StaticWndProc, 0, 0},
+    {WC_BUTTON, ButtonWndProc, 0, 0},
+    {WC_MENU, MenuWndProc, 0, 0},
+    {WC_CONTAINER, ContainerWndProc, 0, 0},
 };
 }  // namespace
 
