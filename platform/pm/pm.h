@@ -1,6 +1,7 @@
 // Everything the program uses of the window services.
 #pragma once
 
+#include "platform/pm/container.h"
 #include "platform/pm/dialog.h"
 #include "platform/pm/help.h"
 #include "platform/pm/messages.h"
