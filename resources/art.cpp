@@ -1,0 +1,41 @@
+// The image table: the program's icons, pointers and bitmap, built in from
+// resources/art/*.png (drawn by tools/art/draw_art.py). Two icon ids that show
+// the same picture share one file.
+#include <cstddef>
+
+#include "resources/Brinekeg.h"
+#include "resources/resource_script.h"
+
+extern const unsigned char art_icon_2000[];
+extern const std::size_t art_icon_2000_size;
+extern const unsigned char art_icon_301[];
+extern const std::size_t art_icon_301_size;
+extern const unsigned char art_icon_401_402[];
+extern const std::size_t art_icon_401_402_size;
+extern const unsigned char art_icon_501_502[];
+extern const std::size_t art_icon_501_502_size;
+extern const unsigned char art_pointer_2001[];
+extern const std::size_t art_pointer_2001_size;
+extern const unsigned char art_pointer_1607[];
+extern const std::size_t art_pointer_1607_size;
+extern const unsigned char art_bitmap_1601[];
+extern const std::size_t art_bitmap_1601_size;
+
+std::span<const ImageResource> ArtImages()
+{
+    // Hot spots count from the bottom left: the sword's point is at the left
+    // edge, 24 pixels up; the flag is held at the foot of its pole.
+    static const ImageResource images[] = {
+        // id                 kind                picture                                           hot spot
+        {ICON_APP,          ImageKind::Icon,    art_icon_2000,    art_icon_2000_size},
+        {PTR_APP,           ImageKind::Pointer, art_pointer_2001, art_pointer_2001_size,         0, 24},
+        {ICON_ABOUT,        ImageKind::Icon,    art_icon_301,     art_icon_301_size},
+        {ICON_FLOPPY_LEFT,  ImageKind::Icon,    art_icon_401_402, art_icon_401_402_size},
+        {ICON_FLOPPY_RIGHT, ImageKind::Icon,    art_icon_401_402, art_icon_401_402_size},
+        {ICON_SHIP_LEFT,    ImageKind::Icon,    art_icon_501_502, art_icon_501_502_size},
+        {ICON_SHIP_RIGHT,   ImageKind::Icon,    art_icon_501_502, art_icon_501_502_size},
+        {BMP_PIRATE,        ImageKind::Bitmap,  art_bitmap_1601,  art_bitmap_1601_size},
+        {PTR_FLAG,          ImageKind::Pointer, art_pointer_1607, art_pointer_1607_size,         2, 0},
+    };
+    return images;
+}
