@@ -1,0 +1,49 @@
+#include "app/commands.h"
+
+#include "app/menu_state.h"
+#include "app/message_catalogue.h"
+#include "app/settings.h"
+#include "app/shell_state.h"
+#include "catalog/layout_client.h"
+#include "platform/pm/pm.h"
+#include "resources/Brinekeg.h"
+
+namespace {
+void exitCommand()
+{
+    WinPostMsg(mainClient, WM_CLOSE, 0, 0);
+}
+
+void printCommand()
+{
+    ShowMessage(15, MB_ICONASTERISK);
+}
+
+void descriptionOnCommand()
+{
+    descriptionOn = descriptionOn == 0 ? 1 : 0;
+    UpdateMenuState();
+    LayoutClient(paneLineHeight);
+}
+
+struct Command {
+    USHORT id;
+    void (*run)();
+};
+
+const Command kCommands[] = {
+    {IDM_EXIT, exitCommand},
+    {IDM_PRINT, printCommand},
+    {IDM_DESCON, descriptionOnCommand},
+};
+}  // namespace
+
+void RunCommand(USHORT id)
+{
+    for (const Command& c : kCommands) {
+        if (c.id == id) {
+            c.run();
+            return;
+        }
+    }
+}

@@ -1,0 +1,25 @@
+#include "app/menu_state.h"
+
+#include "app/settings.h"
+#include "app/shell_state.h"
+#include "catalog/catalog_state.h"
+#include "catalog/definition_tables.h"
+#include "platform/pm/pm.h"
+#include "resources/Brinekeg.h"
+
+namespace {
+void setAttribute(HWND menu, USHORT item, USHORT attribute, bool on)
+{
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(item, TRUE), MPFROM2SHORT(attribute, on ? attribute : 0));
+}
+}  // namespace
+
+void UpdateMenuState()
+{
+    HWND menu = WinWindowFromID(mainFrame, FID_MENU);
+    bool noEntries = entryCount == 0;
+    for (USHORT item : {IDM_DELETE, IDM_PIRATE, IDM_CHANGE})
+        setAttribute(menu, item, MIA_DISABLED, noEntries);
+    setAttribute(menu, IDM_BLANKS, MIA_DISABLED, definitionTables.diskTypeCount == 0);
+    setAttribute(menu, IDM_DESCON, MIA_CHECKED, descriptionOn != 0);
+}

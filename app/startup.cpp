@@ -1,0 +1,157 @@
+// Start-up in its fixed order, the message loop, and shutdown.
+#include "app/startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/menu_state.h"
+#include "app/message_catalogue.h"
+#include "app/settings.h"
+#include "app/shell_state.h"
+#include "platform/dos/dos.h"
+#include "platform/pm/pm.h"
+#include "resources/Brinekeg.h"
+#include "resources/resource_module.h"
+
+namespace {
+constexpr LONG kQueueSize = 100;
+constexpr ULONG kStartupBeepHz = 100;
+constexpr ULONG kStartupBeepMs = 60;
+
+void reportFailure(const char* why)
+{
+    std::fprintf(stderr, "brinekeg: %s\n", why);
+}
+
+void beep()
+{
+    DosBeep(kStartupBeepHz, kStartupBeepMs);
+}
+
+// A path that does not fit is refused rather than cut: a cut path names
+// another file, which a later save would overwrite.
+bool takeDataFilePath(int argc, char** argv)
+{
+    if (argc < 2)
+        return true;
+    if (std::strlen(argv[1]) >= static_cast<size_t>(kDataFilePathSize))
+        return false;
+    std::strcpy(dataFilePath, argv[1]);
+    return true;
+}
+
+bool createMainWindow()
+{
+    ULONG flags = FCF_STANDARD;
+    mainFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, appName, appName, WS_VISIBLE,
+                                   NULLHANDLE, ID_MAINWINDOW, &mainClient);
+    return mainFrame != 0;
+}
+
+void createHelpInstance()
+{
+    HELPINIT init{};
+    init.cb = sizeof init;
+    init.phtHelpTable = PmHelpTableFromId(HELPTABLE_MAIN);
+    init.hmodHelpTableModule = NULLHANDLE;
+    init.pszHelpWindowTitle = "Brinekeg Help";
+    init.fShowPanelId = CMIC_HIDE_PANEL_ID;
+    init.pszHelpLibraryName = "Brinekeg.HLP";
+    helpInstance = WinCreateHelpInstance(hab, &init);
+    if (helpInstance && init.ulReturnCode != 0) {
+        WinDestroyHelpInstance(helpInstance);
+        helpInstance = 0;
+    }
+    if (!helpInstance)
+        ShowMessage(13, MB_ICONEXCLAMATION);
+}
+
+void createChildren()
+{
+    detailsView = WinCreateWindow(mainClient, WC_CONTAINER, nullptr,
+                                  WS_VISIBLE | CCS_AUTOPOSITION | CCS_READONLY, 0, 0, 0, 0,
+                                  mainClient, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
+    descriptionPane = WinCreateWindow(mainClient, WC_STATIC, "", WS_VISIBLE | SS_TEXT, 0, 0, 0, 0,
+                                      detailsView, HWND_TOP, ID_DESCRIPTIONPANE, nullptr, nullptr);
+}
+
+void showMainWindow()
+{
+    WinSetWindowPos(mainFrame, HWND_TOP, windowRect.xLeft, windowRect.yBottom,
+                    windowRect.xRight - windowRect.xLeft, windowRect.yTop - windowRect.yBottom,
+                    SWP_MOVE | SWP_SIZE | SWP_SHOW);
+}
+
+void runMessageLoop()
+{
+    QMSG msg;
+    while (WinGetMsg(hab, &msg, 0, 0, 0))
+        WinDispatchMsg(hab, &msg);
+}
+}  // namespace
+
+void ShutdownApp()
+{
+    if (helpInstance)
+        WinDestroyHelpInstance(helpInstance);
+    helpInstance = 0;
+    if (appPointer)
+        WinDestroyPointer(appPointer);
+    appPointer = 0;
+    if (hmq)
+        WinDestroyMsgQueue(hmq);
+    hmq = 0;
+    if (hab)
+        WinTerminate(hab);
+    hab = 0;
+}
+
+void AbortStartup()
+{
+    beep();
+    ShutdownApp();
+}
+
+int RunBrinekeg(int argc, char** argv)
+{
+    PmBindExecutableResources(&BrinekegResources());
+
+    hab = WinInitialize(0);
+    if (!hab) {
+        beep();
+        reportFailure(PmInitializeFailureReason());
+        return kExitStartupFailed;
+    }
+    hmq = WinCreateMsgQueue(hab, kQueueSize);
+    if (!hmq) {
+        beep();
+        reportFailure("cannot create its message queue");
+        WinTerminate(hab);
+        return kExitStartupFailed;
+    }
+    if (!LoadStartupResources()) {
+        reportFailure("cannot load its own resources");
+        AbortStartup();
+        return kExitStartupFailed;
+    }
+    if (!takeDataFilePath(argc, argv)) {
+        reportFailure("the data file's path is too long (259 characters at most)");
+        ShutdownApp();
+        return kExitBadArguments;
+    }
+    if (!createMainWindow()) {
+        reportFailure("cannot create its main window");
+        AbortStartup();
+        return kExitStartupFailed;
+    }
+    createHelpInstance();
+    createChildren();
+    if (helpInstance)
+        WinAssociateHelpInstance(helpInstance, mainFrame);
+    showMainWindow();
+    UpdateMenuState();
+    WinSetFocus(HWND_DESKTOP, detailsView);
+    runMessageLoop();
+    ShutdownApp();
+    return kExitOk;
+}

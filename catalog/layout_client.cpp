@@ -1,0 +1,22 @@
+#include "catalog/layout_client.h"
+
+#include "app/settings.h"
+#include "app/shell_state.h"
+#include "platform/pm/pm.h"
+
+LONG paneLineHeight = 0;
+
+void LayoutClient(LONG h)
+{
+    RECTL client;
+    WinQueryWindowRect(mainClient, &client);
+    LONG w = client.xRight;
+    LONG height = client.yTop;
+    if (descriptionOn == 1 && height >= 2 * h) {
+        WinSetWindowPos(descriptionPane, 0, 0, 0, w, h, SWP_MOVE | SWP_SIZE);
+        WinSetWindowPos(detailsView, 0, 0, h, w, height - h, SWP_MOVE | SWP_SIZE);
+    } else {
+        WinSetWindowPos(descriptionPane, 0, 0, 0, 0, 0, SWP_SIZE);
+        WinSetWindowPos(detailsView, 0, 0, 0, w, height, SWP_MOVE | SWP_SIZE);
+    }
+}
