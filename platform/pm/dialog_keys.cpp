@@ -174,6 +174,14 @@ char mnemonicOf(HWND hwnd)
     return tilde && tilde[1] ? upper(tilde[1]) : 0;
 }
 
+// Buttons always show their "~" letter; statics only with DT_MNEMONIC.
+bool hasMnemonic(HWND hwnd)
+{
+    if (hasClass(hwnd, WC_BUTTON))
+        return true;
+    return hasClass(hwnd, WC_STATIC) && (WinQueryWindowULong(hwnd, QWL_STYLE) & DT_MNEMONIC);
+}
+
 // A button's mnemonic presses it; a static's gives the focus to the item
 // that follows it.
 bool pressMnemonic(HWND dialog, HWND current, char letter)
@@ -181,8 +189,7 @@ bool pressMnemonic(HWND dialog, HWND current, char letter)
     const std::vector<HWND> items = dialogItems(dialog);
     const char wanted = upper(letter);
     HWND match = cycle(items, current, Direction::Forward, [wanted](HWND item) {
-        return usable(item) && (hasClass(item, WC_BUTTON) || hasClass(item, WC_STATIC)) &&
-               mnemonicOf(item) == wanted;
+        return usable(item) && hasMnemonic(item) && mnemonicOf(item) == wanted;
     });
     if (!match)
         return false;
