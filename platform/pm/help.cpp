@@ -87,9 +87,11 @@ std::string panelHeading(const HelpInstance& instance, USHORT id, const std::str
     return instance.showPanelId ? std::to_string(id) + ": " + title : title;
 }
 
+// A new help window is owned by the window active when help was asked for.
 void showInWindow(HelpInstance& instance, const std::string& heading, const std::string& text)
 {
-    instance.helpWindow = showHelpWindow(instance.helpWindow, instance.windowTitle, heading, text);
+    instance.helpWindow = showHelpWindow(instance.helpWindow, WinQueryActiveWindow(HWND_DESKTOP),
+                                         instance.windowTitle, heading, text);
 }
 
 ULONG displayPanel(HWND hwnd, HelpInstance& instance, USHORT id)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/pm/frame.h"
 #include "platform/pm/win.h"
 
 namespace pm {
@@ -76,13 +77,30 @@ bool isHelpWindow(HWND frame)
            std::string(className) == helpClientClass;
 }
 
-HWND createHelpWindow(const std::string& title)
+// A standard frame as WinCreateStdWindow makes one, but with an owner.
+HWND createHelpFrame(HWND owner, const std::string& title)
+{
+    if (owner && !WinIsWindow(0, owner)) {
+        owner = 0;
+    }
+    const HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, title.c_str(), 0, 0, 0, 0, 0, owner,
+                                       HWND_TOP, 0, nullptr, nullptr);
+    if (!frame) {
+        return 0;
+    }
+    if (!createFrameControls(frame, FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER, NULLHANDLE, 0) ||
+        !WinCreateWindow(frame, helpClientClass, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame,
+                         HWND_BOTTOM, FID_CLIENT, nullptr, nullptr)) {
+        WinDestroyWindow(frame);
+        return 0;
+    }
+    return frame;
+}
+
+HWND createHelpWindow(HWND owner, const std::string& title)
 {
     WinRegisterClass(0, helpClientClass, HelpClientProc, CS_SIZEREDRAW, 0);
-    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
-    HWND client = 0;
-    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, helpClientClass, title.c_str(),
-                                    WS_VISIBLE, NULLHANDLE, 0, &client);
+    const HWND frame = createHelpFrame(owner, title);
     if (!frame) {
         return 0;
     }
@@ -95,11 +113,11 @@ HWND createHelpWindow(const std::string& title)
 
 }  // namespace
 
-HWND showHelpWindow(HWND frame, const std::string& title, const std::string& heading,
+HWND showHelpWindow(HWND frame, HWND owner, const std::string& title, const std::string& heading,
                     const std::string& text)
 {
     if (!isHelpWindow(frame)) {
-        frame = createHelpWindow(title);
+        frame = createHelpWindow(owner, title);
         if (!frame) {
             return 0;
         }
