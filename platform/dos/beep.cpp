@@ -1,0 +1,84 @@
+#include "platform/dos/beep.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "platform/dos/result_codes.h"
+
+namespace {
+
+constexpr ULONG LowestFrequency = 37;
+constexpr ULONG HighestFrequency = 32767;
+
+struct BeepState {
+    std::mutex mutex;
+    dos::BeepRecord last;
+    dos::BeepSound sound = dos::BeepSound::Audible;
+};
+
+BeepState& state()
+{
+    static BeepState s;
+    return s;
+}
+
+// The terminal bell is all a process can ring without a sound server; its
+// pitch and length are the terminal's.
+void RingTerminalBell()
+{
+    int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0)
+        return;
+    [[maybe_unused]] ssize_t written = write(tty, "\a", 1);
+    close(tty);
+}
+
+}  // namespace
+
+APIRET DosBeep(ULONG frequency, ULONG duration)
+{
+    if (frequency < LowestFrequency || frequency > HighestFrequency)
+        return ERROR_INVALID_FREQUENCY;
+    dos::BeepSound sound;
+    {
+        BeepState& s = state();
+        std::lock_guard lock(s.mutex);
+        s.last.frequency = frequency;
+        s.last.duration = duration;
+        ++s.last.count;
+        sound = s.sound;
+    }
+    if (sound == dos::BeepSound::Audible)
+        RingTerminalBell();
+    std::this_thread::sleep_for(std::chrono::milliseconds(duration));
+    return NO_ERROR;
+}
+
+namespace dos {
+
+BeepRecord LastBeep()
+{
+    BeepState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.last;
+}
+
+void ResetBeepRecord()
+{
+    BeepState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.last = BeepRecord{};
+}
+
+void SetBeepSound(BeepSound sound)
+{
+    BeepState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.sound = sound;
+}
+
+}  // namespace dos

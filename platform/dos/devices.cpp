@@ -1,0 +1,112 @@
+#include "platform/dos/devices.h"
+
+#include <cctype>
+#include <map>
+#include <mutex>
+
+#include "platform/dos/drives/drive_table.h"
+#include "platform/dos/open_drives.h"
+#include "platform/dos/result_codes.h"
+
+namespace dos {
+
+namespace {
+
+struct OpenDrives {
+    std::mutex mutex;  // also keeps opens and closes of the drives apart
+    std::map<HFILE, std::shared_ptr<OpenDrive>> byHandle;
+    HFILE nextHandle = 0x100;
+};
+
+OpenDrives& openDrives()
+{
+    static OpenDrives* o = new OpenDrives;  // used by threads still running at exit
+    return *o;
+}
+
+constexpr ULONG AccessMask = 0x0007;
+constexpr ULONG ShareMask = 0x0070;
+
+// "A:" -> 'A'; anything else names no drive.
+bool DriveLetterOf(PCSZ name, char& letter)
+{
+    if (!name || !std::isalpha(static_cast<unsigned char>(name[0])) || name[1] != ':' || name[2] != '\0')
+        return false;
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return true;
+}
+
+bool IsDirectAccessMode(ULONG openFlags, ULONG openMode)
+{
+    return openFlags == OPEN_ACTION_OPEN_IF_EXISTS && (openMode & OPEN_FLAGS_DASD) &&
+           (openMode & AccessMask) == OPEN_ACCESS_READWRITE &&
+           (openMode & ShareMask) == OPEN_SHARE_DENYREADWRITE;
+}
+
+}  // namespace
+
+std::shared_ptr<OpenDrive> FindOpenDrive(HFILE file)
+{
+    OpenDrives& o = openDrives();
+    std::lock_guard lock(o.mutex);
+    auto it = o.byHandle.find(file);
+    return it == o.byHandle.end() ? nullptr : it->second;
+}
+
+}  // namespace dos
+
+APIRET DosDevConfig(PVOID info, ULONG item)
+{
+    if (!info || item != DEVINFO_FLOPPY)
+        return ERROR_INVALID_PARAMETER;
+    ULONG count = dos::drives::DriveCount();
+    *static_cast<BYTE*>(info) = static_cast<BYTE>(count > 26 ? 26 : count);
+    return NO_ERROR;
+}
+
+APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribute,
+               ULONG openFlags, ULONG openMode, PVOID extendedAttributes)
+{
+    char letter;
+    if (!dos::DriveLetterOf(name, letter))
+        return ERROR_INVALID_NAME;
+    if (!file || !dos::IsDirectAccessMode(openFlags, openMode) || size != 0 || extendedAttributes)
+        return ERROR_INVALID_PARAMETER;
+    std::shared_ptr<dos::drives::Drive> drive = dos::drives::DriveOf(letter);
+    if (!drive)
+        return ERROR_INVALID_DRIVE;
+
+    dos::OpenDrives& o = dos::openDrives();
+    std::lock_guard lock(o.mutex);
+    if (APIRET rc = drive->open())
+        return rc;
+    auto opened = std::make_shared<dos::OpenDrive>();
+    opened->drive = std::move(drive);
+    const HFILE handle = o.nextHandle++;
+    o.byHandle[handle] = std::move(opened);
+    *file = handle;
+    if (action)
+        *action = FILE_OPENED;
+    return NO_ERROR;
+}
+
+APIRET DosClose(HFILE file)
+{
+    dos::OpenDrives& o = dos::openDrives();
+    std::shared_ptr<dos::OpenDrive> opened;
+    {
+        std::lock_guard lock(o.mutex);
+        auto it = o.byHandle.find(file);
+        if (it == o.byHandle.end())
+            return ERROR_INVALID_HANDLE;
+        opened = std::move(it->second);
+        o.byHandle.erase(it);
+    }
+    std::lock_guard requestLock(opened->mutex);
+    if (opened->locked)
+        opened->drive->unlock();
+    opened->locked = false;
+    std::lock_guard lock(o.mutex);
+    opened->drive->close();
+    return NO_ERROR;
+}

@@ -1,0 +1,64 @@
+// A drive back end: what a drive letter stands for. The device I/O control
+// layer decodes the request packets and calls one of these; a back end never
+// sees a packet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/devices.h"
+#include "platform/dos/result_codes.h"
+
+namespace dos::drives {
+
+// A sector of a track request, in the order it is moved.
+struct SectorId {
+    USHORT number;  // the id on the track, from 1
+    USHORT size;    // bytes
+};
+
+struct TrackRequest {
+    USHORT cylinder = 0;
+    USHORT head = 0;
+    std::vector<SectorId> sectors;
+    ULONG packetLength = 0;  // of the layout packet as the caller passed it
+};
+
+struct FormatRequest {
+    USHORT cylinder = 0;
+    USHORT head = 0;
+    std::vector<TRACKFORMATENTRY> sectors;  // the id fields to write, in track order
+    ULONG packetLength = 0;                 // of the format packet as the caller passed it
+};
+
+class Drive {
+public:
+    virtual ~Drive() = default;
+
+    // Takes the drive for the caller alone: ERROR_DEVICE_IN_USE while anyone
+    // (this process included) holds it. close() gives it back; every open
+    // that succeeded is closed exactly once.
+    virtual APIRET open() = 0;
+    virtual void close() = 0;
+
+    // The open already keeps everyone else out; a back end may refuse the
+    // lock all the same (ERROR_DRIVE_LOCKED).
+    virtual APIRET lock() { return NO_ERROR; }
+    virtual void unlock() {}
+
+    // The medium now in the drive.
+    virtual APIRET queryParameters(BIOSPARAMETERBLOCK& bpb) = 0;
+    // Formats, and afterwards reports, the medium with these parameters.
+    virtual APIRET setParameters(const BIOSPARAMETERBLOCK& bpb) = 0;
+
+    // `data` holds the request's sectors back to back.
+    virtual APIRET readTrack(const TrackRequest& request, BYTE* data) = 0;
+    virtual APIRET writeTrack(const TrackRequest& request, const BYTE* data) = 0;
+    // Formats one track with 0xF6 in every byte and verifies it.
+    virtual APIRET formatTrack(const FormatRequest& request) = 0;
+
+    // One line for messages about the configuration ("image /home/me/a.img").
+    virtual std::string describe() const = 0;
+};
+
+}  // namespace dos::drives

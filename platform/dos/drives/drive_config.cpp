@@ -1,0 +1,279 @@
+#include "platform/dos/drives/drive_config.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "platform/dos/drives/floppy_drive.h"
+#include "platform/dos/drives/folder_drive.h"
+#include "platform/dos/drives/image_file_drive.h"
+#include "platform/dos/drives/usb_floppy_drive.h"
+
+namespace dos::drives {
+
+namespace {
+
+struct KindName {
+    const char* key;
+    DriveKind kind;
+};
+
+constexpr KindName KindKeys[] = {
+    {"floppy", DriveKind::Floppy},
+    {"usb", DriveKind::UsbFloppy},
+    {"image", DriveKind::ImageFile},
+    {"folder", DriveKind::Folder},
+};
+
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string Lowered(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Resolved(std::string_view path, const std::string& base, const std::string& home)
+{
+    if (path == "~")
+        return home;
+    if (path.starts_with("~/"))
+        return home + std::string(path.substr(1));
+    if (path.starts_with('/'))
+        return std::string(path);
+    return base + "/" + std::string(path);
+}
+
+// "[A]" or "[A:]" -> 'A'.
+std::optional<char> SectionLetter(std::string_view line)
+{
+    std::string_view inside = Trimmed(line.substr(1, line.size() - 2));
+    if (inside.size() == 2 && inside[1] == ':')
+        inside.remove_suffix(1);
+    if (inside.size() != 1 || !std::isalpha(static_cast<unsigned char>(inside[0])))
+        return std::nullopt;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(inside[0])));
+}
+
+class Parser {
+public:
+    Parser(std::string_view fileName, const std::string& base, const std::string& home)
+        : fileName_(fileName), base_(base), home_(home)
+    {
+    }
+
+    void line(std::string_view raw, int number)
+    {
+        std::string_view text = Trimmed(raw);
+        if (text.empty() || text.front() == '#' || text.front() == ';')
+            return;
+        if (text.front() == '[' && text.back() == ']')
+            return section(text, number);
+        const std::size_t equals = text.find('=');
+        if (equals == std::string_view::npos)
+            return problem(number, "expected \"key = value\" or a [letter] section");
+        std::string key = Lowered(Trimmed(text.substr(0, equals)));
+        std::string_view value = Trimmed(text.substr(equals + 1));
+        if (!current_)
+            return problem(number, "\"" + key + "\" comes before any [letter] section");
+        setting(key, value, number);
+    }
+
+    DriveConfiguration finish()
+    {
+        close();
+        std::sort(config_.drives.begin(), config_.drives.end(),
+                  [](const DriveSetting& a, const DriveSetting& b) { return a.letter < b.letter; });
+        return std::move(config_);
+    }
+
+private:
+    struct Section {
+        char letter;
+        int line;
+        std::optional<DriveKind> kind;
+        std::string path;
+        const StandardFormat* capacity = nullptr;
+        bool bad = false;
+    };
+
+    void problem(int number, const std::string& what)
+    {
+        config_.problems.push_back(fileName_ + ":" + std::to_string(number) + ": " + what);
+        if (current_)
+            current_->bad = true;
+    }
+
+    void section(std::string_view text, int number)
+    {
+        close();
+        std::optional<char> letter = SectionLetter(text);
+        if (!letter) {
+            config_.problems.push_back(fileName_ + ":" + std::to_string(number) +
+                                       ": a section names one drive letter, A to Z: [A]");
+            skipping_ = true;
+            return;
+        }
+        skipping_ = false;
+        current_ = Section{*letter, number, std::nullopt, {}, nullptr, false};
+    }
+
+    void setting(const std::string& key, std::string_view value, int number)
+    {
+        if (key == "capacity") {
+            current_->capacity = FormatNamed(value);
+            if (!current_->capacity)
+                problem(number, "capacity \"" + std::string(value) +
+                                    "\" is none of 160K 180K 320K 360K 720K 1.2M 1.44M 2.88M");
+            return;
+        }
+        auto kind = std::find_if(std::begin(KindKeys), std::end(KindKeys),
+                                 [&](const KindName& k) { return key == k.key; });
+        if (kind == std::end(KindKeys))
+            return problem(number, "unknown key \"" + key + "\" (floppy, usb, image, folder, capacity)");
+        if (current_->kind)
+            return problem(number, "a drive is one thing: this section already names one");
+        if (value.empty())
+            return problem(number, "\"" + key + "\" needs a path");
+        current_->kind = kind->kind;
+        current_->path = Resolved(value, base_, home_);
+    }
+
+    void close()
+    {
+        if (!current_ || skipping_) {
+            current_.reset();
+            return;
+        }
+        Section s = *current_;
+        current_.reset();
+        std::string where = fileName_ + ":" + std::to_string(s.line) + ": [" + s.letter + "] ";
+        if (s.bad)
+            return config_.problems.push_back(where + "left out");
+        if (!s.kind)
+            return config_.problems.push_back(where + "names no drive (floppy, usb, image or folder)");
+        if (s.capacity && *s.kind != DriveKind::Folder)
+            return config_.problems.push_back(where + "only a folder drive takes a capacity");
+        auto taken = std::find_if(config_.drives.begin(), config_.drives.end(),
+                                  [&](const DriveSetting& d) { return d.letter == s.letter; });
+        if (taken != config_.drives.end())
+            return config_.problems.push_back(where + "the letter is configured twice");
+        config_.drives.push_back(DriveSetting{s.letter, *s.kind, s.path, s.capacity});
+    }
+
+    std::string fileName_;
+    std::string base_;
+    std::string home_;
+    std::optional<Section> current_;
+    bool skipping_ = false;
+    DriveConfiguration config_;
+};
+
+std::string HomeDirectory()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* user = getpwuid(getuid()))
+        return user->pw_dir;
+    return "/";
+}
+
+std::string XdgDirectory(const char* variable, const char* fallbackUnderHome)
+{
+    if (const char* value = std::getenv(variable); value && *value == '/')
+        return value;
+    return HomeDirectory() + "/" + fallbackUnderHome;
+}
+
+bool IsBlockDevice(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISBLK(st.st_mode);
+}
+
+}  // namespace
+
+DriveConfiguration ParseDriveConfiguration(std::string_view text, std::string_view fileName,
+                                           const std::string& baseDirectory,
+                                           const std::string& home)
+{
+    Parser parser(fileName, baseDirectory, home);
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        parser.line(text.substr(0, end), ++number);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
+    return parser.finish();
+}
+
+std::string DriveConfigurationPath()
+{
+    return XdgDirectory("XDG_CONFIG_HOME", ".config") + "/brinekeg/drives.conf";
+}
+
+std::string DefaultFolderDrivesPath()
+{
+    return XdgDirectory("XDG_DATA_HOME", ".local/share") + "/brinekeg/drives";
+}
+
+DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExists,
+                                             const std::string& folderDrivesPath)
+{
+    DriveConfiguration config;
+    const char* devices[] = {"/dev/fd0", "/dev/fd1"};
+    for (int i = 0; i < 2; ++i)
+        if (blockDeviceExists(devices[i]))
+            config.drives.push_back({static_cast<char>('A' + i), DriveKind::Floppy, devices[i]});
+    if (config.drives.empty())
+        for (char letter : {'A', 'B'})
+            config.drives.push_back(
+                {letter, DriveKind::Folder, folderDrivesPath + "/" + letter, nullptr});
+    return config;
+}
+
+DriveConfiguration LoadDriveConfiguration()
+{
+    const std::string path = DriveConfigurationPath();
+    std::ifstream file(path);
+    if (!file)
+        return DefaultDriveConfiguration(IsBlockDevice, DefaultFolderDrivesPath());
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string base = path.substr(0, path.rfind('/'));
+    return ParseDriveConfiguration(text.str(), path, base, HomeDirectory());
+}
+
+std::unique_ptr<Drive> MakeDrive(const DriveSetting& setting)
+{
+    switch (setting.kind) {
+    case DriveKind::Floppy:
+        return std::make_unique<FloppyDrive>(setting.path);
+    case DriveKind::UsbFloppy:
+        return std::make_unique<UsbFloppyDrive>(setting.path);
+    case DriveKind::ImageFile:
+        return std::make_unique<ImageFileDrive>(setting.path);
+    case DriveKind::Folder:
+        return std::make_unique<FolderDrive>(setting.path,
+                                             setting.capacity ? *setting.capacity : DefaultFormat());
+    }
+    return nullptr;
+}
+
+}  // namespace dos::drives

@@ -1,0 +1,64 @@
+// The drive configuration: which drive letter is which device, image file or
+// folder. One file, $XDG_CONFIG_HOME/brinekeg/drives.conf (docs/drives.md):
+//
+//   # a section per drive letter, one kind of drive in each
+//   [A]
+//   floppy = /dev/fd0
+//   [B]
+//   usb = /dev/sdb
+//   [C]
+//   image = ~/floppies/original.img
+//   [D]
+//   folder = ~/floppies/copies
+//   capacity = 720K        # of the folder's blank disks; 1.44M unless set
+//
+// Without the file, A: and B: are /dev/fd0 and /dev/fd1 where they exist; where
+// neither does, two folder drives under $XDG_DATA_HOME/brinekeg/drives stand in.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/drives/drive.h"
+#include "platform/dos/drives/standard_formats.h"
+
+namespace dos::drives {
+
+enum class DriveKind { Floppy, UsbFloppy, ImageFile, Folder };
+
+struct DriveSetting {
+    char letter;                                // 'A' to 'Z'
+    DriveKind kind;
+    std::string path;                           // absolute
+    const StandardFormat* capacity = nullptr;   // folder drives: of the blank disks
+};
+
+struct DriveConfiguration {
+    std::vector<DriveSetting> drives;    // in letter order
+    std::vector<std::string> problems;   // "drives.conf:4: ...", one per line skipped
+};
+
+// Relative paths are taken from `baseDirectory`, "~/" from `home`. A section
+// with a problem is left out; the rest still count.
+DriveConfiguration ParseDriveConfiguration(std::string_view text, std::string_view fileName,
+                                           const std::string& baseDirectory,
+                                           const std::string& home);
+
+// $XDG_CONFIG_HOME (else ~/.config) /brinekeg/drives.conf.
+std::string DriveConfigurationPath();
+// $XDG_DATA_HOME (else ~/.local/share) /brinekeg/drives.
+std::string DefaultFolderDrivesPath();
+
+using DeviceExists = std::function<bool(const std::string& path)>;
+DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExists,
+                                             const std::string& folderDrivesPath);
+
+// The file when there is one, else the default.
+DriveConfiguration LoadDriveConfiguration();
+
+std::unique_ptr<Drive> MakeDrive(const DriveSetting& setting);
+
+}  // namespace dos::drives

@@ -1,0 +1,31 @@
+// Between the Linux floppy driver's geometry (struct floppy_struct, as
+// FDGETPRM reports and FDSETPRM takes it) and the platform's parameter block.
+// Pure conversions, so they can be tried without a drive.
+#pragma once
+
+#include <linux/fd.h>
+
+#include <string_view>
+
+#include "platform/dos/devices.h"
+
+namespace dos::drives {
+
+// What FDGETDRVTYP says the drive is; it decides the data rate of
+// double-density media and whether 40-track media need double steps.
+enum class FloppyDriveKind {
+    FiveQuarterDD,  // "d360": a 40-track 5.25" drive
+    FiveQuarterHD,  // "h1200": an 80-track 5.25" drive at 360 rpm
+    ThreeHalf,      // "D720", "H1440", "E2880": an 80-track 3.5" drive
+};
+FloppyDriveKind FloppyDriveKindFromName(std::string_view driveTypeName);
+
+// The driver counts sizes in 512-byte units whatever the sector size.
+BIOSPARAMETERBLOCK ParameterBlockFromFloppy(const floppy_struct& floppy);
+
+// ERROR_INVALID_PARAMETER for a sector size other than 128 to 1024 bytes, a
+// track longer than an extra-density one, or sizes the driver cannot count.
+APIRET FloppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind kind,
+                                floppy_struct& floppy);
+
+}  // namespace dos::drives

@@ -1,0 +1,248 @@
+#include "platform/dos/drives/folder_drive.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dos/drives/file_io.h"
+#include "platform/dos/drives/linux_errors.h"
+
+namespace dos::drives {
+
+namespace {
+
+constexpr const char* CopyPrefix = "copy-";
+constexpr const char* CopySuffix = ".img";
+
+bool EndsWithNoCase(const std::string& name, const char* suffix)
+{
+    const std::size_t n = std::char_traits<char>::length(suffix);
+    if (name.size() < n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != suffix[i])
+            return false;
+    return true;
+}
+
+// The number of a copy this drive left ("copy-0012.img" -> 12), or 0.
+unsigned long CopyNumber(const std::string& name)
+{
+    const std::string prefix = CopyPrefix, suffix = CopySuffix;
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix))
+        return 0;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return 0;
+    return std::stoul(digits);
+}
+
+std::vector<std::string> RegularFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string CopyName(unsigned long number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%04lu%s", CopyPrefix, number, CopySuffix);
+    return name;
+}
+
+}  // namespace
+
+FolderDrive::FolderDrive(std::string folder, const StandardFormat& blankFormat)
+    : folder_(std::move(folder)), blankFormat_(&blankFormat), blank_(ParameterBlockOf(blankFormat))
+{
+}
+
+std::vector<std::string> FolderDrive::originals() const
+{
+    std::vector<std::string> images;
+    for (const std::string& name : RegularFiles(folder_))
+        if ((EndsWithNoCase(name, ".img") || EndsWithNoCase(name, ".ima")) && CopyNumber(name) == 0)
+            images.push_back(name);
+    return images;
+}
+
+std::string FolderDrive::nextCopyName() const
+{
+    unsigned long highest = 0;
+    for (const std::string& name : RegularFiles(folder_))
+        highest = std::max(highest, CopyNumber(name));
+    return CopyName(highest + 1);
+}
+
+APIRET FolderDrive::open()
+{
+    if (open_)
+        return ERROR_DEVICE_IN_USE;
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (!std::filesystem::is_directory(folder_, error))
+        return ERROR_NOT_READY;
+
+    // The next original after the one last read whole, else the first.
+    const std::vector<std::string> images = originals();
+    auto next = std::upper_bound(images.begin(), images.end(), lastCompleted_);
+    if (next == images.end())
+        next = images.begin();
+    image_.reset();
+    imageName_.clear();
+    if (next != images.end()) {
+        auto image = std::make_unique<ImageFileDrive>(folder_ + "/" + *next,
+                                                      ImageFileDrive::Access::WriteProtected);
+        if (APIRET rc = image->open())
+            return rc;
+        image_ = std::move(image);
+        imageName_ = *next;
+    }
+    open_ = true;
+    tracked_ = Geometry{};
+    tracksRead_.clear();
+    tracksWritten_.clear();
+    loadNextOnClose_ = false;
+    freshBlankOnClose_ = false;
+    return NO_ERROR;
+}
+
+void FolderDrive::close()
+{
+    if (!open_)
+        return;
+    if (image_)
+        image_->close();
+    image_.reset();
+    if (loadNextOnClose_)
+        lastCompleted_ = imageName_;
+    if (freshBlankOnClose_)
+        blank_ = MemoryDisk(ParameterBlockOf(*blankFormat_));
+    open_ = false;
+}
+
+APIRET FolderDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
+{
+    if (holdsBlank())
+        bpb = blank_.parameters();
+    else if (APIRET rc = image_->queryParameters(bpb))
+        return rc;
+    startTracking(GeometryOf(bpb));
+    return NO_ERROR;
+}
+
+APIRET FolderDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
+{
+    if (!holdsBlank())
+        return image_->setParameters(bpb);
+    if (!IsUsable(GeometryOf(bpb)))
+        return ERROR_INVALID_PARAMETER;
+    blank_.setParameters(bpb);
+    startTracking(GeometryOf(bpb));
+    return NO_ERROR;
+}
+
+void FolderDrive::startTracking(const Geometry& geometry)
+{
+    if (geometry == tracked_)
+        return;
+    tracked_ = geometry;
+    tracksRead_.assign(geometry.trackCount(), false);
+    tracksWritten_.assign(geometry.trackCount(), false);
+    readCount_ = writtenCount_ = 0;
+}
+
+// True when this made the set complete.
+bool FolderDrive::markTrack(std::vector<bool>& tracks, ULONG& count, USHORT cylinder, USHORT head)
+{
+    const std::size_t index = std::size_t{cylinder} * tracked_.heads + head;
+    if (index >= tracks.size() || tracks[index])
+        return false;
+    tracks[index] = true;
+    return ++count == tracks.size();
+}
+
+APIRET FolderDrive::readTrack(const TrackRequest& request, BYTE* data)
+{
+    if (tracksRead_.empty()) {
+        BIOSPARAMETERBLOCK bpb;
+        if (APIRET rc = queryParameters(bpb))
+            return rc;
+    }
+    APIRET rc = holdsBlank() ? blank_.readTrack(request, data) : image_->readTrack(request, data);
+    if (rc == NO_ERROR && markTrack(tracksRead_, readCount_, request.cylinder, request.head))
+        loadNextOnClose_ = !holdsBlank();
+    return rc;
+}
+
+APIRET FolderDrive::writeTrack(const TrackRequest& request, const BYTE* data)
+{
+    if (!holdsBlank())
+        return image_->writeTrack(request, data);
+    if (tracksWritten_.empty())
+        startTracking(blank_.geometry());
+    if (APIRET rc = blank_.writeTrack(request, data))
+        return rc;
+    if (markTrack(tracksWritten_, writtenCount_, request.cylinder, request.head))
+        return saveBlankAsCopy();
+    return NO_ERROR;
+}
+
+APIRET FolderDrive::formatTrack(const FormatRequest& request)
+{
+    if (!holdsBlank())
+        return image_->formatTrack(request);
+    return blank_.formatTrack(request);
+}
+
+// The copy is written under a temporary name and linked into place, so a
+// crash never leaves a half-written copy and two writers never share a name.
+APIRET FolderDrive::saveBlankAsCopy()
+{
+    const std::string temporary = folder_ + "/.copy-in-progress-" + std::to_string(getpid());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return ResultFromErrno(errno, DiskOperation::Write);
+    const std::vector<BYTE>& bytes = blank_.bytes();
+    bool written = WriteAt(fd, bytes.data(), bytes.size(), 0) >= 0 && fdatasync(fd) == 0;
+    int error = errno;
+    ::close(fd);
+    APIRET rc = written ? ERROR_WRITE_FAULT : ResultFromErrno(error, DiskOperation::Write);
+    if (written) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (link(temporary.c_str(), (folder_ + "/" + nextCopyName()).c_str()) == 0) {
+                rc = NO_ERROR;
+                break;
+            }
+            if (errno != EEXIST) {
+                rc = ResultFromErrno(errno, DiskOperation::Write);
+                break;
+            }
+        }
+    }
+    unlink(temporary.c_str());
+    if (rc == NO_ERROR)
+        freshBlankOnClose_ = true;
+    return rc;
+}
+
+std::string FolderDrive::describe() const
+{
+    return "folder " + folder_ + " (blank disks " + blankFormat_->name + ")";
+}
+
+}  // namespace dos::drives

@@ -1,0 +1,64 @@
+// A raw image file as a drive: the medium's sectors back to back, as .img and
+// .ima files hold them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos/drives/drive.h"
+#include "platform/dos/drives/track_geometry.h"
+
+namespace dos::drives {
+
+class ImageFileDrive : public Drive {
+public:
+    enum class Access {
+        ReadWrite,       // written unless the file cannot be (then write-protected)
+        WriteProtected,  // never written, as a disk with its tab open
+    };
+
+    explicit ImageFileDrive(std::string path, Access access = Access::ReadWrite);
+    ~ImageFileDrive() override;
+
+    // No file: ERROR_NOT_READY (an empty drive). Locked by another process
+    // (flock): ERROR_DEVICE_IN_USE. A file nobody may write (no write
+    // permission bit, even for root), or one on a read-only file system, is
+    // opened write-protected.
+    APIRET open() override;
+    void close() override;
+
+    // The parameters handed to the drive, while the file is the same file;
+    // else the boot sector's block when it is valid; else the standard format
+    // of the file's size. An empty file is unformatted
+    // (ERROR_SECTOR_NOT_FOUND); any other size ERROR_NOT_DOS_DISK.
+    APIRET queryParameters(BIOSPARAMETERBLOCK& bpb) override;
+    // Kept for this file; the format of the first track then gives the file
+    // the size they describe.
+    APIRET setParameters(const BIOSPARAMETERBLOCK& bpb) override;
+    APIRET readTrack(const TrackRequest& request, BYTE* data) override;
+    APIRET writeTrack(const TrackRequest& request, const BYTE* data) override;
+    APIRET formatTrack(const FormatRequest& request) override;
+    std::string describe() const override;
+
+    const std::string& path() const { return path_; }
+
+private:
+    APIRET sessionGeometry(Geometry& geometry);
+
+    std::string path_;
+    Access access_;
+    int fd_ = -1;
+    bool writeProtected_ = false;
+    bool written_ = false;                       // since the open: flush at close
+    std::optional<Geometry> geometry_;           // of this open, once asked
+    std::optional<BIOSPARAMETERBLOCK> setBpb_;   // handed to the drive by setParameters
+    dev_t setDevice_ = 0;                        // ... for the file with this identity
+    ino_t setInode_ = 0;
+    std::vector<ByteRun> runs_;
+    std::vector<BYTE> track_;
+};
+
+}  // namespace dos::drives

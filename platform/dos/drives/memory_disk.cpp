@@ -1,0 +1,65 @@
+#include "platform/dos/drives/memory_disk.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dos::drives {
+
+MemoryDisk::MemoryDisk(const BIOSPARAMETERBLOCK& bpb)
+{
+    setParameters(bpb);
+    std::fill(bytes_.begin(), bytes_.end(), FormatFillByte);
+}
+
+void MemoryDisk::setParameters(const BIOSPARAMETERBLOCK& bpb)
+{
+    bpb_ = bpb;
+    geometry_ = GeometryOf(bpb);
+    bytes_.resize(geometry_.capacity(), FormatFillByte);
+}
+
+namespace {
+
+bool RunsInside(const std::vector<ByteRun>& runs, std::size_t size)
+{
+    return std::all_of(runs.begin(), runs.end(),
+                       [&](const ByteRun& r) { return r.mediumOffset + r.length <= size; });
+}
+
+}  // namespace
+
+APIRET MemoryDisk::readTrack(const TrackRequest& request, BYTE* data) const
+{
+    if (APIRET rc = PlanTrackTransfer(geometry_, request, runs_))
+        return rc;
+    if (!RunsInside(runs_, bytes_.size()))
+        return ERROR_SECTOR_NOT_FOUND;
+    for (const ByteRun& r : runs_)
+        std::memcpy(data + r.bufferOffset, bytes_.data() + r.mediumOffset, r.length);
+    return NO_ERROR;
+}
+
+APIRET MemoryDisk::writeTrack(const TrackRequest& request, const BYTE* data)
+{
+    if (APIRET rc = PlanTrackTransfer(geometry_, request, runs_))
+        return rc;
+    if (!RunsInside(runs_, bytes_.size()))
+        return ERROR_SECTOR_NOT_FOUND;
+    for (const ByteRun& r : runs_)
+        std::memcpy(bytes_.data() + r.mediumOffset, data + r.bufferOffset, r.length);
+    return NO_ERROR;
+}
+
+APIRET MemoryDisk::formatTrack(const FormatRequest& request)
+{
+    if (APIRET rc = CheckFormatRequest(geometry_, request))
+        return rc;
+    const std::uint64_t offset = geometry_.trackOffset(request.cylinder, request.head);
+    if (offset + geometry_.trackBytes() > bytes_.size())
+        return ERROR_SECTOR_NOT_FOUND;
+    std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), geometry_.trackBytes(),
+                FormatFillByte);
+    return NO_ERROR;
+}
+
+}  // namespace dos::drives
