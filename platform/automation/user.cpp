@@ -1,0 +1,180 @@
+#include "platform/automation/user.h"
+
+#include <thread>
+
+#include "platform/pm/pm.h"
+
+namespace automation {
+
+namespace {
+constexpr auto kPollInterval = 2ms;
+
+void postKey(USHORT flags, USHORT ch, USHORT vk)
+{
+    HWND focus = WinQueryFocus(HWND_DESKTOP);
+    if (focus)
+        WinPostMsg(focus, WM_CHAR, MPFROMSHORT(flags), MPFROM2SHORT(ch, vk));
+}
+}  // namespace
+
+User::User(std::chrono::milliseconds patience) : patience_(patience)
+{
+    hab_ = WinInitialize(0);
+    hmq_ = WinCreateMsgQueue(hab_, 0);
+}
+
+User::~User()
+{
+    if (hmq_)
+        WinDestroyMsgQueue(hmq_);
+    if (hab_)
+        WinTerminate(hab_);
+}
+
+void User::pump()
+{
+    QMSG msg;
+    while (WinPeekMsg(hab_, &msg, 0, 0, 0, PM_REMOVE))
+        WinDispatchMsg(hab_, &msg);
+}
+
+bool User::waitFor(const std::function<bool()>& condition)
+{
+    return waitFor(condition, patience_);
+}
+
+bool User::waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        pump();
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+HWND User::findTopLevel(USHORT id)
+{
+    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    HWND found = 0;
+    for (HWND w; !found && (w = WinGetNextWindow(e)) != 0;)
+        if (WinQueryWindowUShort(w, QWS_ID) == id && WinIsWindowVisible(w))
+            found = w;
+    WinEndEnumWindows(e);
+    return found;
+}
+
+HWND User::waitForTopLevel(USHORT id)
+{
+    HWND found = 0;
+    waitFor([&] { return (found = findTopLevel(id)) != 0; });
+    return found;
+}
+
+HWND User::waitForFocusIn(HWND topLevel)
+{
+    HWND focus = 0;
+    waitFor([&] {
+        focus = WinQueryFocus(HWND_DESKTOP);
+        for (HWND w = focus; w && w != HWND_DESKTOP; w = WinQueryWindow(w, QW_PARENT))
+            if (w == topLevel)
+                return true;
+        return false;
+    });
+    return focus;
+}
+
+std::string User::textOf(HWND hwnd)
+{
+    LONG length = WinQueryWindowTextLength(hwnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    LONG copied = WinQueryWindowText(hwnd, length + 1, text.data());
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+std::string User::menuItemText(HWND frame, USHORT item)
+{
+    char text[256] = {};
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(item, sizeof text), MPFROMP(text));
+    return text;
+}
+
+USHORT User::menuItemAttributes(HWND frame, USHORT item, USHORT mask)
+{
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    return SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(item, TRUE), MPFROMSHORT(mask)));
+}
+
+void User::click(HWND control)
+{
+    WinPostMsg(control, PMM_USERCLICK, 0, 0);
+}
+
+void User::pressButton(HWND dialog, USHORT id)
+{
+    click(WinWindowFromID(dialog, id));
+}
+
+void User::chooseMenuItem(HWND frame, USHORT item)
+{
+    WinPostMsg(WinWindowFromID(frame, FID_MENU), PMM_MENUSELECT, MPFROMSHORT(item), 0);
+}
+
+void User::typeCharacter(char c, USHORT modifiers)
+{
+    postKey(static_cast<USHORT>(KC_CHAR | modifiers), static_cast<unsigned char>(c), 0);
+}
+
+void User::typeText(const std::string& text)
+{
+    for (char c : text)
+        typeCharacter(c);
+}
+
+void User::pressKey(USHORT virtualKey, USHORT modifiers)
+{
+    postKey(static_cast<USHORT>(KC_VIRTUALKEY | modifiers), 0, virtualKey);
+}
+
+void User::closeWindow(HWND frame)
+{
+    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+}
+
+pm::MessageBoxRecord User::waitForMessageBox()
+{
+    pm::MessageBoxRecord found;
+    waitFor([&] {
+        for (const auto& r : pm::messageBoxLog())
+            if (!r.answered && r.box && WinIsWindowVisible(r.box)) {
+                found = r;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+bool User::answerMessageBox(ULONG mbid)
+{
+    pm::MessageBoxRecord box = waitForMessageBox();
+    if (!box.serial)
+        return false;
+    HWND button = WinWindowFromID(box.box, mbid);
+    if (!button)
+        return false;
+    click(button);
+    return waitFor([&] {
+        for (const auto& r : pm::messageBoxLog())
+            if (r.serial == box.serial)
+                return r.answered;
+        return false;
+    });
+}
+
+}  // namespace automation

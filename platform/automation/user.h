@@ -1,0 +1,64 @@
+// Acting and looking as a user would, from a thread of the test's own: every
+// action is a message posted to the window concerned, exactly what the
+// drawing back end posts for real input, and every look reads the layer's
+// state. Waits are bounded; a wait that runs out reports false or 0.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/pm/message_box_log.h"
+#include "platform/pm/types.h"
+
+namespace automation {
+
+using namespace std::chrono_literals;
+
+class User {
+public:
+    // Connects the calling thread and gives it a message queue.
+    explicit User(std::chrono::milliseconds patience = 10s);
+    ~User();
+    User(const User&) = delete;
+    User& operator=(const User&) = delete;
+
+    // Waiting.
+    bool waitFor(const std::function<bool()>& condition);
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+    // A visible top-level window (a frame or dialog) with this window id, or 0.
+    HWND waitForTopLevel(USHORT id);
+    // The focus window once it lies inside `topLevel`, or 0.
+    HWND waitForFocusIn(HWND topLevel);
+
+    // Looking.
+    static HWND findTopLevel(USHORT id);  // visible ones only; 0 if none
+    static std::string textOf(HWND hwnd);
+    static std::string menuItemText(HWND frame, USHORT item);
+    static USHORT menuItemAttributes(HWND frame, USHORT item, USHORT mask);
+
+    // Acting.
+    void click(HWND control);                    // a mouse click on it
+    void pressButton(HWND dialog, USHORT id);    // click the dialog's button with this id
+    void chooseMenuItem(HWND frame, USHORT item);
+    // A key to the window that has the focus: a character (KC_CHAR) with the
+    // given KC_ALT / KC_CTRL / KC_SHIFT flags, or a virtual key (VK_*).
+    void typeCharacter(char c, USHORT modifiers = 0);
+    void typeText(const std::string& text);
+    void pressKey(USHORT virtualKey, USHORT modifiers = 0);
+    void closeWindow(HWND frame);                // the window manager's close button
+
+    // Message boxes: waits for the next box not yet answered and returns it
+    // (serial 0 if none came); answering presses its button with that id.
+    pm::MessageBoxRecord waitForMessageBox();
+    bool answerMessageBox(ULONG mbid);
+
+private:
+    void pump();
+    HAB hab_ = 0;
+    HMQ hmq_ = 0;
+    std::chrono::milliseconds patience_;
+};
+
+}  // namespace automation

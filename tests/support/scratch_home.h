@@ -1,0 +1,28 @@
+// A fresh directory for one test, made the current directory and the home
+// of the user's configuration and data, so no test sees another's profile,
+// drives or data file. Everything goes when the scope ends.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+class ScratchHome {
+public:
+    ScratchHome();
+    ~ScratchHome();
+    ScratchHome(const ScratchHome&) = delete;
+    ScratchHome& operator=(const ScratchHome&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // Writes a file below the scratch directory, making its folders.
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::string path_;
+    std::string oldCwd_;
+};
+
+}  // namespace testing_support
