@@ -1,0 +1,125 @@
+#include "platform/qt/key_translation.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QKeyEvent>
+
+#include "platform/pm/messages.h"
+#include "platform/qt/cp437.h"
+
+namespace pmqt {
+
+namespace {
+
+struct VirtualKey {
+    int qtKey;
+    USHORT vk;
+    char character;  // what the key types, 0 for none
+};
+
+constexpr std::array<VirtualKey, 21> kVirtualKeys = {{
+    {Qt::Key_Backspace, VK_BACKSPACE, '\b'},
+    {Qt::Key_Tab, VK_TAB, '\t'},
+    {Qt::Key_Backtab, VK_BACKTAB, 0},
+    {Qt::Key_Return, VK_NEWLINE, '\r'},
+    {Qt::Key_Enter, VK_ENTER, '\r'},
+    {Qt::Key_Escape, VK_ESC, '\x1b'},
+    {Qt::Key_Space, VK_SPACE, ' '},
+    {Qt::Key_PageUp, VK_PAGEUP, 0},
+    {Qt::Key_PageDown, VK_PAGEDOWN, 0},
+    {Qt::Key_End, VK_END, 0},
+    {Qt::Key_Home, VK_HOME, 0},
+    {Qt::Key_Left, VK_LEFT, 0},
+    {Qt::Key_Up, VK_UP, 0},
+    {Qt::Key_Right, VK_RIGHT, 0},
+    {Qt::Key_Down, VK_DOWN, 0},
+    {Qt::Key_Insert, VK_INSERT, 0},
+    {Qt::Key_Delete, VK_DELETE, 0},
+    {Qt::Key_Shift, VK_SHIFT, 0},
+    {Qt::Key_Control, VK_CTRL, 0},
+    {Qt::Key_Alt, VK_ALT, 0},
+    {Qt::Key_AltGr, VK_ALT, 0},
+}};
+
+std::optional<VirtualKey> virtualKey(int qtKey)
+{
+    for (const VirtualKey& entry : kVirtualKeys)
+        if (entry.qtKey == qtKey)
+            return entry;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F10)
+        return VirtualKey{qtKey, static_cast<USHORT>(VK_F1 + (qtKey - Qt::Key_F1)), 0};
+    return std::nullopt;
+}
+
+// With Ctrl held Qt reports a control character, and with Alt some systems
+// report no text at all; the platform gives the letter or digit itself.
+std::optional<unsigned char> letterOrDigit(const KeyPress& press)
+{
+    bool shifted = press.modifiers.testFlag(Qt::ShiftModifier);
+    if (press.key >= Qt::Key_A && press.key <= Qt::Key_Z)
+        return static_cast<unsigned char>((shifted ? 'A' : 'a') + (press.key - Qt::Key_A));
+    if (press.key >= Qt::Key_0 && press.key <= Qt::Key_9)
+        return static_cast<unsigned char>('0' + (press.key - Qt::Key_0));
+    return std::nullopt;
+}
+
+std::optional<unsigned char> typedCharacter(const KeyPress& press)
+{
+    const bool chord = press.modifiers & (Qt::ControlModifier | Qt::AltModifier);
+    if (chord) {
+        if (auto c = letterOrDigit(press))
+            return c;
+    }
+    const QList<uint> characters = press.text.toUcs4();
+    if (characters.size() != 1 || characters.front() < 0x20 || characters.front() == 0x7F)
+        return std::nullopt;
+    return UnicodeToCp437(characters.front());
+}
+
+USHORT modifierFlags(Qt::KeyboardModifiers modifiers)
+{
+    USHORT flags = 0;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= KC_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= KC_CTRL;
+    if (modifiers & Qt::AltModifier)
+        flags |= KC_ALT;
+    return flags;
+}
+
+}  // namespace
+
+std::optional<CharMessage> TranslateKeyPress(const KeyPress& press)
+{
+    USHORT flags = modifierFlags(press.modifiers);
+    USHORT vk = 0;
+    std::optional<unsigned char> character;
+    if (auto entry = virtualKey(press.key)) {
+        flags |= KC_VIRTUALKEY;
+        vk = entry->vk;
+        if (entry->character)
+            character = static_cast<unsigned char>(entry->character);
+    } else {
+        character = typedCharacter(press);
+        if (!character)
+            return std::nullopt;
+    }
+    if (character)
+        flags |= KC_CHAR;
+    USHORT scan = static_cast<USHORT>(press.scanCode & 0xFF);
+    if (scan)
+        flags |= KC_SCANCODE;
+    USHORT repeat = static_cast<USHORT>(std::clamp(press.repeat, 1, 255));
+    return CharMessage{MPFROM2SHORT(flags, static_cast<USHORT>(repeat | (scan << 8))),
+                       MPFROM2SHORT(character.value_or(0), vk)};
+}
+
+std::optional<CharMessage> TranslateKeyPress(const QKeyEvent& event)
+{
+    return TranslateKeyPress(KeyPress{event.key(), event.modifiers(), event.text(), event.count(),
+                                      event.nativeScanCode()});
+}
+
+}  // namespace pmqt

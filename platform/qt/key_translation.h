@@ -1,0 +1,34 @@
+// A Qt key press as the platform's WM_CHAR: flags, repeat count, scan code,
+// character (code page 437) and virtual key.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <Qt>
+
+#include "platform/pm/types.h"
+
+class QKeyEvent;
+
+namespace pmqt {
+
+struct KeyPress {
+    int key = 0;                                  // Qt::Key
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;                                 // what Qt says the key types
+    int repeat = 1;
+    quint32 scanCode = 0;                         // native, 0 when unknown
+};
+
+struct CharMessage {
+    MPARAM mp1;  // (KC_* flags, repeat | scan code << 8)
+    MPARAM mp2;  // (character, virtual key)
+};
+
+// Nothing when the key neither types a character code page 437 holds nor is
+// one of the virtual keys.
+std::optional<CharMessage> TranslateKeyPress(const KeyPress& press);
+std::optional<CharMessage> TranslateKeyPress(const QKeyEvent& event);
+
+}  // namespace pmqt

@@ -1,0 +1,22 @@
+#include "platform/qt/mnemonic_text.h"
+
+#include "platform/qt/cp437.h"
+
+namespace pmqt {
+
+QString MnemonicText(std::string_view cp437)
+{
+    QString text = FromCp437(cp437);
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    text.replace(QLatin1Char('~'), QLatin1Char('&'));
+    return text;
+}
+
+QString TextWithoutMnemonic(std::string_view cp437)
+{
+    QString text = FromCp437(cp437);
+    text.remove(QLatin1Char('~'));
+    return text;
+}
+
+}  // namespace pmqt

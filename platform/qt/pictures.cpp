@@ -1,0 +1,85 @@
+#include "platform/qt/pictures.h"
+
+#include <array>
+#include <map>
+
+#include <QApplication>
+#include <QStyle>
+
+#include "platform/pm/system_pointers.h"
+
+namespace pmqt {
+
+namespace {
+
+struct SystemIcon {
+    LONG id;
+    QStyle::StandardPixmap pixmap;
+    const char* name;
+};
+
+constexpr std::array<SystemIcon, 4> kSystemIcons = {{
+    {SPTR_ICONINFORMATION, QStyle::SP_MessageBoxInformation, "Information"},
+    {SPTR_ICONQUESTION, QStyle::SP_MessageBoxQuestion, "Question"},
+    {SPTR_ICONERROR, QStyle::SP_MessageBoxCritical, "Error"},
+    {SPTR_ICONWARNING, QStyle::SP_MessageBoxWarning, "Warning"},
+}};
+
+const SystemIcon* systemIcon(LONG id)
+{
+    for (const SystemIcon& icon : kSystemIcons)
+        if (icon.id == id)
+            return &icon;
+    return nullptr;
+}
+
+}  // namespace
+
+QPixmap ResourcePixmap(const ImageResource& picture)
+{
+    // Resources live as long as the program; the GUI thread alone uses this.
+    static std::map<const ImageResource*, QPixmap> cache;
+    auto it = cache.find(&picture);
+    if (it == cache.end()) {
+        QPixmap pixmap;
+        pixmap.loadFromData(picture.png, static_cast<uint>(picture.size), "PNG");
+        it = cache.emplace(&picture, pixmap).first;
+    }
+    return it->second;
+}
+
+QPixmap SystemIconPixmap(LONG systemId, int size)
+{
+    const SystemIcon* icon = systemIcon(systemId);
+    if (!icon)
+        return {};
+    return QApplication::style()->standardIcon(icon->pixmap).pixmap(size, size);
+}
+
+QString SystemIconName(LONG systemId)
+{
+    const SystemIcon* icon = systemIcon(systemId);
+    return icon ? QString::fromLatin1(icon->name) : QString();
+}
+
+QCursor PointerCursor(HPOINTER pointer)
+{
+    const ImageResource* picture = pointer ? pm::pointerImage(pointer) : nullptr;
+    if (!picture)
+        return QCursor(Qt::ArrowCursor);
+    QPixmap pixmap = ResourcePixmap(*picture);
+    if (pixmap.isNull())
+        return QCursor(Qt::ArrowCursor);
+    // The hot spot counts from the bottom left, Qt's from the top left.
+    return QCursor(pixmap, picture->hotX, pixmap.height() - 1 - picture->hotY);
+}
+
+QIcon PointerIcon(HPOINTER pointer)
+{
+    const ImageResource* picture = pointer ? pm::pointerImage(pointer) : nullptr;
+    if (!picture)
+        return {};
+    return QIcon(ResourcePixmap(*picture));
+}
+
+}  // namespace pmqt

@@ -1,0 +1,182 @@
+#include "platform/qt/qt_backend.h"
+
+#include <algorithm>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/pm/presparams.h"
+#include "platform/qt/cp437.h"
+#include "platform/qt/font_mapping.h"
+#include "platform/qt/pictures.h"
+
+namespace pmqt {
+
+namespace {
+
+QtBackend* running = nullptr;
+
+// A day is "for ever" to a wait that is woken as soon as anything happens.
+constexpr std::chrono::milliseconds kLongestWait = std::chrono::hours(24);
+
+QRect screenGeometry()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+std::string faceOf(const std::string& fontNameSize)
+{
+    auto dot = fontNameSize.find('.');
+    std::string face = dot == std::string::npos ? std::string() : fontNameSize.substr(dot + 1);
+    return face.substr(0, face.find('\0'));
+}
+
+pm::FontInfo measureFont(const std::string& fontNameSize)
+{
+    auto parsed = ParseFontNameSize(fontNameSize);
+    const std::string name = parsed ? fontNameSize : std::string(PM_DEFAULT_FONT);
+    QFont font = QtFont(name);
+    QFontMetrics metrics(font);
+    QFontInfo info(font);
+    pm::FontInfo result;
+    result.averageCharWidth = metrics.averageCharWidth();
+    result.maxAscender = metrics.ascent();
+    result.maxDescender = metrics.descent();
+    result.externalLeading = metrics.leading();
+    result.emHeight = info.pixelSize();
+    result.maxCharIncrement = metrics.maxWidth();
+    result.family = ToCp437(info.family());
+    result.face = faceOf(name);
+    result.pointSize = static_cast<SHORT>(parsed ? parsed->pointSize : ParseFontNameSize(name)->pointSize);
+    return result;
+}
+
+}  // namespace
+
+QtBackend* RunningQtBackend()
+{
+    return running;
+}
+
+QtBackend::QtBackend()
+    : input_(mirror_), dispatcher_(QAbstractEventDispatcher::instance(QThread::currentThread()))
+{
+    qApp->installEventFilter(&input_);
+    running = this;
+}
+
+QtBackend::~QtBackend()
+{
+    if (running == this)
+        running = nullptr;
+    qApp->removeEventFilter(&input_);
+}
+
+bool QtBackend::onGuiThread() const
+{
+    return QThread::currentThread() == thread();
+}
+
+template <typename Work>
+void QtBackend::onGui(Work work)
+{
+    if (onGuiThread())
+        work();
+    else
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+// Other threads' changes are read from the model again when the GUI thread
+// gets to them; by then the window may be gone, which the mirror checks.
+void QtBackend::windowChanged(HWND hwnd, ULONG changes)
+{
+    onGui([this, hwnd, changes] { mirror_.update(hwnd, changes); });
+}
+
+void QtBackend::windowDestroyed(HWND hwnd)
+{
+    onGui([this, hwnd] { mirror_.remove(hwnd); });
+}
+
+void QtBackend::flush()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+LONG QtBackend::screenWidth()
+{
+    return screenGeometry().width();
+}
+
+LONG QtBackend::screenHeight()
+{
+    return screenGeometry().height();
+}
+
+pm::FontInfo QtBackend::fontInfo(const std::string& fontNameSize)
+{
+    std::lock_guard lock(fontsMutex_);
+    auto it = fonts_.find(fontNameSize);
+    if (it == fonts_.end())
+        it = fonts_.emplace(fontNameSize, measureFont(fontNameSize)).first;
+    return it->second;
+}
+
+LONG QtBackend::textWidth(const std::string& fontNameSize, const std::string& text)
+{
+    return QFontMetrics(QtFont(fontNameSize)).horizontalAdvance(FromCp437(text));
+}
+
+// The bar is one line high in its font; other threads get the last height measured.
+LONG QtBackend::menuBarHeight(HWND menu)
+{
+    if (onGuiThread()) {
+        if (QWidget* bar = mirror_.widgetOf(menu)) {
+            LONG height = bar->sizeHint().height();
+            lastMenuBarHeight_ = height;
+            return height;
+        }
+    }
+    if (LONG height = lastMenuBarHeight_)
+        return height;
+    return QFontMetrics(QApplication::font("QMenuBar")).height() + 8;
+}
+
+void QtBackend::setPointer(HPOINTER pointer)
+{
+    onGui([this, pointer] { showPointer(pointer); });
+}
+
+// An explicit arrow, not an unset cursor: a child would inherit its parent's.
+void QtBackend::showPointer(HPOINTER pointer)
+{
+    if (QWidget* widget = input_.widgetUnderPointer())
+        widget->setCursor(PointerCursor(pointer));
+}
+
+void QtBackend::waitOnGuiThread(std::chrono::milliseconds limit)
+{
+    if (limit.count() <= 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(std::min(limit, kLongestWait));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtBackend::wake()
+{
+    if (dispatcher_)
+        dispatcher_->wakeUp();
+}
+
+}  // namespace pmqt

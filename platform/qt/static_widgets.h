@@ -1,0 +1,24 @@
+// Static controls: texts as QLabel, group boxes as QGroupBox, icons and
+// bitmaps as a QLabel showing the picture.
+#pragma once
+
+#include "platform/qt/window_snapshot.h"
+
+class QGroupBox;
+class QLabel;
+class QWidget;
+
+namespace pmqt {
+
+QLabel* CreateTextLabel(QWidget* parent);
+void SyncTextLabel(QLabel& label, const WindowSnapshot& window);
+
+void SyncGroupBox(QGroupBox& box, const WindowSnapshot& window);
+
+QLabel* CreatePictureLabel(QWidget* parent);
+void SyncPictureLabel(QLabel& label, const WindowSnapshot& window);
+
+// Qt's alignment for the DT_* bits of a static text's style.
+Qt::Alignment AlignmentOf(ULONG style);
+
+}  // namespace pmqt

@@ -1,0 +1,101 @@
+#include "platform/qt/widget_factory.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+#include "platform/qt/button_widgets.h"
+#include "platform/qt/frame_widget.h"
+#include "platform/qt/menu_bar_widget.h"
+#include "platform/qt/static_widgets.h"
+
+namespace pmqt {
+
+namespace {
+
+QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
+{
+    switch (window.kind) {
+    case ViewKind::TitleBar:
+        return nullptr;
+    case ViewKind::MenuBar:
+        return new ModelMenuBar(window.hwnd, parent);
+    case ViewKind::StaticText:
+        return CreateTextLabel(parent);
+    case ViewKind::GroupBox:
+        return new QGroupBox(parent);
+    case ViewKind::Picture:
+        return CreatePictureLabel(parent);
+    case ViewKind::PushButton:
+        return new ModelPushButton(window.hwnd, parent);
+    case ViewKind::CheckBox:
+        return new ModelCheckBox(window.hwnd, parent);
+    case ViewKind::RadioButton:
+        return new ModelRadioButton(window.hwnd, parent);
+    case ViewKind::Frame:
+    case ViewKind::Plain:
+        break;
+    }
+    return new QWidget(parent);
+}
+
+// Keys go to the model's focus window, so Qt never moves the focus on a
+// click or Tab by itself; buttons still say that they can take it.
+Qt::FocusPolicy focusPolicyOf(ViewKind kind)
+{
+    switch (kind) {
+    case ViewKind::PushButton:
+    case ViewKind::CheckBox:
+    case ViewKind::RadioButton:
+        return Qt::TabFocus;
+    default:
+        return Qt::NoFocus;
+    }
+}
+
+}  // namespace
+
+QWidget* CreateWidget(const WindowSnapshot& window, QWidget* parent)
+{
+    QWidget* widget = window.topLevel ? CreateTopLevel(window) : createChild(window, parent);
+    if (!widget)
+        return nullptr;
+    widget->setFocusPolicy(focusPolicyOf(window.kind));
+    widget->setMouseTracking(true);  // the model hears every move, not only drags
+    return widget;
+}
+
+void SyncContent(QWidget& widget, const WindowSnapshot& window)
+{
+    if (window.topLevel) {
+        if (window.kind == ViewKind::Frame)
+            SyncFrame(widget, window);
+        return;
+    }
+    switch (window.kind) {
+    case ViewKind::MenuBar:
+        static_cast<ModelMenuBar&>(widget).sync(window);
+        break;
+    case ViewKind::StaticText:
+        SyncTextLabel(static_cast<QLabel&>(widget), window);
+        break;
+    case ViewKind::GroupBox:
+        SyncGroupBox(static_cast<QGroupBox&>(widget), window);
+        break;
+    case ViewKind::Picture:
+        SyncPictureLabel(static_cast<QLabel&>(widget), window);
+        break;
+    case ViewKind::PushButton:
+        static_cast<ModelPushButton&>(widget).sync(window);
+        break;
+    case ViewKind::CheckBox:
+        static_cast<ModelCheckBox&>(widget).sync(window);
+        break;
+    case ViewKind::RadioButton:
+        static_cast<ModelRadioButton&>(widget).sync(window);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace pmqt

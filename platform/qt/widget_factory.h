@@ -1,0 +1,17 @@
+// The Qt widget for each kind of window, and bringing its content (text,
+// check state, items, picture) in line with the model.
+#pragma once
+
+#include "platform/qt/window_snapshot.h"
+
+class QWidget;
+
+namespace pmqt {
+
+// nullptr for windows that have no widget of their own (title bars). A
+// window whose parent is the desktop becomes a top-level window.
+QWidget* CreateWidget(const WindowSnapshot& window, QWidget* parent);
+
+void SyncContent(QWidget& widget, const WindowSnapshot& window);
+
+}  // namespace pmqt

@@ -1,0 +1,275 @@
+#include "platform/qt/window_mirror.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/pm/backend.h"
+#include "platform/pm/styles.h"
+#include "platform/pm/win.h"
+#include "platform/qt/appearance.h"
+#include "platform/qt/widget_factory.h"
+
+namespace pmqt {
+
+namespace {
+
+// The handle a widget shows, kept on the widget so that a widget deleted
+// with its parent takes it along.
+constexpr const char* kHandleProperty = "pmHwnd";
+
+constexpr ULONG kEverything = ~0u;
+
+class Applying {
+public:
+    explicit Applying(int& depth) : depth_(depth) { ++depth_; }
+    ~Applying() { --depth_; }
+    Applying(const Applying&) = delete;
+    Applying& operator=(const Applying&) = delete;
+
+private:
+    int& depth_;
+};
+
+Qt::WindowStates windowStateOf(const WindowSnapshot& window)
+{
+    if (window.minimized)
+        return Qt::WindowMinimized;
+    if (window.maximized)
+        return Qt::WindowMaximized;
+    return Qt::WindowNoState;
+}
+
+constexpr Qt::WindowStates kSizeStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+}  // namespace
+
+WindowMirror::~WindowMirror()
+{
+    // Top-level widgets own the rest.
+    for (auto& [hwnd, view] : views_)
+        if (view.widget && view.widget->isWindow())
+            delete view.widget.data();
+}
+
+QPoint WindowMirror::screenOrigin()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().topLeft() : QPoint();
+}
+
+QWidget* WindowMirror::widgetOf(HWND hwnd) const
+{
+    auto it = views_.find(hwnd);
+    return it == views_.end() ? nullptr : it->second.widget.data();
+}
+
+HWND WindowMirror::windowOf(const QObject* object)
+{
+    for (; object; object = object->parent())
+        if (HWND hwnd = ownWindowOf(object))
+            return hwnd;
+    return 0;
+}
+
+HWND WindowMirror::ownWindowOf(const QObject* object)
+{
+    QVariant handle = object ? object->property(kHandleProperty) : QVariant();
+    return handle.isValid() ? handle.value<HWND>() : 0;
+}
+
+void WindowMirror::noteUserGeometry(HWND hwnd, const PmRect& rect)
+{
+    if (auto it = views_.find(hwnd); it != views_.end())
+        it->second.pendingUserRect = rect;
+}
+
+void WindowMirror::update(HWND hwnd, ULONG changes)
+{
+    WindowSnapshot window;
+    if (!TakeSnapshot(hwnd, &window))
+        return;
+    Applying applying(applying_);
+    auto it = views_.find(hwnd);
+    if (it != views_.end() && it->second.kind != window.kind) {
+        discard(hwnd);  // a style change turned it into another kind of control
+        it = views_.end();
+        changes |= pm::ChangeCreated;
+    }
+    View* view = it != views_.end() ? &it->second : nullptr;
+    if (!view) {
+        if (!(changes & pm::ChangeCreated) || !(view = create(window)))
+            return;
+        changes = kEverything;
+    }
+    if (view->kind == ViewKind::TitleBar) {
+        if (changes & pm::ChangeText)
+            update(window.parent, pm::ChangeText);
+        return;
+    }
+    QWidget* widget = view->widget;
+    if (!widget)
+        return;
+    if (changes & (pm::ChangeText | pm::ChangeControl | pm::ChangeStyle))
+        SyncContent(*widget, window);
+    if (changes & pm::ChangePresParams)
+        ApplyAppearance(*widget, window);
+    if (changes & (pm::ChangePosition | pm::ChangeState))
+        syncGeometry(*view, window);
+    if (changes & (pm::ChangeEnabled | pm::ChangeStyle))
+        widget->setEnabled(!(window.style & WS_DISABLED));
+    if (changes & pm::ChangeZOrder)
+        restack(window);
+    if (changes & (pm::ChangeVisibility | pm::ChangeStyle))
+        syncVisibility(*widget, window);
+    if (changes & (pm::ChangeFocus | pm::ChangeVisibility))
+        syncFocus(window);
+}
+
+WindowMirror::View* WindowMirror::create(const WindowSnapshot& window)
+{
+    QWidget* parent = nullptr;
+    if (!window.topLevel) {
+        auto it = views_.find(window.parent);
+        // Children of object windows, or of windows without a widget, are not drawn.
+        if (it == views_.end() || !it->second.widget)
+            return nullptr;
+        parent = it->second.widget;
+    }
+    QWidget* widget = CreateWidget(window, parent);
+    if (widget)
+        widget->setProperty(kHandleProperty, QVariant::fromValue(window.hwnd));
+    View& view = views_[window.hwnd];
+    view.kind = window.kind;
+    view.widget = widget;
+    return &view;
+}
+
+void WindowMirror::remove(HWND hwnd)
+{
+    Applying applying(applying_);
+    discard(hwnd);
+}
+
+void WindowMirror::discard(HWND hwnd)
+{
+    auto it = views_.find(hwnd);
+    if (it == views_.end())
+        return;
+    QPointer<QWidget> widget = it->second.widget;
+    views_.erase(it);
+    if (widget) {
+        widget->hide();
+        delete widget.data();
+    }
+}
+
+void WindowMirror::syncGeometry(View& view, const WindowSnapshot& window)
+{
+    if (window.topLevel) {
+        syncTopLevelGeometry(view, window);
+        return;
+    }
+    QRect target = ToQtRect(window.rect, window.parentCy);
+    bool resized = view.widget->size() != target.size();
+    view.widget->setGeometry(target);
+    if (resized)
+        placeChildren(window);
+}
+
+void WindowMirror::syncTopLevelGeometry(View& view, const WindowSnapshot& window)
+{
+    QWidget& widget = *view.widget;
+    Qt::WindowStates state = windowStateOf(window);
+    if ((widget.windowState() & kSizeStates) != state)
+        widget.setWindowState((widget.windowState() & ~kSizeStates) | state);
+    // Minimised and maximised windows are placed by the window manager.
+    if (state != Qt::WindowNoState) {
+        view.pendingUserRect.reset();
+        return;
+    }
+    if (waitingForUserGeometry(view, window))
+        return;
+    QRect target = ToQtRect(window.rect, window.parentCy).translated(screenOrigin());
+    bool resized = widget.size() != target.size();
+    if (widget.geometry() != target)
+        widget.setGeometry(target);
+    if (resized)
+        placeChildren(window);
+}
+
+// The model takes a user's move and size one message at a time; the
+// rectangle in between is not where the window is.
+bool WindowMirror::waitingForUserGeometry(View& view, const WindowSnapshot& window)
+{
+    if (!view.pendingUserRect)
+        return false;
+    const PmRect& wanted = *view.pendingUserRect;
+    const PmRect& model = window.rect;
+    if (model == wanted) {
+        view.pendingUserRect.reset();
+        return true;
+    }
+    bool onTheWay = (model.cx == wanted.cx && model.cy == wanted.cy) ||
+                    (model.x == wanted.x && model.y == wanted.y);
+    if (onTheWay)
+        return true;
+    view.pendingUserRect.reset();  // the program placed it elsewhere: the model wins
+    return false;
+}
+
+// A child's Qt position depends on its parent's height.
+void WindowMirror::placeChildren(const WindowSnapshot& window)
+{
+    for (HWND child : window.children) {
+        QWidget* widget = widgetOf(child);
+        WindowSnapshot snapshot;
+        if (widget && TakeSnapshot(child, &snapshot))
+            widget->setGeometry(ToQtRect(snapshot.rect, snapshot.parentCy));
+    }
+}
+
+void WindowMirror::restack(const WindowSnapshot& window)
+{
+    std::vector<HWND> siblings = ChildrenOf(window.parent);
+    if (window.topLevel) {
+        QWidget* widget = widgetOf(window.hwnd);
+        if (widget && widget->isVisible() && !siblings.empty() && siblings.front() == window.hwnd)
+            widget->raise();
+        return;
+    }
+    // Raising from the bottom up leaves them in the model's order.
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it)
+        if (QWidget* sibling = widgetOf(*it))
+            sibling->raise();
+}
+
+void WindowMirror::syncVisibility(QWidget& widget, const WindowSnapshot& window)
+{
+    const bool visible = (window.style & WS_VISIBLE) != 0;
+    if (window.topLevel && visible && !widget.isVisible()) {
+        // An owned window (a dialog) stays above its owner.
+        if (QWidget* owner = widgetOf(window.owner); owner && owner->window()->windowHandle()) {
+            widget.winId();
+            widget.windowHandle()->setTransientParent(owner->window()->windowHandle());
+        }
+    }
+    if (widget.isHidden() == visible)
+        widget.setVisible(visible);
+}
+
+void WindowMirror::syncFocus(const WindowSnapshot& window)
+{
+    if (WinQueryFocus(HWND_DESKTOP) != window.hwnd)
+        return;
+    QWidget* widget = widgetOf(window.hwnd);
+    if (!widget || !widget->isVisible())
+        return;
+    if (QApplication::focusWidget() != widget)
+        widget->setFocus(Qt::OtherFocusReason);
+    if (!widget->window()->isActiveWindow())
+        widget->window()->activateWindow();
+}
+
+}  // namespace pmqt

@@ -1,0 +1,64 @@
+// The Qt widgets that show the model's windows, one per window, arranged as
+// the model's parents and children are. Lives on the GUI thread; every change
+// re-reads the model and brings the widget in line with it.
+#pragma once
+
+#include <optional>
+#include <unordered_map>
+
+#include <QPointer>
+#include <QRect>
+
+#include "platform/qt/window_snapshot.h"
+
+#include <QWidget>
+
+namespace pmqt {
+
+class WindowMirror {
+public:
+    ~WindowMirror();
+
+    // `changes` is the model's Change mask; ChangeCreated makes the widget.
+    void update(HWND hwnd, ULONG changes);
+    void remove(HWND hwnd);
+
+    QWidget* widgetOf(HWND hwnd) const;
+    // The window that a widget, or a widget inside one of ours, shows; 0 for none.
+    static HWND windowOf(const QObject* object);
+    // The window that this very widget shows; 0 for widgets inside it and others.
+    static HWND ownWindowOf(const QObject* object);
+
+    // True while a model change is being applied: what Qt reports then is
+    // our own doing, not the user's.
+    bool applyingModel() const { return applying_ > 0; }
+
+    // The user moved or sized a top-level window to `rect` and the model has
+    // been told; until it gets there its steps on the way are not drawn.
+    void noteUserGeometry(HWND hwnd, const PmRect& rect);
+
+    // Where the model's screen lies on Qt's.
+    static QPoint screenOrigin();
+
+private:
+    struct View {
+        ViewKind kind = ViewKind::Plain;
+        QPointer<QWidget> widget;               // null for title bars
+        std::optional<PmRect> pendingUserRect;  // see noteUserGeometry
+    };
+
+    View* create(const WindowSnapshot& window);
+    void discard(HWND hwnd);
+    void syncGeometry(View& view, const WindowSnapshot& window);
+    void syncTopLevelGeometry(View& view, const WindowSnapshot& window);
+    bool waitingForUserGeometry(View& view, const WindowSnapshot& window);
+    void placeChildren(const WindowSnapshot& window);
+    void restack(const WindowSnapshot& window);
+    void syncVisibility(QWidget& widget, const WindowSnapshot& window);
+    void syncFocus(const WindowSnapshot& window);
+
+    std::unordered_map<HWND, View> views_;
+    int applying_ = 0;
+};
+
+}  // namespace pmqt
