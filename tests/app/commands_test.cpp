@@ -1,0 +1,139 @@
+// The main window's own commands and the menu states that follow the catalogue.
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "platform/pm/help_log.h"
+#include "platform/pm/pm.h"
+#include "resources/Brinekeg.h"
+#include "tests/app/program_run.h"
+#include "tests/support/scratch_home.h"
+#include "tests/support/watchdog.h"
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+using automation::User;
+
+namespace {
+class Commands : public ::testing::Test {
+protected:
+    Watchdog watchdog{60s, "program run"};
+    ScratchHome home;
+    void SetUp() override { pm::clearMessageBoxLog(); }
+
+    // Starts the program without help, runs `steps` on its main window, exits.
+    int run(const std::function<void(User&, HWND)>& steps)
+    {
+        return runProgram({}, [&](User& user) {
+            user.answerMessageBox(MBID_OK);  // no help library
+            HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
+            ASSERT_NE(frame, 0u);
+            steps(user, frame);
+            user.chooseMenuItem(frame, IDM_EXIT);
+        });
+    }
+};
+
+bool disabled(HWND frame, USHORT item)
+{
+    return User::menuItemAttributes(frame, item, MIA_DISABLED) == MIA_DISABLED;
+}
+bool checked(HWND frame, USHORT item)
+{
+    return User::menuItemAttributes(frame, item, MIA_CHECKED) == MIA_CHECKED;
+}
+}  // namespace
+
+TEST_F(Commands, PrintOnlySaysItIsNotAvailable)
+{
+    pm::MessageBoxRecord box;
+    run([&](User& user, HWND frame) {
+        user.chooseMenuItem(frame, IDM_PRINT);
+        box = user.waitForMessageBox();
+        user.answerMessageBox(MBID_OK);
+    });
+    EXPECT_EQ(box.caption, "Avast!");
+    EXPECT_EQ(box.text, "Print function not available in this version!");
+    EXPECT_EQ(box.style, MB_ICONASTERISK);
+}
+
+TEST_F(Commands, WithAnEmptyCatalogueTheEntryCommandsAndBlanksAreDisabled)
+{
+    run([&](User&, HWND frame) {
+        for (USHORT item : {IDM_DELETE, IDM_CHANGE, IDM_PIRATE, IDM_BLANKS})
+            EXPECT_TRUE(disabled(frame, item)) << item;
+        for (USHORT item : {IDM_ADD, IDM_EXIT, IDM_SORT, IDM_PRINT})
+            EXPECT_FALSE(disabled(frame, item)) << item;
+    });
+}
+
+TEST_F(Commands, DescOnTogglesTheCheckAndThePaneAndIsSaved)
+{
+    struct Layout {
+        bool checked;
+        LONG paneHeight;
+        LONG viewY;
+    };
+    std::vector<Layout> seen;
+    auto look = [&](HWND frame) {
+        SWP pane, view;
+        HWND client = WinWindowFromID(frame, FID_CLIENT);
+        WinQueryWindowPos(WinWindowFromID(client, ID_DESCRIPTIONPANE), &pane);
+        WinQueryWindowPos(WinWindowFromID(client, ID_DETAILSVIEW), &view);
+        seen.push_back({checked(frame, IDM_DESCON), pane.cy, view.y});
+    };
+    run([&](User& user, HWND frame) {
+        look(frame);
+        user.chooseMenuItem(frame, IDM_DESCON);
+        user.waitFor([&] { return checked(frame, IDM_DESCON); });
+        look(frame);
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].checked);
+    EXPECT_EQ(seen[0].paneHeight, 0);
+    EXPECT_EQ(seen[0].viewY, 0);
+    EXPECT_TRUE(seen[1].checked);
+    EXPECT_GT(seen[1].paneHeight, 0);          // one line of the font
+    EXPECT_EQ(seen[1].viewY, seen[1].paneHeight);  // the view sits on top of it
+    ULONG on = 0, size = sizeof on;
+    PrfQueryProfileData(HINI_USERPROFILE, "Brinekeg", "DescOn", &on, &size);
+    EXPECT_EQ(on, 1u);
+}
+
+TEST_F(Commands, AStoredDescOnOtherThanOneChecksTheMenuButHidesThePane)
+{
+    ULONG two = 2;
+    PrfWriteProfileData(HINI_USERPROFILE, "Brinekeg", "DescOn", &two, sizeof two);
+    bool wasChecked = false;
+    LONG paneHeight = -1;
+    bool checkedAfterToggle = true;
+    run([&](User& user, HWND frame) {
+        wasChecked = checked(frame, IDM_DESCON);
+        SWP pane;
+        WinQueryWindowPos(WinWindowFromID(WinWindowFromID(frame, FID_CLIENT), ID_DESCRIPTIONPANE), &pane);
+        paneHeight = pane.cy;
+        user.chooseMenuItem(frame, IDM_DESCON);
+        user.waitFor([&] { return !checked(frame, IDM_DESCON); });
+        checkedAfterToggle = checked(frame, IDM_DESCON);
+    });
+    EXPECT_TRUE(wasChecked);
+    EXPECT_EQ(paneHeight, 0);
+    EXPECT_FALSE(checkedAfterToggle);  // the first toggle sets it to 0
+}
+
+TEST_F(Commands, WithTheHelpLibraryThereIsNoMessageAndF1ShowsTheWindowsPanel)
+{
+    setenv("HELP", BRINEKEG_HELP_DIR, 1);
+    pm::clearHelpLog();
+    int status = runProgram({}, [&](User& user) {
+        HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
+        ASSERT_NE(frame, 0u);
+        user.waitForFocusIn(frame);
+        user.pressKey(VK_F1);
+        user.waitFor([] { return !pm::helpLog().empty(); });
+        user.chooseMenuItem(frame, IDM_EXIT);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(pm::messageBoxLog().empty());
+    ASSERT_FALSE(pm::helpLog().empty());
+    EXPECT_EQ(pm::helpLog().front().panel, 4000);
+}
