@@ -143,7 +143,7 @@ ULONG WinProcessDlg(HWND dialog)
 
     enableOwner(dialog);
     const HWND focusBefore = takeFocusBeforeDialog(dialog);
-    if (focusBefore && WinIsWindow(0, focusBefore) && WinIsWindowVisible(focusBefore))
+    if (focusBefore && WinIsWindow(0, focusBefore))
         WinSetFocus(HWND_DESKTOP, focusBefore);
     // The quit message belongs to the loop outside; hand it on.
     if (quit)
