@@ -1,0 +1,32 @@
+// The CopyJob: the record of one copy run that the Pirate command owns, the
+// progress dialog leads and the disk workers fill.
+#pragma once
+
+#include <atomic>
+
+#include "catalog/software_entry.h"
+#include "platform/dos/devices.h"
+#include "platform/pm/types.h"
+
+struct CopyJob {
+    SoftwareEntry* entry;     // the package copied: its name, diskType and diskCount
+    USHORT copies;            // copies of every disk, 1 to 99
+    BIOSPARAMETERBLOCK bpb;   // the original disk held in image; set by ReadWorker
+    HFILE readHandle;         // the source drive while ReadWorker runs, else 0
+    HFILE writeHandle;        // the target drive while WriteWorker or FormatWorker runs, else 0
+    PVOID image;              // the whole original disk, track after track; null when none
+    TRACKLAYOUT* layout;      // built by the read, used again by every write; null when none
+    // 1 once the running worker has ended by itself: set just before its
+    // completion message, and left 0 by a worker that stopped on request, so
+    // the dialog can tell a finished worker from an abandoned one.
+    std::atomic<ULONG> finished;
+};
+
+// Frees image and then layout, each if there is one, and sets them to null.
+// The start of every read, and the end of the Pirate command.
+void FreeCopyBuffers(CopyJob& job);
+
+// The drive letters of the copied entry's disk type: '@' (no drive) when the
+// entry's disk type letter names no slot of the table.
+char SourceDriveOf(const CopyJob& job);
+char TargetDriveOf(const CopyJob& job);

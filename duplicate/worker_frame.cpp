@@ -1,0 +1,113 @@
+#include "duplicate/worker_frame.h"
+
+#include "app/shell_state.h"
+#include "duplicate/progress_messages.h"
+#include "platform/pm/win.h"
+
+namespace {
+
+constexpr ULONG OneByteMax = 16;  // maximum length passed for a one-byte packet
+
+struct RoleFacts {
+    ULONG doneMessage;
+    char (*driveLetter)(const CopyJob&);
+    HFILE CopyJob::*handle;
+};
+
+const RoleFacts& FactsOf(WorkerRole role)
+{
+    static const RoleFacts facts[] = {
+        {UM_READDONE, SourceDriveOf, &CopyJob::readHandle},
+        {UM_WRITEDONE, TargetDriveOf, &CopyJob::writeHandle},
+        {UM_FORMATDONE, TargetDriveOf, &CopyJob::writeHandle},
+    };
+    return facts[static_cast<int>(role)];
+}
+
+APIRET OpenDrive(char letter, HFILE& handle)
+{
+    const char name[3] = {letter, ':', '\0'};
+    ULONG action = 0;
+    return DosOpen(name, &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS,
+                   OPEN_FLAGS_DASD | OPEN_FLAGS_WRITE_THROUGH | OPEN_FLAGS_FAIL_ON_ERROR |
+                       OPEN_FLAGS_NOINHERIT | OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_READWRITE,
+                   nullptr);
+}
+
+APIRET DriveControl(HFILE drive, ULONG function)
+{
+    BYTE parameter = 0;
+    BYTE data = 0;
+    ULONG parameterLength = 1;
+    ULONG dataLength = 1;
+    return DosDevIOCtl(drive, IOCTL_DISK, function, &parameter, OneByteMax, &parameterLength,
+                       &data, OneByteMax, &dataLength);
+}
+
+}  // namespace
+
+APIRET QueryMediumParameters(HFILE drive, BIOSPARAMETERBLOCK& bpb)
+{
+    BYTE command = DEVPARAMS_MEDIUM;
+    ULONG commandLength = 1;
+    ULONG dataLength = 0;
+    return DosDevIOCtl(drive, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, OneByteMax,
+                       &commandLength, &bpb, sizeof bpb, &dataLength);
+}
+
+APIRET CheckLoopFitsImage(const BIOSPARAMETERBLOCK& bpb)
+{
+    const std::uint64_t loopSectors =
+        std::uint64_t{bpb.cylinders} * bpb.heads * bpb.sectorsPerTrack;
+    return loopSectors > bpb.totalSectors ? ERROR_BAD_FORMAT : NO_ERROR;
+}
+
+bool StopRequested()
+{
+    ULONG postCount = 0;
+    DosQueryEventSem(stopEvent, &postCount);
+    return postCount != 0;
+}
+
+void PostProgress(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders)
+{
+    WinPostMsg(progressDialog, UM_PROGRESS, MPFROM2SHORT(head, heads),
+               MPFROM2SHORT(cylinder, cylinders));
+}
+
+void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
+{
+    const RoleFacts& facts = FactsOf(role);
+    HFILE& handle = job.*facts.handle;
+    WorkerRun run{job};
+    job.finished = 0;
+
+    // 1. A new read always starts with fresh buffers.
+    if (role == WorkerRole::Read)
+        FreeCopyBuffers(job);
+
+    // 2. Open the drive; if that fails there is nothing to unlock or close.
+    APIRET rc = OpenDrive(facts.driveLetter(job), handle);
+    if (rc == NO_ERROR) {
+        run.drive = handle;
+        // 3. Lock it.
+        rc = DriveControl(run.drive, DSK_LOCKDRIVE);
+        // 4. The worker's own body.
+        if (rc == NO_ERROR)
+            rc = body(run);
+        // 5. Unlock whether or not the lock succeeded, close, and forget the handle.
+        DriveControl(run.drive, DSK_UNLOCKDRIVE);
+        DosClose(run.drive);
+        handle = 0;
+        if (run.formatPacket) {
+            DosFreeMem(run.formatPacket);
+            run.formatPacket = nullptr;
+        }
+    }
+
+    // 6. Report, unless the worker stopped on request.
+    if (run.loopEnd == LoopEnd::Stopped)
+        return;
+    job.finished = 1;
+    WinPostMsg(progressDialog, facts.doneMessage, MPFROMLONG(rc), MPVOID);
+}

@@ -1,0 +1,61 @@
+// The frame the three disk workers share (open, lock, the worker's own body,
+// unlock and close, the completion message) and the track loop of their
+// bodies. Internal to the workers.
+#pragma once
+
+#include "duplicate/copy_job.h"
+#include "platform/dos/dos.h"
+
+enum class WorkerRole {
+    Read,    // the source drive, into readHandle; UM_READDONE
+    Write,   // the target drive, into writeHandle; UM_WRITEDONE
+    Format,  // the target drive, into writeHandle; UM_FORMATDONE
+};
+
+enum class LoopEnd { Ran, Stopped };
+
+// One worker's run, as its body sees it.
+struct WorkerRun {
+    CopyJob& job;
+    HFILE drive = 0;                 // the open drive
+    TRACKFORMAT* formatPacket = nullptr;  // FormatWorker's own, freed by the frame
+    LoopEnd loopEnd = LoopEnd::Ran;  // Stopped: no completion message
+};
+
+using WorkerBody = APIRET (*)(WorkerRun& run);
+
+// Steps 1 to 6 of a worker, with `body` as step 4.
+void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body);
+
+// The parameters of the medium in the run's drive (DSK_GETDEVICEPARAMS).
+APIRET QueryMediumParameters(HFILE drive, BIOSPARAMETERBLOCK& bpb);
+
+// The loop must not run past the image: cylinders x heads x sectors per track
+// may not exceed the total sectors the image is made for. ERROR_BAD_FORMAT
+// otherwise, before any track.
+APIRET CheckLoopFitsImage(const BIOSPARAMETERBLOCK& bpb);
+
+bool StopRequested();
+void PostProgress(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders);
+
+// For every track, cylinder outer and head inner, while the result is 0:
+// 1 the stop test, 2 steps.fillHeader(c, h), 3 UM_PROGRESS, 4 the result of
+// steps.issueRequest(), 5 steps.advance().
+template <typename Steps>
+APIRET RunTrackLoop(WorkerRun& run, USHORT cylinders, USHORT heads, Steps& steps)
+{
+    APIRET rc = NO_ERROR;
+    for (USHORT c = 0; c < cylinders && rc == NO_ERROR; ++c) {
+        for (USHORT h = 0; h < heads && rc == NO_ERROR; ++h) {
+            if (StopRequested()) {
+                run.loopEnd = LoopEnd::Stopped;
+                return rc;
+            }
+            steps.fillHeader(c, h);
+            PostProgress(h, heads, c, cylinders);
+            rc = steps.issueRequest();
+            steps.advance();
+        }
+    }
+    return rc;
+}
