@@ -60,9 +60,22 @@ class Boot:
 
 
 BOOTS = [
-    Boot("probe", "DriverProbe.*",
-         Medium(HIGH_DENSITY, seed=1), Medium(HIGH_DENSITY)),
+    Boot("copy", "DriverProbe.*:MediumParameters.HighDensity:DriveInUse.*",
+         Medium(HIGH_DENSITY, seed=1), Medium(HIGH_DENSITY, seed=2)),
+    Boot("mismatch", "MediumParameters.DoubleDensity",
+         Medium(DOUBLE_DENSITY, seed=3), Medium(HIGH_DENSITY, seed=4),
+         ("a medium of another geometry is left as it was", lambda o: o["b"])),
+    Boot("faults", "MediumParameters.None",
+         Medium(), Medium(HIGH_DENSITY, seed=5, read_only=True)),
 ]
+
+# Both drives are the machine's floppy devices, named in the configuration
+# rather than left to the default, as a user with real drives would.
+DRIVE_CONFIGURATION = b"""[A]
+floppy = /dev/fd0
+[B]
+floppy = /dev/fd1
+"""
 
 
 def kvm_works(work, kernel):
@@ -134,7 +147,8 @@ def prepare(work, boot, guest, kernel_release, use_kvm):
     # The guest compares what it reads with the bytes the drives were given.
     extra = [("guest/floppy_vm_guest", guest_bytes, 0o755),
              ("guest/a.img", originals["a"], 0o644),
-             ("guest/b.img", originals["b"], 0o644)]
+             ("guest/b.img", originals["b"], 0o644),
+             ("config/brinekeg/drives.conf", DRIVE_CONFIGURATION, 0o644)]
     modules = initramfs.module_load_order(kernel_release, "floppy")
     archive = initramfs.build(BUSYBOX, os.path.join(HERE, "init.sh"), modules, extra)
     initrd = f"{boot_dir}/initrd.img"
