@@ -1,0 +1,65 @@
+// Runs the program headless in a scratch home, takes every scene's picture
+// and exits; the exit status says whether every scene rendered.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/startup.h"
+#include "platform/pm/pm.h"
+#include "platform/qt/screenshot.h"
+#include "resources/Brinekeg.h"
+#include "tools/screenshots/scenes.h"
+
+namespace {
+std::string makeScratchHome()
+{
+    std::string dir = (std::filesystem::temp_directory_path() / "brinekeg-shots-XXXXXX").string();
+    if (!mkdtemp(dir.data()))
+        return {};
+    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    unsetenv("HELP");
+    std::filesystem::current_path(dir);
+    return dir;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
+        return 2;
+    }
+    std::filesystem::path out = std::filesystem::absolute(argv[1]);
+    std::filesystem::create_directories(out);
+    std::string home = makeScratchHome();
+    if (home.empty())
+        return 2;
+
+    int failures = 0;
+    std::thread photographer([&] {
+        automation::User user;
+        for (const Scene& scene : Scenes()) {
+            HWND window = scene.show(user);
+            std::string path = (out / scene.file).string();
+            if (!window || !PmQtSaveWindowImageFromAnyThread(window, path.c_str())) {
+                std::fprintf(stderr, "screenshots: %s did not render\n", scene.file.c_str());
+                ++failures;
+            } else {
+                std::printf("screenshots: %s\n", path.c_str());
+            }
+            scene.done(user, window);
+        }
+        if (HWND frame = automation::User::findTopLevel(ID_MAINWINDOW))
+            user.chooseMenuItem(frame, IDM_EXIT);
+    });
+    // Without the help library beside it, the program starts with message 13.
+    char name[] = "brinekeg";
+    char* args[] = {name, nullptr};
+    int status = RunBrinekeg(1, args);
+    photographer.join();
+    std::filesystem::remove_all(home);
+    return status == 0 && failures == 0 ? 0 : 1;
+}
