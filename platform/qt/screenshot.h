@@ -7,3 +7,7 @@
 // False when hwnd has no widget, the Qt back end does not draw, or the file
 // cannot be written. Call on the GUI thread.
 bool PmQtSaveWindowImage(HWND topLevel, const char* pngPath);
+
+// The same from any thread: the grab runs on the GUI thread while the caller
+// waits, so the GUI thread must not be waiting for the caller.
+bool PmQtSaveWindowImageFromAnyThread(HWND topLevel, const char* pngPath);
