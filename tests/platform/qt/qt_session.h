@@ -7,9 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
+#include <QString>
+
+#include "platform/pm/pm.h"
 #include "platform/qt/qt_backend.h"
 #include "tests/support/pm_thread.h"
 #include "tests/support/watchdog.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace qt_testing {
 
@@ -30,6 +42,25 @@ protected:
 
     // Dispatches messages (and Qt's events) until `done` holds.
     bool pumpUntil(const std::function<bool()>& done) { return thread.pumpUntil(done, std::chrono::seconds(5)); }
+
+    QWidget* widgetOf(HWND hwnd) { return backend().widgetOf(hwnd); }
+
+    // A visible frame with a title bar and a plain client, at (x, y) in the
+    // platform's screen coordinates.
+    HWND makeFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy, HWND* client = nullptr)
+    {
+        WinRegisterClass(thread.hab(), kClientClass, WinDefWindowProc, 0, 0);
+        ULONG flags = FCF_TITLEBAR;
+        HWND made = 0;
+        HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kClientClass, title, WS_VISIBLE, 0, 0,
+                                        &made);
+        WinSetWindowPos(frame, 0, x, y, cx, cy, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+        if (client)
+            *client = made;
+        return frame;
+    }
+
+    static constexpr PCSZ kClientClass = "QtTestClient";
 };
 
 }  // namespace qt_testing

@@ -1,0 +1,104 @@
+// "size.Face" font names onto the families installed here.
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStringList>
+
+#include "platform/qt/font_mapping.h"
+#include "tests/platform/qt/qt_session.h"
+
+using namespace pmqt;
+
+TEST(FontNameSize, NamesAreReadWithTheirStyleWords)
+{
+    using namespace std::literals;
+    struct Case {
+        std::string_view text;
+        int points;
+        const char* face;
+        FontWeight weight;
+        FontSlant slant;
+    };
+    const Case cases[] = {
+        {"10.Helv"sv, 10, "Helv", FontWeight::Normal, FontSlant::Upright},
+        {"24.Tms Rmn Italic"sv, 24, "Tms Rmn", FontWeight::Normal, FontSlant::Italic},
+        {"8.Helv Bold"sv, 8, "Helv", FontWeight::Bold, FontSlant::Upright},
+        {"12.Tms Rmn Bold Italic"sv, 12, "Tms Rmn", FontWeight::Bold, FontSlant::Italic},
+        {"14.Courier italic"sv, 14, "Courier", FontWeight::Normal, FontSlant::Italic},
+        {"20.Helv\0garbage after the terminator"sv, 20, "Helv", FontWeight::Normal, FontSlant::Upright},
+    };
+    for (const Case& c : cases) {
+        auto font = ParseFontNameSize(c.text);
+        ASSERT_TRUE(font.has_value()) << c.text;
+        EXPECT_EQ(font->pointSize, c.points) << c.text;
+        EXPECT_EQ(font->face, c.face) << c.text;
+        EXPECT_EQ(font->weight, c.weight) << c.text;
+        EXPECT_EQ(font->slant, c.slant) << c.text;
+    }
+}
+
+TEST(FontNameSize, MalformedNamesAreNone)
+{
+    for (const char* text : {"", "Helv", ".Helv", "10.", "0.Helv", "x10.Helv", "99999.Helv"})
+        EXPECT_FALSE(ParseFontNameSize(text).has_value()) << '"' << text << '"';
+}
+
+namespace {
+
+// Families a reader would call serif or sans-serif; the mapping may pick any.
+const QStringList kSerifFamilies = {"Times", "Nimbus Roman", "Nimbus Roman No9 L", "Liberation Serif",
+                                    "Tinos", "Times New Roman", "DejaVu Serif", "FreeSerif",
+                                    "Noto Serif", "C059", "P052"};
+const QStringList kSansFamilies = {"Helvetica", "Nimbus Sans", "Nimbus Sans L", "Liberation Sans",
+                                   "Arimo", "Arial", "DejaVu Sans", "FreeSans", "Noto Sans"};
+
+class FontMapping : public qt_testing::QtSession {};
+
+}  // namespace
+
+TEST_F(FontMapping, OldFacesBecomeInstalledFamiliesOfTheirKind)
+{
+    struct Case {
+        const char* name;
+        const QStringList* kind;
+        int points;
+        bool italic;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"24.Tms Rmn Italic", &kSerifFamilies, 24, true, false},
+        {"10.Helv", &kSansFamilies, 10, false, false},
+        {"8.Helv Bold", &kSansFamilies, 8, false, true},
+        {"", &kSansFamilies, 10, false, false},            // the default font, 10.Helv
+        {"not a font", &kSansFamilies, 10, false, false},  // likewise
+    };
+    for (const Case& c : cases) {
+        QFont font = QtFont(c.name);
+        QFontInfo shown(font);
+        EXPECT_TRUE(c.kind->contains(shown.family(), Qt::CaseInsensitive))
+            << c.name << " shows as " << shown.family().toStdString();
+        EXPECT_EQ(font.pointSize(), c.points) << c.name;
+        EXPECT_EQ(shown.italic(), c.italic) << c.name;
+        EXPECT_EQ(shown.bold(), c.bold) << c.name;
+    }
+}
+
+TEST_F(FontMapping, MetricsGrowWithThePointSize)
+{
+    pm::FontInfo small = backend().fontInfo("8.Helv");
+    pm::FontInfo large = backend().fontInfo("24.Helv");
+    EXPECT_GT(large.maxAscender + large.maxDescender, 2 * (small.maxAscender + small.maxDescender));
+    EXPECT_GT(large.averageCharWidth, small.averageCharWidth);
+    EXPECT_EQ(large.pointSize, 24);
+    EXPECT_EQ(backend().fontInfo("").pointSize, 10);
+    EXPECT_EQ(backend().fontInfo("24.Tms Rmn Italic").face, "Tms Rmn Italic");
+}
+
+TEST_F(FontMapping, TextWidthCountsCodePage437Characters)
+{
+    // 0xAB is one half in code page 437, not the guillemet it is in Latin-1.
+    QFontMetrics metrics(QtFont("10.Helv"));
+    EXPECT_EQ(backend().textWidth("10.Helv", "\xAB"), metrics.horizontalAdvance(QString::fromUtf8("½")));
+    EXPECT_EQ(backend().textWidth("10.Helv", "\x81" "ber"),
+              metrics.horizontalAdvance(QString::fromUtf8("über")));
+    EXPECT_GT(backend().textWidth("20.Helv", "Brinekeg"), backend().textWidth("10.Helv", "Brinekeg"));
+}

@@ -1,0 +1,218 @@
+// The model's windows drawn as Qt widgets: where they are, what they show,
+// and that Qt's own widgets carry it to the accessibility interface.
+#include <QAccessible>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "tests/platform/qt/qt_session.h"
+
+namespace {
+
+class WindowMirror : public qt_testing::QtSession {
+protected:
+    HWND client = 0;
+    HWND frame = 0;
+
+    void SetUp() override
+    {
+        QtSession::SetUp();
+        frame = makeFrame("Brinekeg", 102, 76, 816, 608, &client);
+        ASSERT_NE(client, 0u);
+    }
+
+    HWND child(PCSZ cls, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy, USHORT id = 1)
+    {
+        return WinCreateWindow(client, cls, text, WS_VISIBLE | style, x, y, cx, cy, client, HWND_TOP, id,
+                               nullptr, nullptr);
+    }
+
+    template <typename W>
+    W* widget(HWND hwnd)
+    {
+        return qobject_cast<W*>(widgetOf(hwnd));
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowMirror, ATopLevelWindowIsPlacedFromTheBottomOfTheScreen)
+{
+    QWidget* shown = widgetOf(frame);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isWindow());
+    EXPECT_TRUE(shown->isVisible());
+    LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    EXPECT_EQ(shown->geometry(), QRect(102, screenCy - 76 - 608, 816, 608));
+    EXPECT_EQ(shown->windowTitle(), "Brinekeg");
+}
+
+TEST_F(WindowMirror, ChildrenAreWidgetsOfTheirParentsPlacedFromItsBottom)
+{
+    HWND text = child(WC_STATIC, "Ahoy", SS_TEXT, 10, 20, 100, 30);
+    QWidget* shown = widgetOf(text);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->parentWidget(), widgetOf(client));
+    SWP c;
+    WinQueryWindowPos(client, &c);
+    EXPECT_EQ(shown->geometry(), QRect(10, c.cy - 20 - 30, 100, 30));
+
+    // The parent grows: the child keeps its distance from the bottom, so moves down in Qt.
+    WinSetWindowPos(frame, 0, 0, 0, 816, 700, SWP_SIZE);
+    WinQueryWindowPos(client, &c);
+    EXPECT_EQ(shown->geometry(), QRect(10, c.cy - 20 - 30, 100, 30));
+    EXPECT_EQ(widgetOf(client)->height(), c.cy);
+}
+
+TEST_F(WindowMirror, StackingFollowsTheModel)
+{
+    HWND lower = child(WC_STATIC, "lower", SS_TEXT, 0, 0, 50, 50, 1);
+    HWND upper = child(WC_STATIC, "upper", SS_TEXT, 0, 0, 50, 50, 2);
+    QWidget* parent = widgetOf(client);
+    auto index = [&](HWND h) { return parent->children().indexOf(widgetOf(h)); };
+    EXPECT_GT(index(upper), index(lower));  // Qt lists its children bottom first
+    WinSetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+    EXPECT_GT(index(lower), index(upper));
+}
+
+TEST_F(WindowMirror, ControlsAreQtsOwnWidgetsNamedByTheirText)
+{
+    struct Case {
+        PCSZ cls;
+        ULONG style;
+        PCSZ text;
+        const char* metaClass;  // the Qt class it inherits
+        QString name;           // what the accessibility interface reads
+    };
+    const Case cases[] = {
+        {WC_BUTTON, BS_PUSHBUTTON | BS_DEFAULT, "~OK", "QPushButton", "OK"},
+        {WC_BUTTON, BS_AUTOCHECKBOX, "~Desc On", "QCheckBox", "Desc On"},
+        {WC_BUTTON, BS_AUTORADIOBUTTON, "By ~name", "QRadioButton", "By name"},
+        {WC_STATIC, SS_TEXT, "Maps and compass fell into water!", "QLabel",
+         "Maps and compass fell into water!"},
+        {WC_STATIC, SS_TEXT | DT_MNEMONIC, "~Copies:", "QLabel", "Copies:"},
+        {WC_STATIC, SS_GROUPBOX, "Sort by", "QGroupBox", "Sort by"},
+        {WC_STATIC, SS_TEXT, "Half \xAB and \x81" "ber", "QLabel", QString::fromUtf8("Half ½ and über")},
+    };
+    USHORT id = 10;
+    for (const Case& c : cases) {
+        HWND hwnd = child(c.cls, c.text, c.style, 0, 0, 120, 24, id++);
+        QWidget* shown = widgetOf(hwnd);
+        ASSERT_NE(shown, nullptr) << c.text;
+        EXPECT_TRUE(shown->inherits(c.metaClass)) << c.text << " is a " << shown->metaObject()->className();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(shown);
+        ASSERT_NE(accessible, nullptr) << c.text;
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.name) << c.text;
+    }
+}
+
+TEST_F(WindowMirror, ButtonsShowTheModelsState)
+{
+    HWND ok = child(WC_BUTTON, "~OK", BS_PUSHBUTTON | BS_DEFAULT, 0, 0, 60, 24, 1);
+    HWND box = child(WC_BUTTON, "Check", BS_AUTOCHECKBOX, 0, 30, 60, 24, 2);
+    HWND radio = child(WC_BUTTON, "Radio", BS_AUTORADIOBUTTON, 0, 60, 60, 24, 3);
+    auto* push = widget<QPushButton>(ok);
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->text(), "&OK");
+    EXPECT_TRUE(push->isDefault());
+    EXPECT_TRUE(push->shortcut().isEmpty());  // Alt+O goes to the model, not to a Qt shortcut
+
+    WinSendMsg(box, BM_SETCHECK, 1, 0);
+    WinSendMsg(radio, BM_SETCHECK, 1, 0);
+    EXPECT_TRUE(widget<QCheckBox>(box)->isChecked());
+    EXPECT_TRUE(widget<QRadioButton>(radio)->isChecked());
+    WinSendMsg(radio, BM_SETCHECK, 0, 0);
+    EXPECT_FALSE(widget<QRadioButton>(radio)->isChecked());
+
+    WinSendMsg(ok, BM_SETDEFAULT, FALSE, 0);
+    EXPECT_FALSE(push->isDefault());
+    WinEnableWindow(ok, FALSE);
+    EXPECT_FALSE(push->isEnabled());
+}
+
+TEST_F(WindowMirror, TextAlignmentAndWordBreakFollowTheStyle)
+{
+    struct Case {
+        ULONG style;
+        Qt::Alignment alignment;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {SS_TEXT, Qt::AlignLeft | Qt::AlignTop, false},
+        {SS_TEXT | DT_CENTER | DT_VCENTER, Qt::AlignHCenter | Qt::AlignVCenter, false},
+        {SS_TEXT | DT_RIGHT | DT_BOTTOM, Qt::AlignRight | Qt::AlignBottom, false},
+        {SS_TEXT | DT_CENTER | DT_WORDBREAK, Qt::AlignHCenter | Qt::AlignTop, true},
+    };
+    USHORT id = 1;
+    for (const Case& c : cases) {
+        auto* label = widget<QLabel>(child(WC_STATIC, "text", c.style, 0, 0, 80, 20, id++));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->alignment(), c.alignment) << std::hex << c.style;
+        EXPECT_EQ(label->wordWrap(), c.wraps) << std::hex << c.style;
+    }
+}
+
+TEST_F(WindowMirror, TextChangesAreShown)
+{
+    HWND text = child(WC_STATIC, "", SS_TEXT, 0, 0, 200, 20);
+    WinSetWindowText(text, "Ye haven't enough blank disks");
+    EXPECT_EQ(widget<QLabel>(text)->text(), "Ye haven't enough blank disks");
+    WinSetWindowText(frame, "Brinekeg - PIRATE.DAT");
+    EXPECT_EQ(widgetOf(frame)->windowTitle(), "Brinekeg - PIRATE.DAT");
+    EXPECT_EQ(widgetOf(frame)->accessibleName(), "Brinekeg - PIRATE.DAT");
+}
+
+TEST_F(WindowMirror, FontsComeFromPresentationParametersOwnOrInherited)
+{
+    HWND text = child(WC_STATIC, "inherits", SS_TEXT, 0, 0, 200, 40);
+    const char font[] = "24.Tms Rmn Italic";
+    WinSetPresParam(client, PP_FONTNAMESIZE, sizeof font, font);
+    QFont shown = widgetOf(text)->font();
+    EXPECT_EQ(shown.pointSize(), 24);
+    EXPECT_TRUE(shown.italic());
+
+    const char own[] = "8.Helv";
+    WinSetPresParam(text, PP_FONTNAMESIZE, sizeof own, own);
+    EXPECT_EQ(widgetOf(text)->font().pointSize(), 8);
+    EXPECT_FALSE(widgetOf(text)->font().italic());
+
+    WinRemovePresParam(text, PP_FONTNAMESIZE);
+    EXPECT_EQ(widgetOf(text)->font().pointSize(), 24);  // inherited again
+
+    const char empty[] = "";
+    WinSetPresParam(client, PP_FONTNAMESIZE, sizeof empty, empty);  // the system's default font
+    EXPECT_EQ(widgetOf(text)->font().pointSize(), 10);
+}
+
+TEST_F(WindowMirror, ColoursComeFromIndicesAndRgbValues)
+{
+    HWND text = child(WC_STATIC, "coloured", SS_TEXT, 0, 0, 200, 40);
+    LONG red = CLR_RED;
+    LONG paleGray = CLR_PALEGRAY;
+    WinSetPresParam(client, PP_FOREGROUNDCOLORINDEX, sizeof red, &red);
+    WinSetPresParam(text, PP_BACKGROUNDCOLORINDEX, sizeof paleGray, &paleGray);
+    QPalette palette = widgetOf(text)->palette();
+    EXPECT_EQ(palette.color(QPalette::WindowText), QColor(0xFF, 0, 0));  // inherited from the client
+    EXPECT_EQ(palette.color(QPalette::Window), QColor(0xCC, 0xCC, 0xCC));
+    EXPECT_TRUE(widgetOf(text)->autoFillBackground());
+
+    ULONG blue = 0x0000FF;
+    WinSetPresParam(text, PP_FOREGROUNDCOLOR, sizeof blue, &blue);
+    EXPECT_EQ(widgetOf(text)->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
+}
+
+TEST_F(WindowMirror, HidingAndDestroyingReachTheWidget)
+{
+    HWND text = child(WC_STATIC, "here", SS_TEXT, 0, 0, 50, 20);
+    QPointer<QWidget> shown = widgetOf(text);
+    ASSERT_TRUE(shown);
+    WinShowWindow(text, FALSE);
+    EXPECT_FALSE(shown->isVisible());
+    WinShowWindow(text, TRUE);
+    EXPECT_TRUE(shown->isVisible());
+    WinDestroyWindow(text);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(widgetOf(text), nullptr);
+}
