@@ -108,6 +108,20 @@ LONG measure(const std::string& text)
     return backend().textWidth(PM_DEFAULT_FONT, text);
 }
 
+// A word wider than a whole line is cut where it reaches the edge; all but
+// its last piece become lines of their own.
+std::string cutOverlong(std::string word, LONG width, std::vector<std::string>& lines)
+{
+    while (word.size() > 1 && measure(word) > width) {
+        std::size_t fits = 1;
+        while (fits < word.size() && measure(word.substr(0, fits + 1)) <= width)
+            ++fits;
+        lines.push_back(word.substr(0, fits));
+        word.erase(0, fits);
+    }
+    return word;
+}
+
 // Breaks the text into lines no wider than `width` at spaces (and at line
 // feeds), as the word-breaking static will show it.
 std::vector<std::string> wrap(const std::string& text, LONG width)
@@ -123,11 +137,12 @@ std::vector<std::string> wrap(const std::string& text, LONG width)
             const std::size_t space = paragraph.find(' ', at);
             const std::string word = paragraph.substr(at, space == std::string::npos ? space : space - at);
             const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && measure(candidate) > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
+            if (measure(candidate) <= width) {
                 line = candidate;
+            } else {
+                if (!line.empty())
+                    lines.push_back(line);
+                line = cutOverlong(word, width, lines);
             }
             if (space == std::string::npos)
                 break;
