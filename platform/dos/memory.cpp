@@ -49,3 +49,14 @@ APIRET DosFreeMem(PVOID block)
     std::free(block);
     return NO_ERROR;
 }
+
+namespace dos {
+
+ULONG LiveMemoryBlocks()
+{
+    Blocks& b = blocks();
+    std::lock_guard lock(b.mutex);
+    return static_cast<ULONG>(b.live.size());
+}
+
+}  // namespace dos

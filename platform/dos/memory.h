@@ -13,3 +13,10 @@ constexpr ULONG PAG_COMMIT = 0x0010;
 APIRET DosAllocMem(PVOID* block, ULONG size, ULONG flags);
 // An address DosAllocMem did not return: ERROR_INVALID_ADDRESS.
 APIRET DosFreeMem(PVOID block);
+
+namespace dos {
+
+// Blocks allocated and not yet freed, so a test can see what a run leaves.
+ULONG LiveMemoryBlocks();
+
+}  // namespace dos
