@@ -1,0 +1,44 @@
+// The catalogue's data file: its reader, its writer and the small text
+// helpers both use. The file is code page 437 text with CR LF line ends.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/pm/types.h"
+
+// Keyword numbers: the index of each keyword in fileKeywords.
+constexpr ULONG KEYWORD_VERSION = 1;
+constexpr ULONG KEYWORD_DISKTYPES = 2;
+constexpr ULONG KEYWORD_CLASSES = 3;
+constexpr ULONG KEYWORD_SOFTWARETYPES = 4;
+constexpr ULONG KEYWORD_BLANKS = 5;
+constexpr ULONG KEYWORD_NUMENTRYS = 6;
+constexpr ULONG KEYWORD_SOFTWARE = 7;  // written without "="
+constexpr ULONG KEYWORD_LABEL = 8;     // recognised, accepted nowhere
+
+// Reads the file into the definition tables and the details view. A file
+// that cannot be opened asks with message 1 for the default catalogue; a
+// damaged signature or VERSION line shows message 2, a version of another
+// kind message 3. FALSE when the load failed; the caller then says so.
+BOOL LoadCatalog(PCSZ path);
+
+// Writes the catalogue, entries in the view's item order, to a new file
+// beside path and puts it in path's place only when complete. 0 on success;
+// 8 when it cannot be written (path is then as it was); 9 when the records
+// walked do not number entryCount (path is then also left as it was).
+ULONG SaveCatalog(PCSZ path, HWND view);
+
+// The keyword number (1 to 8) of a "%KEYWORD=value" line, or 0. The value
+// after "=" goes into value, NUL-filled to size and always terminated (at
+// most size - 1 characters); a line without "%" leaves value untouched.
+ULONG ParseKeywordLine(PSZ line, PSZ value, ULONG size);
+
+// Writes "%", the keyword and, except for SOFTWARE, "="; no line end.
+BOOL WriteKeywordLine(ULONG number, std::FILE* file);
+
+// Cuts text at its first LF.
+void StripNewline(PSZ text);
+// Removes trailing spaces (0x20 only).
+void TrimTrailingBlanks(PSZ text);
+// Appends spaces up to width characters; the buffer must hold width + 1.
+void PadWithBlanks(PSZ text, ULONG width);

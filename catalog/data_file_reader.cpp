@@ -1,0 +1,377 @@
+// LoadCatalog: the signature and VERSION lines, the header sections and the
+// four-line entry records, then every entry into the view in one insertion.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "app/message_catalogue.h"
+#include "app/shell_state.h"
+#include "catalog/catalog_state.h"
+#include "catalog/data_file.h"
+#include "catalog/definition_tables.h"
+#include "catalog/details_view.h"
+#include "catalog/line_file.h"
+#include "catalog/software_entry.h"
+#include "catalog/sort_orders.h"
+#include "platform/pm/dialog.h"
+#include "platform/pm/win.h"
+
+namespace {
+
+// Columns of an entry's line b and line c.
+constexpr std::size_t NAME_COLUMN = 0, NAME_WIDTH = 31;
+constexpr std::size_t VERSION_COLUMN = 31, VERSION_WIDTH = 15;
+constexpr std::size_t LETTERS_COLUMN = 46;
+constexpr std::size_t DISKCOUNT_COLUMN = 52;  // also the shortest line b
+constexpr std::size_t INSTALL_COLUMN = 0, COMMAND_WIDTH = 31;
+constexpr std::size_t RUN_COLUMN = 31;
+constexpr std::size_t SHORTEST_LINE_C = 31;
+constexpr std::size_t COMMENT_WIDTH = 80;
+
+// Columns of a disk-type line, and what the reader keeps of each name.
+constexpr std::size_t DISKTYPE_NAME_KEPT = 15;
+constexpr std::size_t SOURCE_DRIVE_COLUMN = 15;
+constexpr std::size_t TARGET_DRIVE_COLUMN = 16;
+constexpr std::size_t PIRACYCLASS_NAME_KEPT = 14;
+constexpr std::size_t SOFTWARETYPE_NAME_KEPT = 30;
+
+// How reading stands after a step.
+enum class Step {
+    Continue,   // go on
+    Complete,   // the header ended with its NUMENTRYS line
+    Stopped,    // the header ended early: what was read stays, no entries follow
+    Damaged,    // the signature or VERSION line is wrong: message 2
+    OutOfDate,  // VERSION of another kind: message 3
+    Failed,     // an entry is damaged or missing, memory ran out, or the file could not be read
+};
+
+struct Reading {
+    LineFile lines;
+    std::vector<char> value;  // ParseKeywordLine's buffer, grown to the longest keyword line
+};
+
+// The next line, or the step that the end of the file (or a read error) means here.
+bool NextLine(Reading& r) { return ReadLine(r.lines); }
+Step EndOfFile(const Reading& r, Step atEnd) { return r.lines.failed ? Step::Failed : atEnd; }
+
+ULONG KeywordOfLine(Reading& r)
+{
+    const std::size_t size = std::strlen(r.lines.text) + 1;
+    if (r.value.size() < size) {
+        r.value.resize(size);
+    }
+    return ParseKeywordLine(r.lines.text, r.value.data(), static_cast<ULONG>(size));
+}
+
+// A decimal number as the C library reads one: leading white space and a
+// sign allowed, no digits giving 0 with *end at text; clamped to 32 bits.
+LONG DecimalAt(PCSZ text, PCSZ* end)
+{
+    char* stop = nullptr;
+    const long value = std::strtol(text, &stop, 10);
+    *end = stop;
+    return static_cast<LONG>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+}
+
+LONG DecimalAt(PCSZ text)
+{
+    PCSZ end = nullptr;
+    return DecimalAt(text, &end);
+}
+
+// A section's count keeps the low 16 bits of the number.
+USHORT CountOf(PCSZ value) { return static_cast<USHORT>(DecimalAt(value)); }
+
+// Copies at most `width` characters of text from `column` on (none when the
+// text is shorter) and drops their trailing spaces.
+template <std::size_t Size>
+void TakeColumns(char (&field)[Size], PCSZ text, std::size_t column, std::size_t width)
+{
+    static_assert(Size > 0);
+    const std::size_t length = std::strlen(text);
+    const std::size_t from = std::min(column, length);
+    const std::size_t count = std::min({width, length - from, Size - 1});
+    std::memcpy(field, text + from, count);
+    field[count] = '\0';
+    TrimTrailingBlanks(field);
+}
+
+char DriveAt(PCSZ line, std::size_t length, std::size_t column)
+{
+    if (column >= length) {
+        return NO_DRIVE;
+    }
+    const unsigned char c = static_cast<unsigned char>(line[column]);
+    return c < static_cast<unsigned char>(NO_DRIVE) ? NO_DRIVE : static_cast<char>(c);
+}
+
+// 1 and 2: the signature line, then VERSION with a value that starts like fileVersion.
+Step ReadSignatureAndVersion(Reading& r)
+{
+    if (!NextLine(r)) {
+        return EndOfFile(r, Step::Damaged);
+    }
+    StripNewline(r.lines.text);
+    if (CompareNoCase(r.lines.text, fileSignature) != 0) {
+        return Step::Damaged;
+    }
+    if (!NextLine(r)) {
+        return EndOfFile(r, Step::Damaged);
+    }
+    if (KeywordOfLine(r) != KEYWORD_VERSION) {
+        return Step::Damaged;
+    }
+    PCSZ value = r.value.data();
+    const bool sameKind = std::strlen(value) >= 2 && value[0] == fileVersion[0] && value[1] == fileVersion[1];
+    return sameKind ? Step::Continue : Step::OutOfDate;
+}
+
+Step ReadDiskTypes(Reading& r, USHORT count)
+{
+    DefinitionTables& t = definitionTables;
+    if (count > MAX_DISKTYPES) {
+        return Step::Stopped;  // the count stays what it was
+    }
+    t.diskTypeCount = count;
+    t.diskTypes[0].sourceDrive = NO_DRIVE;
+    t.diskTypes[0].targetDrive = NO_DRIVE;
+    for (USHORT i = 1; i <= count; ++i) {
+        if (!NextLine(r)) {
+            return EndOfFile(r, Step::Stopped);
+        }
+        PCSZ line = r.lines.text;
+        const std::size_t length = std::strlen(line);
+        DiskType& slot = t.diskTypes[i];
+        TakeColumns(slot.name, line, 0, DISKTYPE_NAME_KEPT);
+        slot.sourceDrive = DriveAt(line, length, SOURCE_DRIVE_COLUMN);
+        slot.targetDrive = DriveAt(line, length, TARGET_DRIVE_COLUMN);
+    }
+    return Step::Continue;
+}
+
+// The piracy-class and software-type sections: one name per line.
+template <std::size_t Slots, std::size_t Width>
+Step ReadNames(Reading& r, USHORT count, USHORT& tableCount, char (&table)[Slots][Width], std::size_t kept)
+{
+    if (count > Slots - 1) {
+        return Step::Stopped;  // the count stays what it was
+    }
+    tableCount = count;
+    for (USHORT i = 1; i <= count; ++i) {
+        if (!NextLine(r)) {
+            return EndOfFile(r, Step::Stopped);
+        }
+        TakeColumns(table[i], r.lines.text, 0, kept);
+    }
+    return Step::Continue;
+}
+
+// One number per disk type, each followed by exactly one separator.
+void ReadBlanks(PCSZ value)
+{
+    DefinitionTables& t = definitionTables;
+    PCSZ at = value;
+    for (USHORT i = 1; i <= t.diskTypeCount && i <= MAX_DISKTYPES; ++i) {
+        PCSZ end = nullptr;
+        t.diskTypes[i].blankStock = DecimalAt(at, &end);
+        // Where no digits were found end is at, so one character is skipped
+        // either way; never past the end of the value.
+        at = *end ? end + 1 : end;
+    }
+}
+
+// 5: keyword lines until NUMENTRYS, or until a line that ends the header early.
+Step ReadHeader(Reading& r)
+{
+    DefinitionTables& t = definitionTables;
+    for (;;) {
+        if (!NextLine(r)) {
+            return EndOfFile(r, Step::Stopped);
+        }
+        const ULONG keyword = KeywordOfLine(r);
+        PCSZ value = r.value.data();
+        Step step = Step::Continue;
+        switch (keyword) {
+        case KEYWORD_DISKTYPES:
+            step = ReadDiskTypes(r, CountOf(value));
+            break;
+        case KEYWORD_CLASSES:
+            step = ReadNames(r, CountOf(value), t.piracyClassCount, t.piracyClasses, PIRACYCLASS_NAME_KEPT);
+            break;
+        case KEYWORD_SOFTWARETYPES:
+            step = ReadNames(r, CountOf(value), t.softwareTypeCount, t.softwareTypes, SOFTWARETYPE_NAME_KEPT);
+            break;
+        case KEYWORD_BLANKS:
+            ReadBlanks(value);
+            break;
+        case KEYWORD_NUMENTRYS:
+            entryCount = CountOf(value);
+            return Step::Complete;
+        default:  // not a keyword line, or VERSION, SOFTWARE or LABEL
+            return Step::Stopped;
+        }
+        if (step != Step::Continue) {
+            return step;
+        }
+    }
+}
+
+// 7.1 to 7.5: the SOFTWARE line, line b, line c and the comment.
+Step ReadEntry(Reading& r, SoftwareEntry*& kept)
+{
+    if (!NextLine(r) || KeywordOfLine(r) != KEYWORD_SOFTWARE) {
+        return Step::Failed;
+    }
+    if (!NextLine(r)) {
+        return Step::Failed;
+    }
+    PSZ b = r.lines.text;
+    StripNewline(b);
+    if (std::strlen(b) < DISKCOUNT_COLUMN) {
+        return Step::Failed;
+    }
+    std::unique_ptr<SoftwareEntry> e(new (std::nothrow) SoftwareEntry{});
+    if (!e) {
+        return Step::Failed;
+    }
+    TakeColumns(e->name, b, NAME_COLUMN, NAME_WIDTH);
+    TakeColumns(e->version, b, VERSION_COLUMN, VERSION_WIDTH);
+    // The code letters are taken as they are: a letter outside its table
+    // shows as "Unknown" and is written back unchanged.
+    e->diskType = b[LETTERS_COLUMN];
+    e->piracyClass = b[LETTERS_COLUMN + 1];
+    e->softwareType = b[LETTERS_COLUMN + 2];
+    e->nativeOs = b[LETTERS_COLUMN + 3];
+    e->protection = b[LETTERS_COLUMN + 4];
+    e->obsolete = b[LETTERS_COLUMN + 5];
+    e->diskCount = DecimalAt(b + DISKCOUNT_COLUMN);
+
+    if (!NextLine(r)) {
+        return Step::Failed;
+    }
+    PSZ c = r.lines.text;
+    StripNewline(c);
+    if (std::strlen(c) < SHORTEST_LINE_C) {
+        return Step::Failed;
+    }
+    TakeColumns(e->installCommand, c, INSTALL_COLUMN, COMMAND_WIDTH);
+    TakeColumns(e->runCommand, c, RUN_COLUMN, COMMAND_WIDTH);
+
+    if (!NextLine(r)) {
+        return Step::Failed;
+    }
+    TakeColumns(e->comment, r.lines.text, 0, COMMENT_WIDTH);
+    kept = e.release();
+    return Step::Continue;
+}
+
+void FreeEntries(SoftwareEntry** entries, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        delete entries[i];
+    }
+}
+
+// 7: entryCount records into entries; on failure the ones read so far are freed.
+Step ReadEntries(Reading& r, SoftwareEntry** entries)
+{
+    for (std::size_t i = 0; i < entryCount; ++i) {
+        if (ReadEntry(r, entries[i]) != Step::Continue) {
+            FreeEntries(entries, i);
+            return Step::Failed;
+        }
+    }
+    return Step::Continue;
+}
+
+// 2: no file. Yes to message 1 takes the default catalogue, anything else the empty one.
+BOOL UseDefaultOrEmpty()
+{
+    if (ShowMessage(1, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES) {
+        return BuildDefaultCatalog(hab);
+    }
+    BuildEmptyCatalog();
+    return TRUE;
+}
+
+BOOL Fail()
+{
+    entryCount = 0;  // no record made it into the view
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL LoadCatalog(PCSZ path)
+{
+    catalogDirty = 0;
+    entryCount = 0;
+    Reading r;
+    if (!OpenLineFile(r.lines, path)) {
+        return UseDefaultOrEmpty();
+    }
+    switch (ReadSignatureAndVersion(r)) {
+    case Step::Continue:
+        break;
+    case Step::Damaged:
+        ShowMessage(2, MB_ICONEXCLAMATION);
+        return Fail();
+    case Step::OutOfDate:
+        ShowMessage(3, MB_ICONEXCLAMATION);
+        return Fail();
+    default:
+        return Fail();
+    }
+    const Step header = ReadHeader(r);
+    if (header == Step::Failed) {
+        return Fail();
+    }
+    if (header != Step::Complete || entryCount == 0) {
+        return TRUE;
+    }
+    std::unique_ptr<SoftwareEntry*[]> entries(new (std::nothrow) SoftwareEntry*[entryCount]);
+    if (!entries || ReadEntries(r, entries.get()) != Step::Continue) {
+        return Fail();
+    }
+    CloseLineFile(r.lines);
+    // Nothing after the last entry is read.
+    if (!InsertRecords(detailsView, entries.get(), entryCount)) {
+        FreeEntries(entries.get(), entryCount);
+        return Fail();
+    }
+    return TRUE;
+}
+
+ULONG ParseKeywordLine(PSZ line, PSZ value, ULONG size)
+{
+    StripNewline(line);
+    if (line[0] != '%') {
+        return 0;
+    }
+    PSZ keyword = line + 1;
+    PSZ equals = std::strchr(keyword, '=');
+    if (size > 0) {
+        std::memset(value, '\0', size);
+        if (equals) {
+            std::strncpy(value, equals + 1, size - 1);
+        }
+    }
+    // The keyword ends at "=" for the comparison only; the line is given back whole.
+    if (equals) {
+        *equals = '\0';
+    }
+    ULONG number = 0;
+    for (ULONG n = KEYWORD_VERSION; n <= KEYWORD_LABEL && number == 0; ++n) {
+        if (CompareNoCase(keyword, fileKeywords[n]) == 0) {
+            number = n;
+        }
+    }
+    if (equals) {
+        *equals = '=';
+    }
+    return number;
+}

@@ -1,0 +1,202 @@
+// SaveCatalog: the header, then every record's entry in the view's item
+// order, into a new file that replaces the old one only when complete.
+#include <charconv>
+#include <cstring>
+
+#include "app/shell_state.h"
+#include "catalog/catalog_record.h"
+#include "catalog/catalog_state.h"
+#include "catalog/data_file.h"
+#include "catalog/definition_tables.h"
+#include "catalog/replacement_file.h"
+#include "platform/pm/win.h"
+
+namespace {
+
+constexpr ULONG SAVE_CANNOT_WRITE = 8;
+constexpr ULONG SAVE_COUNT_MISMATCH = 9;
+
+constexpr char LINE_END[] = "\r\n";
+constexpr ULONG DISKTYPE_NAME_COLUMNS = 15;
+constexpr ULONG NAME_COLUMNS = 31;
+constexpr ULONG NAME_AND_VERSION_COLUMNS = 46;
+constexpr ULONG INSTALL_COLUMNS = 31;
+constexpr ULONG COMMANDS_COLUMNS = 62;
+// Long enough for any line b or c (62 columns, six letters, a 32-bit number).
+constexpr std::size_t LINE_SIZE = 128;
+
+BOOL Write(std::FILE* file, PCSZ text)
+{
+    return std::fputs(text, file) >= 0;
+}
+
+BOOL WriteLine(std::FILE* file, PCSZ text)
+{
+    return Write(file, text) && Write(file, LINE_END);
+}
+
+// Appends the decimal form of a number: no leading zeros, a sign only when negative.
+void AppendDecimal(PSZ text, LONG number)
+{
+    char* end = text + std::strlen(text);
+    end = std::to_chars(end, end + 12, number).ptr;
+    *end = '\0';
+}
+
+BOOL WriteCountLine(std::FILE* file, ULONG keyword, LONG count)
+{
+    char digits[16] = "";
+    AppendDecimal(digits, count);
+    return WriteKeywordLine(keyword, file) && WriteLine(file, digits);
+}
+
+// Copies a text field, never past its own width even if it were unterminated.
+template <std::size_t Size>
+void CopyField(PSZ line, const char (&field)[Size])
+{
+    const std::size_t length = strnlen(field, Size - 1);
+    std::memcpy(line, field, length);
+    line[length] = '\0';
+}
+
+BOOL WriteDiskTypes(std::FILE* file)
+{
+    const DefinitionTables& t = definitionTables;
+    if (!WriteCountLine(file, KEYWORD_DISKTYPES, t.diskTypeCount)) {
+        return FALSE;
+    }
+    for (USHORT i = 1; i <= t.diskTypeCount && i <= MAX_DISKTYPES; ++i) {
+        const DiskType& slot = t.diskTypes[i];
+        char line[LINE_SIZE];
+        CopyField(line, slot.name);
+        PadWithBlanks(line, DISKTYPE_NAME_COLUMNS);
+        // A slot that a truncated file left unfilled has no drives at all.
+        if (slot.sourceDrive != '\0') {
+            const char drives[] = {slot.sourceDrive, slot.targetDrive, '\0'};
+            std::strcat(line, drives);
+        }
+        if (!WriteLine(file, line)) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+template <std::size_t Slots, std::size_t Width>
+BOOL WriteNames(std::FILE* file, ULONG keyword, USHORT count, const char (&table)[Slots][Width])
+{
+    if (!WriteCountLine(file, keyword, count)) {
+        return FALSE;
+    }
+    for (USHORT i = 1; i <= count && i < Slots; ++i) {
+        char line[Width];
+        CopyField(line, table[i]);
+        if (!WriteLine(file, line)) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+// The stock of every disk type, separated by ","; empty with no disk types.
+BOOL WriteBlanks(std::FILE* file)
+{
+    const DefinitionTables& t = definitionTables;
+    char value[MAX_DISKTYPES * 12 + 1] = "";
+    for (USHORT i = 1; i <= t.diskTypeCount && i <= MAX_DISKTYPES; ++i) {
+        if (i > 1) {
+            std::strcat(value, ",");
+        }
+        AppendDecimal(value, t.diskTypes[i].blankStock);
+    }
+    return WriteKeywordLine(KEYWORD_BLANKS, file) && WriteLine(file, value);
+}
+
+// 2: signature, VERSION and the header sections.
+BOOL WriteHeader(std::FILE* file)
+{
+    const DefinitionTables& t = definitionTables;
+    return WriteLine(file, fileSignature) && WriteKeywordLine(KEYWORD_VERSION, file) &&
+           WriteLine(file, fileVersion) && WriteDiskTypes(file) &&
+           WriteNames(file, KEYWORD_CLASSES, t.piracyClassCount, t.piracyClasses) &&
+           WriteNames(file, KEYWORD_SOFTWARETYPES, t.softwareTypeCount, t.softwareTypes) &&
+           WriteBlanks(file) && WriteCountLine(file, KEYWORD_NUMENTRYS, entryCount);
+}
+
+// 3.1 to 3.4: one entry's four lines.
+BOOL WriteEntry(std::FILE* file, SoftwareEntry& e)
+{
+    char b[LINE_SIZE];
+    CopyField(b, e.name);
+    PadWithBlanks(b, NAME_COLUMNS);
+    CopyField(b + std::strlen(b), e.version);
+    PadWithBlanks(b, NAME_AND_VERSION_COLUMNS);
+    const char letters[] = {e.diskType, e.piracyClass, e.softwareType, e.nativeOs, e.protection, e.obsolete, '\0'};
+    std::strcat(b, letters);
+    AppendDecimal(b, e.diskCount);
+
+    char c[LINE_SIZE];
+    CopyField(c, e.installCommand);
+    PadWithBlanks(c, INSTALL_COLUMNS);
+    CopyField(c + std::strlen(c), e.runCommand);
+    PadWithBlanks(c, COMMANDS_COLUMNS);
+
+    // The comment is one line: a line feed in it becomes a space, in the
+    // entry too.
+    e.comment[ENTRY_COMMENT_SIZE - 1] = '\0';
+    for (char* lf = std::strchr(e.comment, '\n'); lf; lf = std::strchr(lf, '\n')) {
+        *lf = ' ';
+    }
+    return WriteKeywordLine(KEYWORD_SOFTWARE, file) && Write(file, LINE_END) && WriteLine(file, b) &&
+           WriteLine(file, c) && WriteLine(file, e.comment);
+}
+
+PRECORDCORE RecordAfter(HWND view, PRECORDCORE record)
+{
+    const MRESULT next = WinSendMsg(view, CM_QUERYRECORD, MPFROMP(record),
+                                    MPFROM2SHORT(record ? CMA_NEXT : CMA_FIRST, CMA_ITEMORDER));
+    return next == static_cast<MRESULT>(-1) ? nullptr : static_cast<PRECORDCORE>(PVOIDFROMMR(next));
+}
+
+// 3: the records in item order; written counts the entries.
+BOOL WriteEntries(std::FILE* file, HWND view, ULONG& written)
+{
+    for (PRECORDCORE r = RecordAfter(view, nullptr); r; r = RecordAfter(view, r)) {
+        if (!WriteEntry(file, *AsCatalogRecord(r)->entry)) {
+            return FALSE;
+        }
+        ++written;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL WriteKeywordLine(ULONG number, std::FILE* file)
+{
+    if (number < KEYWORD_VERSION || number > KEYWORD_LABEL) {
+        return FALSE;
+    }
+    return Write(file, "%") && Write(file, fileKeywords[number]) &&
+           (number == KEYWORD_SOFTWARE || Write(file, "="));
+}
+
+ULONG SaveCatalog(PCSZ path, HWND view)
+{
+    ReplacementFile out;
+    if (!OpenReplacement(out, path)) {
+        return SAVE_CANNOT_WRITE;
+    }
+    ULONG written = 0;
+    if (!WriteHeader(out.file) || !WriteEntries(out.file, view, written)) {
+        AbandonReplacement(out);
+        return SAVE_CANNOT_WRITE;
+    }
+    // A file whose NUMENTRYS disagrees with its records would not load
+    // again, so it never replaces one that does.
+    if (written != entryCount) {
+        AbandonReplacement(out);
+        return SAVE_COUNT_MISMATCH;
+    }
+    return CommitReplacement(out) ? 0 : SAVE_CANNOT_WRITE;
+}

@@ -1,0 +1,63 @@
+#include "catalog/line_file.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace {
+constexpr std::size_t READ_BUFFER_SIZE = 64 * 1024;
+}
+
+LineFile::~LineFile()
+{
+    CloseLineFile(*this);
+    std::free(text);
+}
+
+BOOL OpenLineFile(LineFile& lines, PCSZ path)
+{
+    CloseLineFile(lines);
+    lines.failed = FALSE;
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        return FALSE;
+    }
+    // A directory opens for reading here but is no data file.
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return FALSE;
+    }
+    std::setvbuf(file, nullptr, _IOFBF, READ_BUFFER_SIZE);
+    lines.file = file;
+    return TRUE;
+}
+
+BOOL ReadLine(LineFile& lines)
+{
+    if (!lines.file) {
+        return FALSE;
+    }
+    const ssize_t got = getline(&lines.text, &lines.capacity, lines.file);
+    if (got < 0) {
+        lines.failed = std::ferror(lines.file) ? TRUE : FALSE;
+        return FALSE;
+    }
+    std::size_t length = static_cast<std::size_t>(got);
+    if (length > 0 && lines.text[length - 1] == '\n') {
+        --length;
+        if (length > 0 && lines.text[length - 1] == '\r') {
+            --length;
+        }
+    }
+    lines.text[length] = '\0';
+    return TRUE;
+}
+
+void CloseLineFile(LineFile& lines)
+{
+    if (lines.file) {
+        std::fclose(lines.file);
+        lines.file = nullptr;
+    }
+}

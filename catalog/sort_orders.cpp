@@ -1,0 +1,127 @@
+// Sort keys of a record and the key chain of each order.
+#include "catalog/sort_orders.h"
+
+#include <array>
+
+#include "app/settings.h"
+#include "catalog/catalog_record.h"
+
+namespace {
+
+enum class SortKey : char {
+    End,           // no further key
+    Name,          // N: name, CompareNoCase
+    Version,       // V: version, CompareNoCase
+    SoftwareType,  // S: softwareType code letter
+    DiskType,      // D: diskType code letter
+    Os,            // O: nativeOs code letter
+    PiracyClass,   // P: piracyClass code letter
+};
+
+constexpr std::size_t MAX_KEYS = 6;
+
+struct KeyChain {
+    char order;                          // sortOrder
+    std::array<SortKey, MAX_KEYS> keys;  // first key first, End-terminated when shorter
+};
+
+using enum SortKey;
+
+constexpr KeyChain keyChains[] = {
+    {'A', {Name, Version, Os, DiskType, PiracyClass, End}},           // "by Name"
+    {'B', {PiracyClass, Name, Version, Os, DiskType, End}},           // "by Piracy Class"
+    {'C', {SoftwareType, Name, Version, Os, DiskType, PiracyClass}},  // "by Software Type"
+    {'D', {DiskType, Name, Version, Os, PiracyClass, End}},           // "by Disk Type"
+    {'E', {Os, Name, Version, DiskType, PiracyClass, End}},           // "by Operating System"
+};
+
+// The chain is found by indexing, so the rows must stay in order.
+constexpr bool RowsInOrder()
+{
+    for (std::size_t i = 0; i < std::size(keyChains); ++i) {
+        if (keyChains[i].order != 'A' + static_cast<char>(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RowsInOrder());
+
+const KeyChain* ChainOf(char order)
+{
+    const unsigned index = static_cast<unsigned char>(order) - static_cast<unsigned char>('A');
+    return index < std::size(keyChains) ? &keyChains[index] : nullptr;
+}
+
+constexpr std::array<unsigned char, 256> MakeFoldTable()
+{
+    std::array<unsigned char, 256> fold{};
+    for (unsigned c = 0; c < 256; ++c) {
+        fold[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return fold;
+}
+constexpr std::array<unsigned char, 256> foldTable = MakeFoldTable();
+
+// Slot keys order by code letter, which is the definition's place in its list.
+int CompareLetters(char a, char b)
+{
+    const unsigned char ua = static_cast<unsigned char>(a);
+    const unsigned char ub = static_cast<unsigned char>(b);
+    return ua < ub ? -1 : ua > ub ? 1 : 0;
+}
+
+int CompareKey(SortKey key, const SoftwareEntry& a, const SoftwareEntry& b)
+{
+    switch (key) {
+    case Name:
+        return static_cast<SHORT>(CompareNoCase(a.name, b.name));
+    case Version:
+        return static_cast<SHORT>(CompareNoCase(a.version, b.version));
+    case SoftwareType:
+        return CompareLetters(a.softwareType, b.softwareType);
+    case DiskType:
+        return CompareLetters(a.diskType, b.diskType);
+    case Os:
+        return CompareLetters(a.nativeOs, b.nativeOs);
+    case PiracyClass:
+        return CompareLetters(a.piracyClass, b.piracyClass);
+    case End:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+LONG CompareNoCase(PCSZ a, PCSZ b)
+{
+    const unsigned char* pa = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* pb = reinterpret_cast<const unsigned char*>(b);
+    for (;; ++pa, ++pb) {
+        const int ca = foldTable[*pa];
+        const int cb = foldTable[*pb];
+        if (ca != cb || *pa == '\0') {
+            return ca - cb;
+        }
+    }
+}
+
+SHORT CompareRecords(PRECORDCORE a, PRECORDCORE b, PVOID)
+{
+    const KeyChain* chain = ChainOf(sortOrder);
+    if (!chain) {
+        return 0;
+    }
+    const SoftwareEntry& ea = *AsCatalogRecord(a)->entry;
+    const SoftwareEntry& eb = *AsCatalogRecord(b)->entry;
+    for (SortKey key : chain->keys) {
+        if (key == End) {
+            break;
+        }
+        if (const int r = CompareKey(key, ea, eb)) {
+            return static_cast<SHORT>(r);
+        }
+    }
+    return 0;
+}
