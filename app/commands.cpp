@@ -6,6 +6,7 @@
 #include "app/shell_state.h"
 #include "catalog/layout_client.h"
 #include "platform/pm/pm.h"
+#include "prefs/about_box.h"
 #include "resources/Brinekeg.h"
 
 namespace {
@@ -26,6 +27,17 @@ void descriptionOnCommand()
     LayoutClient(paneLineHeight);
 }
 
+// Every dialog of the menu: parent the desktop, owner the main frame.
+void runDialog(PFNWP proc, ULONG id)
+{
+    WinDlgBox(HWND_DESKTOP, mainFrame, proc, NULLHANDLE, id, nullptr);
+}
+
+void aboutCommand()
+{
+    runDialog(AboutDlgProc, DLG_ABOUT);
+}
+
 struct Command {
     USHORT id;
     void (*run)();
@@ -35,6 +47,7 @@ const Command kCommands[] = {
     {IDM_EXIT, exitCommand},
     {IDM_PRINT, printCommand},
     {IDM_DESCON, descriptionOnCommand},
+    {IDM_ABOUT, aboutCommand},
 };
 }  // namespace
 

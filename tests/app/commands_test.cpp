@@ -137,3 +137,33 @@ TEST_F(Commands, WithTheHelpLibraryThereIsNoMessageAndF1ShowsTheWindowsPanel)
     ASSERT_FALSE(pm::helpLog().empty());
     EXPECT_EQ(pm::helpLog().front().panel, 4000);
 }
+
+TEST_F(Commands, AboutBoxIsCentredOnTheScreenAndClosesOnOkEnterAndEscape)
+{
+    struct Way {
+        const char* name;
+        std::function<void(User&, HWND)> close;
+    };
+    const Way ways[] = {
+        {"OK", [](User& user, HWND box) { user.pressButton(box, DID_OK); }},
+        {"Enter", [](User& user, HWND) { user.pressKey(VK_ENTER); }},
+        {"Escape", [](User& user, HWND) { user.pressKey(VK_ESC); }},
+    };
+    run([&](User& user, HWND frame) {
+        // Move the main window away so that centring on it would show.
+        WinPostMsg(frame, PMM_USERMOVE, MPFROMLONG(0), MPFROMLONG(0));
+        for (const Way& way : ways) {
+            user.chooseMenuItem(frame, IDM_ABOUT);
+            HWND box = user.waitForTopLevel(DLG_ABOUT);
+            ASSERT_NE(box, 0u) << way.name;
+            SWP swp;
+            WinQueryWindowPos(box, &swp);
+            EXPECT_EQ(swp.x, (1024 - swp.cx) / 2) << way.name;
+            EXPECT_EQ(swp.y, (768 - swp.cy) / 2) << way.name;
+            EXPECT_EQ(User::textOf(box), "Brinekeg");
+            user.waitForFocusIn(box);
+            way.close(user, box);
+            EXPECT_TRUE(user.waitFor([&] { return !WinIsWindow(0, box); })) << way.name;
+        }
+    });
+}
