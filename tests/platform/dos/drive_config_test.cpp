@@ -1,0 +1,123 @@
+// The drive configuration file, its problems, and the drives there are
+// without one.
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/drives/drive_config.h"
+#include "platform/dos/drives/drive_table.h"
+#include "tests/support/scratch_home.h"
+
+using namespace dos::drives;
+
+TEST(DriveConfig, EachSectionMapsALetterToADeviceAnImageOrAFolder)
+{
+    const char* text =
+        "# the drives\n"
+        "[A]\n"
+        "floppy = /dev/fd0\n"
+        "[b:]\n"
+        "  usb=/dev/sdb  \n"
+        "[C]\n"
+        "image = ~/floppies/original.img\n"
+        "; a folder of copies\n"
+        "[D]\n"
+        "folder = copies\n"
+        "capacity = 720K\n";
+    DriveConfiguration config = ParseDriveConfiguration(text, "drives.conf", "/etc/brinekeg", "/home/jim");
+    EXPECT_TRUE(config.problems.empty()) << config.problems.front();
+    ASSERT_EQ(config.drives.size(), 4u);
+    struct Expected {
+        char letter;
+        DriveKind kind;
+        const char* path;
+    };
+    const Expected expected[] = {
+        {'A', DriveKind::Floppy, "/dev/fd0"},
+        {'B', DriveKind::UsbFloppy, "/dev/sdb"},
+        {'C', DriveKind::ImageFile, "/home/jim/floppies/original.img"},
+        {'D', DriveKind::Folder, "/etc/brinekeg/copies"},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(config.drives[i].letter, expected[i].letter);
+        EXPECT_EQ(config.drives[i].kind, expected[i].kind);
+        EXPECT_EQ(config.drives[i].path, expected[i].path);
+    }
+    ASSERT_NE(config.drives[3].capacity, nullptr);
+    EXPECT_EQ(config.drives[3].capacity->sectorsPerTrack, 9);
+}
+
+TEST(DriveConfig, ASectionWithAProblemIsLeftOutAndTheProblemNamesItsLine)
+{
+    struct Case {
+        const char* text;
+        const char* problem;  // the start of the one problem reported
+    };
+    const Case cases[] = {
+        {"[A]\nfloppy = /dev/fd0\nimage = /a.img\n", "drives.conf:3: a drive is one thing"},
+        {"[A]\ndisk = /a.img\n", "drives.conf:2: unknown key \"disk\""},
+        {"[A]\nimage = /a.img\ncapacity = 1.4M\n", "drives.conf:3: capacity \"1.4M\""},
+        {"[A]\nimage = /a.img\ncapacity = 720K\n", "drives.conf:1: [A] only a folder drive"},
+        {"[AB]\nimage = /a.img\n", "drives.conf:1: a section names one drive letter"},
+        {"[A]\n", "drives.conf:1: [A] names no drive"},
+        {"image = /a.img\n", "drives.conf:1: \"image\" comes before"},
+        {"[A]\nimage\n", "drives.conf:2: expected"},
+        {"[A]\nimage = /a.img\n[A]\nimage = /b.img\n", "drives.conf:3: [A] the letter is configured twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DriveConfiguration config = ParseDriveConfiguration(
+            std::string(c.text) + "[Z]\nimage = /z.img\n", "drives.conf", "/", "/home/jim");
+        ASSERT_FALSE(config.problems.empty());
+        EXPECT_EQ(config.problems.front().rfind(c.problem, 0), 0u) << config.problems.front();
+        // The good section after it still counts.
+        ASSERT_FALSE(config.drives.empty());
+        EXPECT_EQ(config.drives.back().letter, 'Z');
+    }
+}
+
+TEST(DriveConfig, WithoutAFileTheMachinesFloppiesElseTwoFolderDrives)
+{
+    auto devices = [](std::vector<std::string> present) {
+        return [present](const std::string& path) {
+            return std::find(present.begin(), present.end(), path) != present.end();
+        };
+    };
+    DriveConfiguration both = DefaultDriveConfiguration(devices({"/dev/fd0", "/dev/fd1"}), "/data");
+    ASSERT_EQ(both.drives.size(), 2u);
+    EXPECT_EQ(both.drives[1].letter, 'B');
+    EXPECT_EQ(both.drives[1].kind, DriveKind::Floppy);
+    EXPECT_EQ(both.drives[1].path, "/dev/fd1");
+
+    DriveConfiguration one = DefaultDriveConfiguration(devices({"/dev/fd0"}), "/data");
+    ASSERT_EQ(one.drives.size(), 1u);
+    EXPECT_EQ(one.drives[0].path, "/dev/fd0");
+
+    DriveConfiguration none = DefaultDriveConfiguration(devices({}), "/data");
+    ASSERT_EQ(none.drives.size(), 2u);
+    EXPECT_EQ(none.drives[0].kind, DriveKind::Folder);
+    EXPECT_EQ(none.drives[0].path, "/data/A");
+    EXPECT_EQ(none.drives[1].path, "/data/B");
+}
+
+TEST(DriveConfig, TheProgramCountsAndOpensTheDrivesOfTheUsersFile)
+{
+    testing_support::ScratchHome home;
+    home.write("config/brinekeg/drives.conf", "[A]\nimage = a.img\n[B]\nimage = " + home.file("b.img") + "\n[C]\nfolder = ~/x\n");
+    EXPECT_EQ(DriveConfigurationPath(), home.file("config/brinekeg/drives.conf"));
+    home.write("config/brinekeg/a.img", std::string(737280, '\0'));
+    ReloadDriveTable();
+    BYTE count = 0;
+    DosDevConfig(&count, DEVINFO_FLOPPY);
+    EXPECT_EQ(count, 3);
+    HFILE handle = 0;
+    ULONG action = 0;
+    const ULONG mode = OPEN_FLAGS_DASD | OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_READWRITE;
+    EXPECT_EQ(DosOpen("A:", &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS, mode, nullptr),
+              NO_ERROR);  // relative to the configuration's folder
+    DosClose(handle);
+    EXPECT_EQ(DosOpen("B:", &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS, mode, nullptr),
+              ERROR_NOT_READY);  // no such file: an empty drive
+    EXPECT_EQ(DosOpen("D:", &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS, mode, nullptr),
+              ERROR_INVALID_DRIVE);
+    SetDriveTable({});
+}

@@ -1,0 +1,148 @@
+// A folder as an autoloader: originals presented in name order, a blank disk
+// where there are none, every completed copy left as the next numbered image.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/drives/drive_table.h"
+#include "platform/dos/drives/folder_drive.h"
+#include "platform/dos/drives/standard_formats.h"
+#include "tests/platform/dos/drive_requests.h"
+#include "tests/support/scratch_home.h"
+
+using namespace dos::drives;
+using namespace dos_testing;
+
+namespace {
+
+class Folder : public ::testing::Test {
+protected:
+    void useFolder(const StandardFormat& blanks = DefaultFormat())
+    {
+        drive = std::make_shared<FolderDrive>(home.file("disks"), blanks);
+        SetDriveTable({{'A', drive}});
+    }
+    void TearDown() override { SetDriveTable({}); }
+
+    // Opens the drive, reads or writes every track of the disk it holds and
+    // closes it; `stopAfter` tracks when given. Returns the first failure.
+    enum class Action { Read, Write };
+    APIRET wholeDisk(Action action, BYTE fill, std::vector<BYTE>* read = nullptr,
+                     ULONG stopAfter = 0xFFFFFFFF)
+    {
+        HFILE handle = 0;
+        if (APIRET rc = OpenDrive("A:", handle))
+            return rc;
+        BIOSPARAMETERBLOCK bpb{};
+        APIRET rc = GetParameters(handle, bpb);
+        const ULONG trackBytes = ULONG{bpb.sectorsPerTrack} * bpb.bytesPerSector;
+        std::vector<BYTE> track(trackBytes, fill);
+        ULONG done = 0;
+        for (USHORT c = 0; c < bpb.cylinders && rc == NO_ERROR && done < stopAfter; ++c)
+            for (USHORT h = 0; h < bpb.heads && rc == NO_ERROR && done < stopAfter; ++h, ++done) {
+                std::vector<BYTE> packet = LayoutPacket(c, h, bpb.sectorsPerTrack, bpb.bytesPerSector);
+                if (action == Action::Read) {
+                    rc = ReadTrack(handle, packet, track.data(), trackBytes);
+                    if (read)
+                        read->insert(read->end(), track.begin(), track.end());
+                } else {
+                    rc = WriteTrack(handle, packet, track.data(), trackBytes);
+                }
+            }
+        DosClose(handle);
+        return rc;
+    }
+
+    BYTE firstByte()
+    {
+        std::vector<BYTE> bytes;
+        EXPECT_EQ(wholeDisk(Action::Read, 0, &bytes, 1), NO_ERROR);
+        return bytes.empty() ? 0 : bytes[0];
+    }
+
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(home.file("disks")))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    testing_support::ScratchHome home;
+    std::shared_ptr<FolderDrive> drive;
+};
+
+}  // namespace
+
+TEST_F(Folder, OriginalsArePresentedInNameOrderAndAWholeReadMovesOnWrappingAtTheEnd)
+{
+    home.write("disks/b-second.img", std::string(1474560, '\x02'));
+    home.write("disks/a-first.IMA", std::string(1474560, '\x01'));
+    home.write("disks/notes.txt", "not a disk");
+    useFolder();
+    EXPECT_EQ(drive->originals(), (std::vector<std::string>{"a-first.IMA", "b-second.img"}));
+
+    EXPECT_EQ(firstByte(), 0x01);  // a part of a disk does not move the drive on
+    EXPECT_EQ(wholeDisk(Action::Read, 0), NO_ERROR);
+    EXPECT_EQ(firstByte(), 0x02);
+    EXPECT_EQ(wholeDisk(Action::Read, 0), NO_ERROR);
+    EXPECT_EQ(firstByte(), 0x01);
+}
+
+TEST_F(Folder, AnOriginalIsWriteProtected)
+{
+    home.write("disks/original.img", std::string(1474560, '\x01'));
+    useFolder();
+    EXPECT_EQ(wholeDisk(Action::Write, 0x55), ERROR_WRITE_PROTECT);
+    EXPECT_EQ(home.read("disks/original.img"), std::string(1474560, '\x01'));
+}
+
+TEST_F(Folder, EachCompletedWriteLeavesTheNextNumberedCopyAndLoadsAFreshBlankDisk)
+{
+    useFolder();
+    EXPECT_EQ(firstByte(), 0xF6);  // no originals: a blank, formatted disk
+    ASSERT_EQ(wholeDisk(Action::Write, 0x31), NO_ERROR);
+    ASSERT_EQ(wholeDisk(Action::Write, 0x32), NO_ERROR);
+    EXPECT_EQ(files(), (std::vector<std::string>{"copy-0001.img", "copy-0002.img"}));
+    EXPECT_EQ(home.read("disks/copy-0001.img"), std::string(1474560, '\x31'));
+    EXPECT_EQ(home.read("disks/copy-0002.img"), std::string(1474560, '\x32'));
+    // Copies are never taken for originals: the drive holds a blank disk again.
+    EXPECT_EQ(firstByte(), 0xF6);
+    EXPECT_EQ(drive->nextCopyName(), "copy-0003.img");
+}
+
+TEST_F(Folder, AWriteThatStopsHalfWayStaysOnTheSameDiskAndLeavesNoCopy)
+{
+    useFolder();
+    ASSERT_EQ(wholeDisk(Action::Write, 0x44, nullptr, 10), NO_ERROR);
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(firstByte(), 0x44);  // the same, half-written disk
+    ASSERT_EQ(wholeDisk(Action::Write, 0x45), NO_ERROR);
+    EXPECT_EQ(files(), (std::vector<std::string>{"copy-0001.img"}));
+}
+
+TEST_F(Folder, BlankDisksHaveTheConfiguredCapacityAndAFormatGivesThemAnother)
+{
+    useFolder(*FormatNamed("720K"));
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    BIOSPARAMETERBLOCK bpb{};
+    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
+    EXPECT_EQ(bpb.sectorsPerTrack, 9);
+    ASSERT_EQ(SetParameters(handle, ParameterBlockOf(DefaultFormat())), NO_ERROR);
+    for (USHORT c = 0; c < 80; ++c)
+        for (USHORT h = 0; h < 2; ++h) {
+            std::vector<BYTE> packet = FormatPacket(c, h, 18, 2);
+            ASSERT_EQ(FormatTrack(handle, packet), NO_ERROR);
+        }
+    DosClose(handle);
+    ASSERT_EQ(wholeDisk(Action::Write, 0x66), NO_ERROR);
+    EXPECT_EQ(std::filesystem::file_size(home.file("disks/copy-0001.img")), 1474560u);
+    // The next blank disk has the configured capacity again.
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
+    EXPECT_EQ(bpb.sectorsPerTrack, 9);
+    DosClose(handle);
+}

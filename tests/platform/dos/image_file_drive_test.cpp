@@ -1,0 +1,174 @@
+// A raw image file as a drive, through the same requests the workers make.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/drives/boot_sector.h"
+#include "platform/dos/drives/drive_table.h"
+#include "platform/dos/drives/image_file_drive.h"
+#include "platform/dos/drives/standard_formats.h"
+#include "tests/platform/dos/drive_requests.h"
+#include "tests/support/scratch_home.h"
+
+using namespace dos::drives;
+using namespace dos_testing;
+
+namespace {
+
+class ImageFile : public ::testing::Test {
+protected:
+    void SetUp() override { SetDriveTable({{'A', std::make_shared<ImageFileDrive>(image)}}); }
+    void TearDown() override { SetDriveTable({}); }
+
+    void writeImage(std::size_t bytes, BYTE fill = 0) { home.write("a.img", std::string(bytes, static_cast<char>(fill))); }
+    std::string contents() const { return home.read("a.img"); }
+
+    // The drive's answer to the parameter request, or the open's failure.
+    APIRET parameters(BIOSPARAMETERBLOCK& bpb)
+    {
+        HFILE handle = 0;
+        if (APIRET rc = OpenDrive("A:", handle))
+            return rc;
+        APIRET rc = GetParameters(handle, bpb);
+        DosClose(handle);
+        return rc;
+    }
+
+    testing_support::ScratchHome home;
+    std::string image = home.file("a.img");
+};
+
+}  // namespace
+
+TEST_F(ImageFile, TheGeometryComesFromAValidBootSectorElseFromTheSize)
+{
+    BIOSPARAMETERBLOCK bpb{};
+    writeImage(1474560);
+    ASSERT_EQ(parameters(bpb), NO_ERROR);
+    EXPECT_EQ(bpb.cylinders, 80);
+    EXPECT_EQ(bpb.heads, 2);
+    EXPECT_EQ(bpb.sectorsPerTrack, 18);
+
+    // A 720K disk's boot sector at the front of a 1.44M file.
+    std::array<BYTE, 512> sector{};
+    WriteParameterBlockToBootSector(ParameterBlockOf(*FormatNamed("720K")), sector);
+    std::string bytes(1474560, '\0');
+    std::copy(sector.begin(), sector.end(), bytes.begin());
+    home.write("a.img", bytes);
+    ASSERT_EQ(parameters(bpb), NO_ERROR);
+    EXPECT_EQ(bpb.sectorsPerTrack, 9);
+    EXPECT_EQ(bpb.totalSectors, 1440);
+
+    writeImage(163840);
+    ASSERT_EQ(parameters(bpb), NO_ERROR);
+    EXPECT_EQ(bpb.cylinders, 40);
+    EXPECT_EQ(bpb.heads, 1);
+    EXPECT_EQ(bpb.sectorsPerTrack, 8);
+}
+
+TEST_F(ImageFile, MissingEmptyAndOddFilesAreAnEmptyDriveAnUnformattedDiskAndNoDiskWeKnow)
+{
+    BIOSPARAMETERBLOCK bpb{};
+    EXPECT_EQ(parameters(bpb), ERROR_NOT_READY);
+    writeImage(0);
+    EXPECT_EQ(parameters(bpb), ERROR_SECTOR_NOT_FOUND);
+    writeImage(1000);
+    EXPECT_EQ(parameters(bpb), ERROR_NOT_DOS_DISK);
+}
+
+TEST_F(ImageFile, AFileAnotherProcessHoldsIsInUseUntilItLetsGo)
+{
+    writeImage(1474560);
+    int other = open(image.c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    HFILE handle = 0;
+    EXPECT_EQ(OpenDrive("A:", handle), ERROR_DEVICE_IN_USE);
+    close(other);
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    // ... and while the drive holds it, the other process cannot have it.
+    other = open(image.c_str(), O_RDONLY);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+    close(other);
+    DosClose(handle);
+}
+
+TEST_F(ImageFile, AReadOnlyFileReadsButIsWriteProtected)
+{
+    writeImage(1474560, 0x11);
+    chmod(image.c_str(), 0444);
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    std::vector<BYTE> track(9216);
+    std::vector<BYTE> packet = LayoutPacket(0, 0, 18, 512);
+    EXPECT_EQ(ReadTrack(handle, packet, track.data(), 9216), NO_ERROR);
+    EXPECT_EQ(track[0], 0x11);
+    EXPECT_EQ(WriteTrack(handle, packet, track.data(), 9216), ERROR_WRITE_PROTECT);
+    std::vector<BYTE> format = FormatPacket(0, 0, 18, 2);
+    EXPECT_EQ(FormatTrack(handle, format), ERROR_WRITE_PROTECT);
+    DosClose(handle);
+    EXPECT_EQ(contents(), std::string(1474560, '\x11'));
+}
+
+TEST_F(ImageFile, TracksGoToTheirPlacesInTheFile)
+{
+    writeImage(737280);
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    std::vector<BYTE> track(4608, 0xA5);
+    std::vector<BYTE> packet = LayoutPacket(10, 1, 9, 512);
+    ASSERT_EQ(WriteTrack(handle, packet, track.data(), 4608), NO_ERROR);
+    DosClose(handle);
+    const std::string bytes = contents();
+    const std::size_t at = (10 * 2 + 1) * 4608;
+    EXPECT_EQ(bytes.substr(at, 4608), std::string(4608, '\xA5'));
+    EXPECT_EQ(bytes.find('\xA5'), at);
+    EXPECT_EQ(bytes.size(), 737280u);
+}
+
+TEST_F(ImageFile, FormattingGivesTheFileTheSetGeometryFilledWithF6)
+{
+    writeImage(1474560, 0x11);
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    const BIOSPARAMETERBLOCK dd = ParameterBlockOf(*FormatNamed("720K"));
+    ASSERT_EQ(SetParameters(handle, dd), NO_ERROR);
+    for (USHORT c = 0; c < 80; ++c)
+        for (USHORT h = 0; h < 2; ++h) {
+            std::vector<BYTE> packet = FormatPacket(c, h, 9, 2);
+            ASSERT_EQ(FormatTrack(handle, packet), NO_ERROR) << c << "/" << h;
+        }
+    DosClose(handle);
+    EXPECT_EQ(contents(), std::string(737280, '\xF6'));
+
+    // The drive reports the geometry it was given, in a later open too.
+    BIOSPARAMETERBLOCK now{};
+    ASSERT_EQ(parameters(now), NO_ERROR);
+    EXPECT_EQ(now.sectorsPerTrack, 9);
+    EXPECT_EQ(now.totalSectors, 1440);
+}
+
+TEST_F(ImageFile, AnEmptyFileCanBeFormattedAndThenWritten)
+{
+    writeImage(0);
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    ASSERT_EQ(SetParameters(handle, ParameterBlockOf(DefaultFormat())), NO_ERROR);
+    for (USHORT c = 0; c < 80; ++c)
+        for (USHORT h = 0; h < 2; ++h) {
+            std::vector<BYTE> packet = FormatPacket(c, h, 18, 2);
+            ASSERT_EQ(FormatTrack(handle, packet), NO_ERROR);
+        }
+    BIOSPARAMETERBLOCK bpb{};
+    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
+    EXPECT_EQ(bpb.totalSectors, 2880);
+    DosClose(handle);
+    EXPECT_EQ(std::filesystem::file_size(image), 1474560u);
+}
