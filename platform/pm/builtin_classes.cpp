@@ -25,6 +25,8 @@ constexpr BuiltinClass kBuiltinClasses[] = {
     {WC_BUTTON, ButtonWndProc, 0, 0},
     {WC_MENU, MenuWndProc, 0, 0},
     {WC_CONTAINER, ContainerWndProc, 0, 0},
+    {WC_CNR_LEFTPANE, ContainerPaneWndProc, 0, 0},
+    {WC_CNR_RIGHTPANE, ContainerPaneWndProc, 0, 0},
 };
 }  // namespace
 

@@ -132,7 +132,9 @@ constexpr ULONG CMA_NOREPOSITION = 0x00000080;
 inline PRECORDCORE PmCmaPosition(ULONG cma) { return reinterpret_cast<PRECORDCORE>(static_cast<std::uintptr_t>(cma)); }
 inline PFIELDINFO PmCmaFieldPosition(ULONG cma) { return reinterpret_cast<PFIELDINFO>(static_cast<std::uintptr_t>(cma)); }
 
-// Messages.
+// Messages. Record results of CM_QUERYRECORD and CM_QUERYRECORDEMPHASIS are
+// 0 when there is none and CNR_ERROR_RECORD when the record given is not in
+// the container.
 constexpr ULONG CM_ALLOCDETAILFIELDINFO = 0x0331;  // mp1 count -> first of a chain of FIELDINFOs
 constexpr ULONG CM_ALLOCRECORD = 0x0332;           // mp1 extra bytes, mp2 count -> first of a chain
 constexpr ULONG CM_FREEDETAILFIELDINFO = 0x0336;
@@ -145,7 +147,7 @@ constexpr ULONG CM_QUERYRECORD = 0x0346;           // mp1 record, mp2 (CMA_FIRST
 constexpr ULONG CM_QUERYRECORDEMPHASIS = 0x0347;   // mp1 CMA_FIRST or a record to search after, mp2 CRA_*
 constexpr ULONG CM_REMOVERECORD = 0x034C;          // mp1 array, mp2 (count, CMA_FREE | CMA_INVALIDATE) -> records left
 constexpr ULONG CM_SETCNRINFO = 0x034E;            // mp1 CNRINFO*, mp2 CMA_* fields
-constexpr ULONG CM_SETRECORDEMPHASIS = 0x034F;     // mp1 record, mp2 (on, CRA_*)
+constexpr ULONG CM_SETRECORDEMPHASIS = 0x034F;     // mp1 record, mp2 (on, CRA_*) -> TRUE; CN_EMPHASIS per record changed
 constexpr ULONG CM_SORTRECORD = 0x0350;            // mp1 sort function, mp2 user data
 constexpr ULONG CM_QUERYVIEWPORTRECT = 0x0352;
 
@@ -165,6 +167,18 @@ struct NOTIFYRECORDEMPHASIS {
     ULONG fEmphasisMask;
 };
 
-// Class names of the container's two record areas (left and right pane).
+inline const PRECORDCORE CNR_ERROR_RECORD = reinterpret_cast<PRECORDCORE>(~std::uintptr_t(0));
+
+// Class names of the container's two record areas (left and right pane), its
+// child windows; and their window ids.
 inline constexpr PCSZ WC_CNR_LEFTPANE = "#50";
 inline constexpr PCSZ WC_CNR_RIGHTPANE = "#51";
+constexpr USHORT CID_CNRLEFTPANE = 0x7F50;
+constexpr USHORT CID_CNRRIGHTPANE = 0x7F51;
+
+// Layer-private messages, beside the PMM_* of messages.h: what a drawing back
+// end reports of the user's doings in a container, posted to the container.
+// Selecting there is the container's own decision, with its notifications.
+constexpr ULONG PMM_CNRSELECT = 0x0F20;    // the user clicked a record: mp1 its index in item order
+constexpr ULONG PMM_CNROPEN = 0x0F21;      // the user double-clicked a record: mp1 its index
+constexpr ULONG PMM_CNRSPLITBAR = 0x0F22;  // the user dragged the split bar: mp1 its x in pixels

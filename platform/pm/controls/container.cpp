@@ -1,24 +1,160 @@
+// The container's window procedure: creation with its two record areas, size,
+// mouse moves handed to the record area under the pointer, and the dispatch
+// of every container message to its helper.
 #include "platform/pm/controls/container.h"
+
+#include <cstdlib>
 
 #include "platform/pm/win.h"
 
 namespace pm {
 
-namespace {
-MRESULT Container_Create(HWND hwnd)
+ContainerState::~ContainerState()
+{
+    for (PRECORDCORE record : records)
+        freeRecordBlock(headerOf(record));
+    for (RecordHeader* loose = looseRecords; loose;) {
+        RecordHeader* next = loose->nextLoose;
+        freeRecordBlock(loose);
+        loose = next;
+    }
+    for (PFIELDINFO column : columns)
+        delete column;
+    for (PFIELDINFO column : looseColumns)
+        delete column;
+}
+
+ContainerState* containerOf(HWND hwnd)
 {
     WindowLockGuard lock(windowLock());
-    if (Window* w = findWindow(hwnd))
-        w->control = std::make_unique<ContainerState>();
+    return controlState<ContainerState>(hwnd);
+}
+
+namespace {
+
+MRESULT Container_Create(HWND hwnd)
+{
+    {
+        WindowLockGuard lock(windowLock());
+        Window* w = findWindow(hwnd);
+        if (!w)
+            return TRUE;
+        auto state = std::make_unique<ContainerState>();
+        state->hwnd = hwnd;
+        w->control = std::move(state);
+    }
+    // The record areas are real windows, so a program can find them by class
+    // and subclass them; they are laid out whenever the container's size or
+    // split changes.
+    HWND left = WinCreateWindow(hwnd, WC_CNR_LEFTPANE, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_BOTTOM,
+                                CID_CNRLEFTPANE, nullptr, nullptr);
+    HWND right = WinCreateWindow(hwnd, WC_CNR_RIGHTPANE, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_BOTTOM,
+                                 CID_CNRRIGHTPANE, nullptr, nullptr);
+    if (!left || !right)
+        return TRUE;
+    ContainerState* state = containerOf(hwnd);
+    if (!state)
+        return TRUE;
+    state->leftPane = left;
+    state->rightPane = right;
+    layoutPanes(*state);
     return 0;
 }
+
+// The back end reports the pointer over the container's widget; the record
+// area under it is the window that hears of it.
+MRESULT Container_MouseMove(ContainerState& state, MPARAM mp1, MPARAM mp2)
+{
+    const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1));
+    const LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+    for (HWND pane : {state.leftPane, state.rightPane}) {
+        SWP swp{};
+        if (!pane || !WinQueryWindowPos(pane, &swp) || swp.cx <= 0)
+            continue;
+        if (x >= swp.x && x < swp.x + swp.cx && y >= swp.y && y < swp.y + swp.cy)
+            return WinSendMsg(pane, WM_MOUSEMOVE,
+                              MPFROM2SHORT(static_cast<USHORT>(x - swp.x), static_cast<USHORT>(y - swp.y)), mp2);
+    }
+    return WinDefWindowProc(state.hwnd, WM_MOUSEMOVE, mp1, mp2);
+}
+
 }  // namespace
 
 MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    switch (msg) {
-    case WM_CREATE:
+    if (msg == WM_CREATE)
         return Container_Create(hwnd);
+    ContainerState* state = containerOf(hwnd);
+    if (!state)
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    ContainerState& s = *state;
+    switch (msg) {
+    case WM_SIZE:
+        layoutPanes(s);
+        return 0;
+    case WM_MOUSEMOVE:
+        return Container_MouseMove(s, mp1, mp2);
+    case WM_CHAR:
+        return Container_Char(s, mp1, mp2);
+
+    case CM_ALLOCRECORD:
+        return Container_AllocRecord(s, LONGFROMMP(mp1), SHORT1FROMMP(mp2));
+    case CM_FREERECORD:
+        return Container_FreeRecord(s, static_cast<PRECORDCORE*>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2));
+    case CM_INSERTRECORD:
+        return Container_InsertRecord(s, static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)),
+                                      static_cast<const RECORDINSERT*>(PVOIDFROMMP(mp2)));
+    case CM_REMOVERECORD:
+        return Container_RemoveRecord(s, static_cast<PRECORDCORE*>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2),
+                                      SHORT2FROMMP(mp2));
+    case CM_QUERYRECORD:
+        return Container_QueryRecord(s, static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2));
+    case CM_SORTRECORD:
+        return Container_SortRecord(s, reinterpret_cast<PFNCNRSORT>(mp1), PVOIDFROMMP(mp2));
+    case CM_INVALIDATERECORD:
+        return Container_InvalidateRecord(s, static_cast<PRECORDCORE*>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2),
+                                          SHORT2FROMMP(mp2));
+
+    case CM_ALLOCDETAILFIELDINFO:
+        return Container_AllocDetailFieldInfo(s, SHORT1FROMMP(mp1));
+    case CM_INSERTDETAILFIELDINFO:
+        return Container_InsertDetailFieldInfo(s, static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)),
+                                               static_cast<const FIELDINFOINSERT*>(PVOIDFROMMP(mp2)));
+    case CM_FREEDETAILFIELDINFO:
+        return Container_FreeDetailFieldInfo(s, static_cast<PFIELDINFO*>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2));
+
+    case CM_QUERYCNRINFO:
+        return Container_QueryCnrInfo(s, static_cast<CNRINFO*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
+    case CM_SETCNRINFO:
+        return Container_SetCnrInfo(s, static_cast<const CNRINFO*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
+
+    case CM_QUERYRECORDEMPHASIS:
+        return Container_QueryRecordEmphasis(s, static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2));
+    case CM_SETRECORDEMPHASIS:
+        return Container_SetRecordEmphasis(s, static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)),
+                                           SHORT1FROMMP(mp2) != 0, SHORT2FROMMP(mp2));
+
+    case PMM_CNRSELECT:
+        return Container_UserSelect(s, LONGFROMMP(mp1));
+    case PMM_CNROPEN:
+        return Container_UserOpen(s, LONGFROMMP(mp1));
+    case PMM_CNRSPLITBAR:
+        return Container_UserSplitBar(s, static_cast<LONG>(LONGFROMMP(mp1)));
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+// The record areas: the container draws them and handles their keys; a
+// program may subclass them (the mouse pointer over them, for one).
+MRESULT ContainerPaneWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case WM_CHAR:
+        return WinSendMsg(WinQueryWindow(hwnd, QW_PARENT), WM_CHAR, mp1, mp2);
+    case PMM_USERFOCUS:
+        WinSetFocus(HWND_DESKTOP, WinQueryWindow(hwnd, QW_PARENT));
+        return 0;
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

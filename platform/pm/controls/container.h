@@ -1,14 +1,119 @@
-// The container control (WC_CONTAINER). Its records and columns come with the
-// details view; until then it is a plain child window that fills its place.
+// The container control (WC_CONTAINER), details view only: columns described
+// by FIELDINFOs, records in item order, single selection, a split bar between
+// two record areas that are child windows of their own ("#50" and "#51").
+// The files container*.cpp share this state, one concern each.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/pm/container.h"
 #include "platform/pm/window.h"
 
 namespace pm {
 
+// What the container keeps in front of every record it allocates, in the
+// same block: RECORDCORE and the caller's bytes follow at once.
+struct alignas(16) RecordHeader {
+    ULONG magic;               // kRecordMagic while the block is alive
+    HWND container;            // the container that allocated it
+    bool inserted;             // in the container's item list
+    ULONG index;               // position in item order while inserted
+    RecordHeader* prevLoose;   // allocated but not inserted: neighbours in that list
+    RecordHeader* nextLoose;
+};
+constexpr ULONG kRecordMagic = 0x52454344;  // "RECD"
+
+inline RecordHeader* headerOf(PRECORDCORE record)
+{
+    return reinterpret_cast<RecordHeader*>(reinterpret_cast<BYTE*>(record) - sizeof(RecordHeader));
+}
+inline PRECORDCORE recordOf(RecordHeader* header)
+{
+    return reinterpret_cast<PRECORDCORE>(reinterpret_cast<BYTE*>(header) + sizeof(RecordHeader));
+}
+
+// Pixels between the two panes.
+constexpr LONG kContainerSplitBarWidth = 4;
+
 struct ContainerState : ControlState {
+    ~ContainerState() override;  // frees every record and column it allocated
+
+    HWND hwnd = 0;                        // the container itself
+    std::vector<PRECORDCORE> records;     // inserted records in item order
+    RecordHeader* looseRecords = nullptr; // allocated, not (or no longer) inserted
+    PRECORDCORE selected = nullptr;       // the one record with CRA_SELECTED, or nullptr
+
+    std::vector<PFIELDINFO> columns;      // inserted columns, left to right
+    std::vector<PFIELDINFO> looseColumns; // allocated, not inserted
+
+    PFNCNRSORT sortRecord = nullptr;      // places inserted records; nullptr: where asked
+    PFIELDINFO lastLeftColumn = nullptr;  // last column of the left pane; nullptr: one pane
+    PFIELDINFO objectColumn = nullptr;    // kept for CM_QUERYCNRINFO only
+    std::string title;                    // container title (copied), code page 437
+    ULONG windowAttr = CV_ICON;           // CV_* and CA_*
+    POINTL origin{0, 0};                  // kept for CM_QUERYCNRINFO only
+    ULONG delta = 0;                      // kept for CM_QUERYCNRINFO only
+    LONG splitBar = -1;                   // split bar x from the left edge; -1: the middle
+
+    HWND leftPane = 0;                    // the record areas, children of the container
+    HWND rightPane = 0;
+
+    // Tell a drawing back end what to read again.
+    ULONG layoutGeneration = 0;           // records or columns inserted, removed or reordered
+    ULONG contentGeneration = 0;          // records invalidated
 };
 
+// Where the panes lie across a container `cx` pixels wide.
+struct PaneLayout {
+    LONG leftCx;    // the left pane starts at 0
+    LONG rightX;
+    LONG rightCx;   // 0 without a split
+};
+PaneLayout containerPaneLayout(const ContainerState& state, LONG cx);
+
+// The data of a record's column: its text (CFA_STRING, a char* at offStruct)
+// or its number (CFA_ULONG); nullptr / 0 where the column has none.
+PCSZ columnText(PRECORDCORE record, const FIELDINFO& column);
+bool columnNumber(PRECORDCORE record, const FIELDINFO& column, ULONG* number);
+
 MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The class procedure of "#50" and "#51".
+MRESULT ContainerPaneWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Shared by the container*.cpp files; call on the container's thread without
+// windowLock() held. The state pointer stays valid until WM_DESTROY.
+ContainerState* containerOf(HWND hwnd);
+
+// container_records.cpp
+MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG count);
+MRESULT Container_FreeRecord(ContainerState& state, PRECORDCORE* records, ULONG count);
+MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const RECORDINSERT* insert);
+MRESULT Container_RemoveRecord(ContainerState& state, PRECORDCORE* records, USHORT count, USHORT flags);
+MRESULT Container_QueryRecord(ContainerState& state, PRECORDCORE record, USHORT command);
+MRESULT Container_SortRecord(ContainerState& state, PFNCNRSORT compare, PVOID user);
+MRESULT Container_InvalidateRecord(ContainerState& state, PRECORDCORE* records, USHORT count, USHORT flags);
+// Frees a block that is in no list any more.
+void freeRecordBlock(RecordHeader* header);
+// The inserted record's position, or -1 when it is not in this container.
+LONG recordIndex(const ContainerState& state, PRECORDCORE record);
+
+// container_columns.cpp
+MRESULT Container_AllocDetailFieldInfo(ContainerState& state, ULONG count);
+MRESULT Container_InsertDetailFieldInfo(ContainerState& state, PFIELDINFO first, const FIELDINFOINSERT* insert);
+MRESULT Container_FreeDetailFieldInfo(ContainerState& state, PFIELDINFO* columns, ULONG count);
+
+// container_info.cpp
+MRESULT Container_QueryCnrInfo(ContainerState& state, CNRINFO* info, ULONG size);
+MRESULT Container_SetCnrInfo(ContainerState& state, const CNRINFO* info, ULONG fields);
+MRESULT Container_UserSplitBar(ContainerState& state, LONG x);
+void layoutPanes(ContainerState& state);
+
+// container_emphasis.cpp
+MRESULT Container_QueryRecordEmphasis(ContainerState& state, PRECORDCORE after, ULONG mask);
+MRESULT Container_SetRecordEmphasis(ContainerState& state, PRECORDCORE record, bool on, ULONG mask);
+MRESULT Container_UserSelect(ContainerState& state, ULONG index);
+MRESULT Container_UserOpen(ContainerState& state, ULONG index);
+MRESULT Container_Char(ContainerState& state, MPARAM mp1, MPARAM mp2);
 
 }  // namespace pm

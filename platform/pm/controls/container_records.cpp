@@ -1,0 +1,315 @@
+// Records of the container: allocation in one block with the caller's bytes,
+// insertion (placed by the sort function when there is one), removal, item
+// order, re-sorting and invalidation.
+//
+// The records vector is written only on the container's own thread and under
+// windowLock(), so that thread may read it without the lock; a drawing back
+// end reads it under the lock. The sort function is program code and is
+// never called with the lock held.
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/control_changed.h"
+
+namespace pm {
+
+namespace {
+
+constexpr MRESULT kErrorRecord = ~MRESULT(0);
+
+bool ownRecord(const ContainerState& state, PRECORDCORE record)
+{
+    if (!record)
+        return false;
+    const RecordHeader* header = headerOf(record);
+    return header->magic == kRecordMagic && header->container == state.hwnd;
+}
+
+void addLoose(ContainerState& state, RecordHeader* header)
+{
+    header->prevLoose = nullptr;
+    header->nextLoose = state.looseRecords;
+    if (state.looseRecords)
+        state.looseRecords->prevLoose = header;
+    state.looseRecords = header;
+}
+
+void removeLoose(ContainerState& state, RecordHeader* header)
+{
+    if (header->prevLoose)
+        header->prevLoose->nextLoose = header->nextLoose;
+    else
+        state.looseRecords = header->nextLoose;
+    if (header->nextLoose)
+        header->nextLoose->prevLoose = header->prevLoose;
+    header->prevLoose = header->nextLoose = nullptr;
+}
+
+// After any change of the item list: every record's position and next link
+// follow the list. Call with windowLock() held.
+void relink(ContainerState& state)
+{
+    const std::size_t n = state.records.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        PRECORDCORE record = state.records[i];
+        headerOf(record)->index = static_cast<ULONG>(i);
+        record->preccNextRecord = i + 1 < n ? state.records[i + 1] : nullptr;
+    }
+}
+
+// Swaps in a new item list and tells the back end.
+void replaceRecords(ContainerState& state, std::vector<PRECORDCORE>&& records)
+{
+    {
+        WindowLockGuard lock(windowLock());
+        state.records.swap(records);
+        relink(state);
+        ++state.layoutGeneration;
+    }
+    controlChanged(state.hwnd, ChangeControl);
+}
+
+struct SortOrder {
+    PFNCNRSORT compare;
+    PVOID user;
+    bool operator()(PRECORDCORE a, PRECORDCORE b) const { return compare(a, b, user) < 0; }
+};
+
+// Places a batch among the records already in order: the batch is sorted
+// stably first, then each goes after the last record that is not greater
+// than it, so equal records keep the order they were inserted in.
+std::vector<PRECORDCORE> sortedInsertion(const std::vector<PRECORDCORE>& existing,
+                                         std::vector<PRECORDCORE>& batch, SortOrder order)
+{
+    std::stable_sort(batch.begin(), batch.end(), order);
+    if (existing.empty())
+        return std::move(batch);
+    std::vector<PRECORDCORE> merged;
+    merged.reserve(existing.size() + batch.size());
+    auto from = existing.begin();
+    for (PRECORDCORE record : batch) {
+        auto at = std::upper_bound(from, existing.end(), record, order);
+        merged.insert(merged.end(), from, at);
+        merged.push_back(record);
+        from = at;
+    }
+    merged.insert(merged.end(), from, existing.end());
+    return merged;
+}
+
+// Where an unsorted insertion goes: CMA_FIRST, CMA_END or after a record.
+LONG insertionPoint(const ContainerState& state, PRECORDCORE order)
+{
+    if (order == PmCmaPosition(CMA_FIRST))
+        return 0;
+    if (order == PmCmaPosition(CMA_END))
+        return static_cast<LONG>(state.records.size());
+    LONG index = recordIndex(state, order);
+    return index < 0 ? -1 : index + 1;
+}
+
+}  // namespace
+
+void freeRecordBlock(RecordHeader* header)
+{
+    header->magic = 0;
+    std::free(header);
+}
+
+LONG recordIndex(const ContainerState& state, PRECORDCORE record)
+{
+    if (!ownRecord(state, record) || !headerOf(record)->inserted)
+        return -1;
+    return static_cast<LONG>(headerOf(record)->index);
+}
+
+MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG count)
+{
+    if (count == 0)
+        return 0;
+    const std::size_t size = sizeof(RecordHeader) + sizeof(RECORDCORE) + extraBytes;
+    PRECORDCORE first = nullptr;
+    PRECORDCORE* link = &first;
+    for (ULONG i = 0; i < count; ++i) {
+        void* block = std::calloc(1, size);  // zeroed, as the caller's bytes must be
+        if (!block) {
+            while (first) {
+                PRECORDCORE next = first->preccNextRecord;
+                RecordHeader* header = headerOf(first);
+                removeLoose(state, header);
+                freeRecordBlock(header);
+                first = next;
+            }
+            return 0;
+        }
+        auto* header = new (block) RecordHeader{kRecordMagic, state.hwnd, false, 0, nullptr, nullptr};
+        auto* record = new (recordOf(header)) RECORDCORE{};
+        record->cb = sizeof(RECORDCORE);
+        addLoose(state, header);
+        *link = record;
+        link = &record->preccNextRecord;
+    }
+    return MRFROMP(first);
+}
+
+MRESULT Container_FreeRecord(ContainerState& state, PRECORDCORE* records, ULONG count)
+{
+    if (!records || count == 0)
+        return FALSE;
+    for (ULONG i = 0; i < count; ++i)
+        if (!ownRecord(state, records[i]) || headerOf(records[i])->inserted)
+            return FALSE;  // still in the view (or not ours): remove it first
+    std::vector<PRECORDCORE> distinct(records, records + count);  // an array may name one twice
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (PRECORDCORE record : distinct) {
+        RecordHeader* header = headerOf(record);
+        removeLoose(state, header);
+        freeRecordBlock(header);
+    }
+    return TRUE;
+}
+
+MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const RECORDINSERT* insert)
+{
+    if (!first || !insert || insert->cRecordsInsert == 0)
+        return 0;
+    std::vector<PRECORDCORE> batch;
+    batch.reserve(insert->cRecordsInsert);
+    PRECORDCORE record = first;
+    bool valid = true;
+    for (ULONG i = 0; i < insert->cRecordsInsert; ++i, record = record->preccNextRecord) {
+        // Marking as we go finds a chain that names a record twice.
+        if (!ownRecord(state, record) || headerOf(record)->inserted) {
+            valid = false;
+            break;
+        }
+        headerOf(record)->inserted = true;
+        batch.push_back(record);
+    }
+    LONG at = valid && !state.sortRecord ? insertionPoint(state, insert->pRecordOrder) : 0;
+    if (!valid || at < 0) {
+        for (PRECORDCORE marked : batch)
+            headerOf(marked)->inserted = false;
+        return 0;
+    }
+    for (PRECORDCORE added : batch)
+        removeLoose(state, headerOf(added));
+
+    std::vector<PRECORDCORE> records;
+    if (state.sortRecord) {
+        records = sortedInsertion(state.records, batch, SortOrder{state.sortRecord, nullptr});
+    } else {
+        records.reserve(state.records.size() + batch.size());
+        records.assign(state.records.begin(), state.records.begin() + at);
+        records.insert(records.end(), batch.begin(), batch.end());
+        records.insert(records.end(), state.records.begin() + at, state.records.end());
+    }
+    {
+        // A record that comes selected takes the single selection.
+        WindowLockGuard lock(windowLock());
+        for (PRECORDCORE added : batch) {
+            if (!(added->flRecordAttr & CRA_SELECTED))
+                continue;
+            if (state.selected && state.selected != added)
+                state.selected->flRecordAttr &= ~CRA_SELECTED;
+            state.selected = added;
+        }
+    }
+    replaceRecords(state, std::move(records));
+    return static_cast<MRESULT>(state.records.size());
+}
+
+MRESULT Container_RemoveRecord(ContainerState& state, PRECORDCORE* records, USHORT count, USHORT flags)
+{
+    std::vector<PRECORDCORE> removed;
+    if (count == 0) {
+        removed = state.records;  // 0 removes them all
+    } else {
+        if (!records)
+            return kErrorRecord;
+        for (USHORT i = 0; i < count; ++i)
+            if (recordIndex(state, records[i]) < 0)
+                return kErrorRecord;
+        for (USHORT i = 0; i < count; ++i)
+            if (headerOf(records[i])->inserted) {
+                headerOf(records[i])->inserted = false;
+                removed.push_back(records[i]);
+            }
+    }
+    std::vector<PRECORDCORE> left;
+    if (count != 0) {
+        left.reserve(state.records.size() - removed.size());
+        for (PRECORDCORE record : state.records)
+            if (headerOf(record)->inserted)
+                left.push_back(record);
+    }
+    {
+        WindowLockGuard lock(windowLock());
+        for (PRECORDCORE record : removed) {
+            if (record == state.selected)
+                state.selected = nullptr;
+            record->flRecordAttr &= ~CRA_SELECTED;
+        }
+    }
+    replaceRecords(state, std::move(left));
+    for (PRECORDCORE record : removed) {
+        RecordHeader* header = headerOf(record);
+        header->inserted = false;
+        record->preccNextRecord = nullptr;
+        if (flags & CMA_FREE)
+            freeRecordBlock(header);
+        else
+            addLoose(state, header);
+    }
+    return static_cast<MRESULT>(state.records.size());
+}
+
+MRESULT Container_QueryRecord(ContainerState& state, PRECORDCORE record, USHORT command)
+{
+    const auto& records = state.records;
+    switch (command) {
+    case CMA_FIRST:
+        return records.empty() ? 0 : MRFROMP(records.front());
+    case CMA_LAST:
+        return records.empty() ? 0 : MRFROMP(records.back());
+    case CMA_NEXT:
+    case CMA_PREV: {
+        LONG index = recordIndex(state, record);
+        if (index < 0)
+            return kErrorRecord;
+        LONG to = command == CMA_NEXT ? index + 1 : index - 1;
+        return to >= 0 && to < static_cast<LONG>(records.size()) ? MRFROMP(records[to]) : 0;
+    }
+    default:
+        return kErrorRecord;
+    }
+}
+
+MRESULT Container_SortRecord(ContainerState& state, PFNCNRSORT compare, PVOID user)
+{
+    if (!compare)
+        return FALSE;
+    std::vector<PRECORDCORE> records = state.records;
+    std::stable_sort(records.begin(), records.end(), SortOrder{compare, user});
+    replaceRecords(state, std::move(records));
+    return TRUE;
+}
+
+MRESULT Container_InvalidateRecord(ContainerState& state, PRECORDCORE* records, USHORT count, USHORT flags)
+{
+    if (records && count != 0)
+        for (USHORT i = 0; i < count; ++i)
+            if (recordIndex(state, records[i]) < 0)
+                return FALSE;
+    {
+        WindowLockGuard lock(windowLock());
+        ++state.contentGeneration;
+    }
+    controlChanged(state.hwnd, ChangeControl);
+    return TRUE;
+}
+
+}  // namespace pm
