@@ -60,12 +60,13 @@ class Boot:
 
 
 BOOTS = [
-    Boot("copy", "DriverProbe.*:MediumParameters.HighDensity:DriveInUse.*",
-         Medium(HIGH_DENSITY, seed=1), Medium(HIGH_DENSITY, seed=2)),
-    Boot("mismatch", "MediumParameters.DoubleDensity",
+    Boot("copy", "DriverProbe.*:MediumParameters.HighDensity:DriveInUse.*:Copy.*:Format.*:Stop.*",
+         Medium(HIGH_DENSITY, seed=1), Medium(HIGH_DENSITY, seed=2),
+         ("it holds A:'s bytes after the copy", lambda o: o["a"])),
+    Boot("mismatch", "MediumParameters.DoubleDensity:Mismatch.*",
          Medium(DOUBLE_DENSITY, seed=3), Medium(HIGH_DENSITY, seed=4),
          ("a medium of another geometry is left as it was", lambda o: o["b"])),
-    Boot("faults", "MediumParameters.None",
+    Boot("faults", "NoMedium.*:WriteProtected.*",
          Medium(), Medium(HIGH_DENSITY, seed=5, read_only=True)),
 ]
 

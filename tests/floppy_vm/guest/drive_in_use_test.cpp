@@ -4,6 +4,9 @@
 
 #include "tests/floppy_vm/guest/drive_access.h"
 #include "tests/floppy_vm/guest/drive_holder.h"
+#include "tests/floppy_vm/guest/worker_host.h"
+#include "duplicate/disk_workers.h"
+#include "duplicate/progress_messages.h"
 
 namespace floppy_vm {
 namespace {
@@ -24,6 +27,11 @@ TEST(DriveInUse, HeldByAnotherProcess)
     ASSERT_EQ(holder.openResult(), NO_ERROR);
     HFILE drive = 0;
     EXPECT_EQ(OpenDrive("A:", drive), ERROR_DEVICE_IN_USE);
+    WorkerHost host;
+    WorkerOutcome read = host.run(ReadWorker);
+    EXPECT_EQ(read.completions, (std::vector<Completion>{{UM_READDONE, ERROR_DEVICE_IN_USE}}));
+    EXPECT_TRUE(read.progress.empty());
+    EXPECT_EQ(host.job.readHandle, 0u);
     holder.release();
     ASSERT_EQ(OpenDrive("A:", drive), NO_ERROR) << "the other process's end did not free the drive";
     EXPECT_EQ(DosClose(drive), NO_ERROR);
