@@ -52,8 +52,7 @@ APIRET Unlock(dos::OpenDrive& opened, const Packets& p)
 {
     if (!p.haveParams(1) || p.paramByte() != 0)
         return ERROR_INVALID_PARAMETER;
-    if (opened.locked)
-        opened.drive->unlock();
+    opened.drive->unlock();  // passed on even when the lock was refused
     opened.locked = false;
     return NO_ERROR;
 }
