@@ -1,0 +1,234 @@
+// LoadCatalog on the fixtures of every malformed-file case: the messages it
+// shows, whether it succeeds, and what it leaves in the tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/message_catalogue.h"
+#include "catalog/catalog_state.h"
+#include "catalog/data_file.h"
+#include "catalog/definition_tables.h"
+#include "platform/pm/pm.h"
+#include "tests/catalog/catalog_environment.h"
+#include "tests/support/scratch_home.h"
+#include "tests/support/watchdog.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using catalog_testing::CatalogEnvironment;
+using catalog_testing::Fixture;
+using catalog_testing::RunAnswering;
+
+// The numbers of the messages that boxes showed, by their texts.
+std::vector<ULONG> MessagesShown(const std::vector<pm::MessageBoxRecord>& boxes)
+{
+    std::vector<ULONG> shown;
+    for (const pm::MessageBoxRecord& box : boxes) {
+        ULONG number = 0;
+        for (ULONG n = 1; n <= MESSAGE_COUNT; ++n) {
+            if (box.text == MessageOf(n)->text && box.caption == MessageOf(n)->caption) {
+                number = n;
+            }
+        }
+        shown.push_back(number);
+    }
+    return shown;
+}
+
+class Reader : public ::testing::Test {
+protected:
+    testing_support::Watchdog watchdog{60s, "data file reader"};
+    CatalogEnvironment environment;
+
+    // Loads path, answering every box with answer.
+    BOOL Load(const std::string& path, ULONG answer = MBID_OK)
+    {
+        BOOL result = FALSE;
+        boxes = RunAnswering(answer, [&] { result = LoadCatalog(path.c_str()); });
+        return result;
+    }
+    std::vector<pm::MessageBoxRecord> boxes;
+};
+
+struct FailingHeaderRow {
+    PCSZ fixture;
+    ULONG message;  // 2: damaged, 3: out of date
+};
+
+const FailingHeaderRow failingHeaderRows[] = {
+    {"empty.dat", 2},
+    {"wrong_signature.dat", 2},
+    {"signature_trailing_space.dat", 2},
+    {"signature_only.dat", 2},
+    {"second_line_not_version.dat", 2},
+    {"version_2_00.dat", 3},
+    {"version_without_equals.dat", 3},
+    {"version_one_character.dat", 3},
+};
+
+class FailingHeader : public Reader, public ::testing::WithParamInterface<FailingHeaderRow> {};
+
+TEST_P(FailingHeader, ShowsItsMessageAndFails)
+{
+    const FailingHeaderRow& row = GetParam();
+    EXPECT_FALSE(Load(Fixture(row.fixture)));
+    EXPECT_EQ(MessagesShown(boxes), std::vector<ULONG>{row.message});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, MB_ICONEXCLAMATION);
+    EXPECT_EQ(definitionTables.diskTypeCount, 0);
+    EXPECT_EQ(entryCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FailingHeader, ::testing::ValuesIn(failingHeaderRows));
+
+struct StoppedHeaderRow {
+    PCSZ fixture;
+    USHORT diskTypes, piracyClasses, softwareTypes;
+};
+
+// The header ends early: the definitions read so far stay, no entries are
+// read, nothing is said. A count above its table's maximum leaves the count
+// the table had.
+const StoppedHeaderRow stoppedHeaderRows[] = {
+    {"no_numentrys.dat", 2, 2, 2},
+    {"numentrys_zero_with_entries.dat", 2, 2, 2},
+    {"disktypes_count_17.dat", 2, 2, 2},
+    {"classes_count_17.dat", 2, 2, 2},
+    {"softwaretypes_count_33.dat", 2, 2, 2},
+    {"label_in_header.dat", 2, 0, 0},
+    {"software_in_header.dat", 2, 0, 0},
+    {"version_in_header.dat", 2, 0, 0},
+    {"not_a_keyword_line.dat", 2, 0, 0},
+    {"keyword_with_space.dat", 2, 2, 2},
+    {"disktypes_cut_short.dat", 3, 1, 0},
+    {"lower_case_signature_and_version.dat", 2, 2, 2},
+    {"lf_line_ends.dat", 2, 2, 2},
+};
+
+class StoppedHeader : public Reader, public ::testing::WithParamInterface<StoppedHeaderRow> {};
+
+TEST_P(StoppedHeader, KeepsWhatWasReadWithoutEntriesOrMessages)
+{
+    const StoppedHeaderRow& row = GetParam();
+    EXPECT_TRUE(Load(Fixture(row.fixture)));
+    EXPECT_TRUE(boxes.empty()) << boxes.size() << " boxes, the first: " << boxes[0].text;
+    EXPECT_EQ(definitionTables.diskTypeCount, row.diskTypes);
+    EXPECT_EQ(definitionTables.piracyClassCount, row.piracyClasses);
+    EXPECT_EQ(definitionTables.softwareTypeCount, row.softwareTypes);
+    EXPECT_EQ(entryCount, 0);
+    EXPECT_EQ(catalogDirty, 0u);
+    // What was read stays in its slots.
+    EXPECT_STREQ(definitionTables.diskTypes[1].name, row.diskTypes == 3 ? "Floppy" : "3\xAB\" DD");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, StoppedHeader, ::testing::ValuesIn(stoppedHeaderRows));
+
+const PCSZ damagedEntryFixtures[] = {
+    "entry_missing.dat",
+    "entry_without_software_line.dat",
+    "entry_line_b_51.dat",
+    "entry_line_c_30.dat",
+    "entry_without_comment_line.dat",
+};
+
+class DamagedEntry : public Reader, public ::testing::WithParamInterface<PCSZ> {};
+
+// The caller shows message 2; LoadCatalog itself says nothing.
+TEST_P(DamagedEntry, FailsTheLoadWithoutAMessage)
+{
+    EXPECT_FALSE(Load(Fixture(GetParam())));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(entryCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedEntry, ::testing::ValuesIn(damagedEntryFixtures));
+
+TEST_F(Reader, DefinitionLinesGiveNamesDrivesAndStock)
+{
+    ASSERT_TRUE(Load(Fixture("no_numentrys.dat")));
+    const DefinitionTables& t = definitionTables;
+    EXPECT_STREQ(t.diskTypes[1].name, "3\xAB\" DD");
+    EXPECT_EQ(t.diskTypes[1].sourceDrive, 'A');
+    EXPECT_EQ(t.diskTypes[1].targetDrive, 'B');
+    EXPECT_STREQ(t.diskTypes[2].name, "5\xAC\" HD");
+    EXPECT_EQ(t.diskTypes[2].sourceDrive, '@');
+    EXPECT_EQ(t.diskTypes[0].sourceDrive, '@');
+    EXPECT_EQ(t.diskTypes[1].blankStock, 10);
+    EXPECT_EQ(t.diskTypes[2].blankStock, 20);
+    EXPECT_STREQ(t.piracyClasses[2], "Captain");
+    EXPECT_STREQ(t.softwareTypes[1], "Action Game");
+}
+
+TEST_F(Reader, ADiskTypeSectionCutShortLeavesItsLaterSlotsUnfilled)
+{
+    ASSERT_TRUE(Load(Fixture("disktypes_cut_short.dat")));
+    const DefinitionTables& t = definitionTables;
+    EXPECT_EQ(t.diskTypes[1].sourceDrive, 'A');
+    EXPECT_EQ(t.diskTypes[1].targetDrive, 'B');
+    EXPECT_STREQ(t.diskTypes[2].name, "");
+    EXPECT_EQ(t.diskTypes[2].sourceDrive, '\0');
+}
+
+TEST_F(Reader, BlanksTakeOneNumberPerDiskTypeAndAnySingleSeparator)
+{
+    const struct {
+        PCSZ fixture;
+        LONG stock[3];
+    } rows[] = {
+        {"blanks_one_value.dat", {3, 0, 0}},
+        {"blanks_semicolons.dat", {1, 2, 3}},
+    };
+    for (const auto& row : rows) {
+        CatalogEnvironment::Reset();
+        for (DiskType& slot : definitionTables.diskTypes) {
+            slot.blankStock = 77;  // values the list does not give become 0
+        }
+        ASSERT_TRUE(Load(Fixture(row.fixture))) << row.fixture;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(definitionTables.diskTypes[i + 1].blankStock, row.stock[i]) << row.fixture << " slot " << i + 1;
+        }
+    }
+}
+
+TEST_F(Reader, AMissingFileAsksForTheDefaultAndYesBuildsIt)
+{
+    testing_support::ScratchHome home;
+    EXPECT_TRUE(Load(home.file("PIRATE.DAT"), MBID_YES));
+    EXPECT_EQ(MessagesShown(boxes), std::vector<ULONG>{1});
+    EXPECT_EQ(boxes[0].style, MB_YESNO | MB_ICONEXCLAMATION);
+    EXPECT_EQ(definitionTables.diskTypeCount, 5);
+    EXPECT_EQ(definitionTables.piracyClassCount, 8);
+    EXPECT_EQ(definitionTables.softwareTypeCount, 17);
+    EXPECT_EQ(catalogDirty, 1u);
+}
+
+TEST_F(Reader, AMissingFileAnsweredNoGivesTheEmptyCatalogue)
+{
+    testing_support::ScratchHome home;
+    EXPECT_TRUE(Load(home.file("PIRATE.DAT"), MBID_NO));
+    EXPECT_EQ(MessagesShown(boxes), std::vector<ULONG>{1});
+    EXPECT_EQ(definitionTables.diskTypeCount, 0);
+    EXPECT_EQ(definitionTables.piracyClassCount, 0);
+    EXPECT_EQ(definitionTables.softwareTypeCount, 0);
+    EXPECT_EQ(definitionTables.diskTypes[0].sourceDrive, '@');
+    EXPECT_EQ(catalogDirty, 0u);
+}
+
+TEST_F(Reader, ADirectoryIsNoDataFile)
+{
+    testing_support::ScratchHome home;
+    EXPECT_TRUE(Load(home.path(), MBID_NO));
+    EXPECT_EQ(MessagesShown(boxes), std::vector<ULONG>{1});
+}
+
+// A file that opens but cannot be read is not taken for an empty one: the
+// load fails, so nothing is later saved over it.
+TEST_F(Reader, AReadErrorFailsTheLoad)
+{
+    EXPECT_FALSE(Load("/proc/self/mem"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
