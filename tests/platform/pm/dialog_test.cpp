@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/pm/backend.h"
@@ -484,5 +485,31 @@ TEST_F(Dialog, MissingTemplatesAndNonDialogsFail)
               DID_ERROR);
     EXPECT_EQ(WinProcessDlg(ownerWindow), DID_ERROR);
     EXPECT_FALSE(WinDismissDlg(ownerWindow, DID_OK));
+    EXPECT_TRUE(WinIsWindowEnabled(ownerWindow));
+}
+
+TEST_F(Dialog, ADialogOnItsOwnThreadKeepsAnOwnerOnThisThreadDisabledButRunning)
+{
+    // As the abandon confirmation runs: its own thread and queue, owned by a
+    // window of the main thread, which goes on dispatching meanwhile.
+    constexpr ULONG UM_PING = WM_USER + 9;
+    owner.only({UM_PING});
+    DialogScript script;
+    std::atomic<ULONG> result{0};
+    std::atomic<bool> finished{false};
+    std::thread confirmation([&] {
+        PmThread own;
+        result = WinDlgBox(HWND_DESKTOP, ownerWindow, TestDlgProc, testModule(), kDialogId, &script);
+        finished = true;
+    });
+    ASSERT_TRUE(thread.pumpUntil([&] { return dialogIsUp(script); }));
+    EXPECT_FALSE(WinIsWindowEnabled(ownerWindow));
+    WinPostMsg(ownerWindow, UM_PING, 0, 0);
+    ASSERT_TRUE(thread.pumpUntil([&] { return !owner.messages().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return focusId() == kFirst; }));
+    pressKey(VK_ESC);
+    EXPECT_TRUE(thread.pumpUntil([&] { return finished.load(); }));
+    confirmation.join();
+    EXPECT_EQ(result, DID_CANCEL);
     EXPECT_TRUE(WinIsWindowEnabled(ownerWindow));
 }
