@@ -176,6 +176,11 @@ MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const R
 {
     if (!first || !insert || insert->cRecordsInsert == 0)
         return 0;
+    // Where to go is looked up before the batch is marked, which would make
+    // a record of the batch look like one in the view.
+    const LONG at = state.sortRecord ? 0 : insertionPoint(state, insert->pRecordOrder);
+    if (at < 0)
+        return 0;
     std::vector<PRECORDCORE> batch;
     batch.reserve(insert->cRecordsInsert);
     PRECORDCORE record = first;
@@ -189,8 +194,7 @@ MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const R
         headerOf(record)->inserted = true;
         batch.push_back(record);
     }
-    LONG at = valid && !state.sortRecord ? insertionPoint(state, insert->pRecordOrder) : 0;
-    if (!valid || at < 0) {
+    if (!valid) {
         for (PRECORDCORE marked : batch)
             headerOf(marked)->inserted = false;
         return 0;
