@@ -47,17 +47,25 @@ protected:
 
     // A visible frame with a title bar and a plain client, at (x, y) in the
     // platform's screen coordinates.
-    HWND makeFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy, HWND* client = nullptr)
+    HWND makeFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy, HWND* client = nullptr,
+                   PCSZ clientClass = kClientClass, ULONG flags = FCF_TITLEBAR, HMODULE module = 0,
+                   ULONG resourceId = 0)
     {
         WinRegisterClass(thread.hab(), kClientClass, WinDefWindowProc, 0, 0);
-        ULONG flags = FCF_TITLEBAR;
         HWND made = 0;
-        HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kClientClass, title, WS_VISIBLE, 0, 0,
-                                        &made);
+        HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, clientClass, title, WS_VISIBLE, module,
+                                        resourceId, &made);
         WinSetWindowPos(frame, 0, x, y, cx, cy, SWP_MOVE | SWP_SIZE | SWP_SHOW);
         if (client)
             *client = made;
         return frame;
+    }
+
+    // The first message of that kind queued for hwnd, left in the queue.
+    bool queued(HWND hwnd, ULONG msg, QMSG* found = nullptr)
+    {
+        QMSG ignored;
+        return WinPeekMsg(thread.hab(), found ? found : &ignored, hwnd, msg, msg, PM_NOREMOVE) != FALSE;
     }
 
     static constexpr PCSZ kClientClass = "QtTestClient";

@@ -1,0 +1,122 @@
+// Pictures: the screenshot of a window, the frame's icon, statics showing a
+// picture and the mouse pointer with its hot spot.
+#include <filesystem>
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QApplication>
+
+#include "platform/pm/controls/static.h"
+#include "platform/pm/system_pointers.h"
+#include "platform/qt/screenshot.h"
+#include "tests/platform/qt/qt_session.h"
+
+namespace {
+
+constexpr ULONG kPictureId = 301;
+constexpr SHORT kHotX = 3;
+constexpr SHORT kHotY = 28;  // from the bottom
+
+// A 32 x 32 PNG, red on the left half, blue on the right.
+std::vector<unsigned char> makePng()
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixelColor(x, y, x < 16 ? Qt::red : Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return {bytes.begin(), bytes.end()};
+}
+
+class Pictures : public qt_testing::QtSession {
+protected:
+    std::vector<unsigned char> png = makePng();
+    ImageResource images[3] = {
+        {kPictureId, ImageKind::Icon, png.data(), png.size()},
+        {kPictureId, ImageKind::Pointer, png.data(), png.size(), kHotX, kHotY},
+        {kPictureId, ImageKind::Bitmap, png.data(), png.size()},
+    };
+    ResourceModule resources{{}, {}, {}, {}, {}, {}, images};
+    HMODULE module = 0;
+    HWND client = 0;
+    HWND frame = 0;
+
+    void SetUp() override
+    {
+        QtSession::SetUp();
+        module = PmRegisterResourceModule(&resources);
+        frame = makeFrame("Screenshot", 100, 100, 320, 200, &client);
+    }
+
+    HWND picture(ULONG type)
+    {
+        pm::StaticCreateData data{module};
+        return WinCreateWindow(client, WC_STATIC, "#301", WS_VISIBLE | type, 10, 10, 0, 0, client, HWND_TOP,
+                               1, &data, nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_F(Pictures, AWindowIsSavedAsPng)
+{
+    WinCreateWindow(client, WC_STATIC, "Maps and compass fell into water!", WS_VISIBLE | SS_TEXT, 10, 10,
+                    300, 20, client, HWND_TOP, 1, nullptr, nullptr);
+    auto path = std::filesystem::temp_directory_path() / "brinekeg-qt-screenshot.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(PmQtSaveWindowImage(frame, path.c_str()));
+    QImage saved(QString::fromStdString(path.string()));
+    EXPECT_EQ(saved.size() / saved.devicePixelRatio(), QSize(320, 200));
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(PmQtSaveWindowImage(0x7FFFFFFF, path.c_str())) << "no such window";
+}
+
+TEST_F(Pictures, StaticsShowTheirPicture)
+{
+    for (ULONG type : {SS_ICON, SS_BITMAP}) {
+        HWND hwnd = picture(type);
+        auto* label = qobject_cast<QLabel*>(widgetOf(hwnd));
+        ASSERT_NE(label, nullptr) << type;
+        QImage shown = label->pixmap().toImage();
+        ASSERT_EQ(shown.size(), QSize(32, 32)) << type;
+        EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::red)) << type;
+        EXPECT_EQ(shown.pixelColor(30, 2), QColor(Qt::blue)) << type;
+        EXPECT_EQ(label->size(), QSize(32, 32)) << "the control takes the picture's size";
+        WinDestroyWindow(hwnd);
+    }
+}
+
+TEST_F(Pictures, SystemIconsAreNamedForTheReader)
+{
+    HWND hwnd = WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_ICON, 10, 10, 32, 32, client,
+                                HWND_TOP, 1, nullptr, nullptr);
+    WinSendMsg(hwnd, SM_SETHANDLE, WinQuerySysPointer(HWND_DESKTOP, SPTR_ICONWARNING, FALSE), 0);
+    auto* label = qobject_cast<QLabel*>(widgetOf(hwnd));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->pixmap().isNull());
+    EXPECT_EQ(label->accessibleName(), "Warning");
+}
+
+TEST_F(Pictures, ThePointerShowsItsPictureWithItsHotSpot)
+{
+    QWidget* shown = widgetOf(client);
+    QPoint at(20, 20);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), shown->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(shown, &move);
+
+    HPOINTER pointer = WinLoadPointer(HWND_DESKTOP, module, kPictureId);
+    ASSERT_NE(pointer, 0u);
+    WinSetPointer(HWND_DESKTOP, pointer);
+    EXPECT_EQ(shown->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(shown->cursor().hotSpot(), QPoint(kHotX, 32 - 1 - kHotY));
+
+    WinSetPointer(HWND_DESKTOP, 0);  // what default processing of a mouse move does
+    EXPECT_EQ(shown->cursor().shape(), Qt::ArrowCursor);
+}
