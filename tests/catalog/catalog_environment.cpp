@@ -9,6 +9,7 @@
 #include "app/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
+#include "catalog/details_view.h"
 #include "platform/automation/user.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
@@ -35,7 +36,7 @@ bool UnansweredBoxUp()
 
 }  // namespace
 
-CatalogEnvironment::CatalogEnvironment()
+CatalogEnvironment::CatalogEnvironment(LONG windowWidth)
 {
     PmBindExecutableResources(&BrinekegResources());
     hab = thread.hab();
@@ -47,6 +48,50 @@ CatalogEnvironment::CatalogEnvironment()
     }
     LoadMessageCatalogue(hab);
     Reset();
+    appPointer = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, PTR_APP);
+    windowRect = RECTL{100, 50, 100 + windowWidth, 650};
+    detailsView = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_AUTOPOSITION | CCS_READONLY,
+                                  0, 0, 640, 400, 0, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
+    viewSetUp = SetupDetailsView(detailsView);
+}
+
+CatalogEnvironment::~CatalogEnvironment()
+{
+    ClearView(detailsView);
+    WinDestroyWindow(detailsView);
+    detailsView = 0;
+    WinDestroyPointer(appPointer);
+    appPointer = 0;
+    Reset();
+}
+
+std::vector<CatalogRecord*> RecordsOf(HWND view)
+{
+    std::vector<CatalogRecord*> records;
+    MRESULT r = WinSendMsg(view, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER));
+    while (r != 0 && r != static_cast<MRESULT>(-1)) {
+        records.push_back(AsCatalogRecord(static_cast<PRECORDCORE>(PVOIDFROMMR(r))));
+        r = WinSendMsg(view, CM_QUERYRECORD, r, MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER));
+    }
+    return records;
+}
+
+std::vector<std::string> NamesOf(HWND view)
+{
+    std::vector<std::string> names;
+    for (CatalogRecord* record : RecordsOf(view)) {
+        names.push_back(record->entry->name);
+    }
+    return names;
+}
+
+void ClearView(HWND view)
+{
+    for (CatalogRecord* record : RecordsOf(view)) {
+        delete record->entry;
+    }
+    WinSendMsg(view, CM_REMOVERECORD, 0, MPFROM2SHORT(0, CMA_FREE));
+    entryCount = 0;
 }
 
 void CatalogEnvironment::Reset()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_record.h"
 #include "platform/pm/message_box_log.h"
 #include "tests/support/pm_thread.h"
 
@@ -14,13 +15,26 @@ namespace catalog_testing {
 
 class CatalogEnvironment {
 public:
-    CatalogEnvironment();  // connects, loads, resets
+    // Connects, loads, resets, and makes detailsView a container set up by
+    // SetupDetailsView with the saved window `windowWidth` pixels wide.
+    explicit CatalogEnvironment(LONG windowWidth = 1000);
+    ~CatalogEnvironment();  // frees the view's records and their entries
+    CatalogEnvironment(const CatalogEnvironment&) = delete;
+    CatalogEnvironment& operator=(const CatalogEnvironment&) = delete;
 
     // Back to no definitions, no entries, nothing dirty, sort by name.
     static void Reset();
 
     testing_support::PmThread thread;
+    BOOL viewSetUp = FALSE;  // what SetupDetailsView returned
 };
+
+// The records of the view in item order.
+std::vector<CatalogRecord*> RecordsOf(HWND view);
+// Their entries' names in item order.
+std::vector<std::string> NamesOf(HWND view);
+// Removes every record of the view, freeing records and entries.
+void ClearView(HWND view);
 
 // Runs action on this thread while a user on another thread answers every
 // message box: with `answer` where the box has that button, else OK. The
