@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/message_catalogue.h"
+#include "app/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/definition_tables.h"
+#include "platform/pm/controls/container.h"
 #include "platform/pm/pm.h"
 #include "tests/catalog/catalog_environment.h"
 #include "tests/support/scratch_home.h"
@@ -229,6 +231,107 @@ TEST_F(Reader, AReadErrorFailsTheLoad)
 {
     EXPECT_FALSE(Load("/proc/self/mem"));
     EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Reader, EntriesGoIntoTheViewInSortOrderWithTheirFields)
+{
+    ASSERT_TRUE(Load(Fixture("two_entries.dat")));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(entryCount, 2);
+    EXPECT_EQ(catalogDirty, 0u);
+    EXPECT_EQ(catalog_testing::NamesOf(detailsView), (std::vector<std::string>{"Kraken", "Sea Chart"}));
+    const SoftwareEntry& e = *catalog_testing::RecordsOf(detailsView)[1]->entry;
+    EXPECT_STREQ(e.name, "Sea Chart");
+    EXPECT_STREQ(e.version, "2.1");
+    EXPECT_EQ(e.diskType, 'B');
+    EXPECT_EQ(e.piracyClass, 'C');
+    EXPECT_EQ(e.softwareType, 'B');
+    EXPECT_EQ(e.nativeOs, 'B');
+    EXPECT_EQ(e.protection, 'A');
+    EXPECT_EQ(e.obsolete, 'A');
+    EXPECT_EQ(e.diskCount, 3);
+    EXPECT_STREQ(e.installCommand, "A:INSTALL");
+    EXPECT_STREQ(e.runCommand, "CHART");
+    EXPECT_STREQ(e.comment, "Maps of every port");
+    EXPECT_STREQ(catalog_testing::RecordsOf(detailsView)[0]->entry->comment, "");
+}
+
+TEST_F(Reader, ALineBOfFiftyTwoCharactersGivesNoDisks)
+{
+    ASSERT_TRUE(Load(Fixture("line_b_52_characters.dat")));
+    ASSERT_EQ(entryCount, 1);
+    EXPECT_EQ(catalog_testing::RecordsOf(detailsView)[0]->entry->diskCount, 0);
+}
+
+// The writer itself makes a BLANKS line longer than 79 characters once stocks
+// pass 999; read in two pieces it would end the header and lose every entry.
+TEST_F(Reader, ALineLongerThanSeventyNineCharactersIsReadWhole)
+{
+    ASSERT_TRUE(Load(Fixture("long_blanks_line.dat")));
+    EXPECT_EQ(definitionTables.diskTypeCount, 16);
+    for (int i = 1; i <= 16; ++i) {
+        EXPECT_EQ(definitionTables.diskTypes[i].blankStock, 1000 + i) << i;
+    }
+    EXPECT_EQ(entryCount, 1);
+    EXPECT_EQ(catalog_testing::RecordsOf(detailsView).size(), 1u);
+}
+
+TEST_F(Reader, TextsAtTheirWidthsSurviveAndLongerLinesAreCutToThem)
+{
+    ASSERT_TRUE(Load(Fixture("widest_texts.dat")));
+    const DefinitionTables& t = definitionTables;
+    EXPECT_EQ(std::string(t.diskTypes[1].name), std::string(15, 'D'));
+    EXPECT_EQ(t.diskTypes[1].sourceDrive, 'A');
+    EXPECT_EQ(t.diskTypes[1].targetDrive, 'B');
+    EXPECT_EQ(std::string(t.piracyClasses[1]), std::string(14, 'C'));
+    EXPECT_STREQ(t.piracyClasses[2], "Long class nam");
+    EXPECT_EQ(std::string(t.softwareTypes[1]), std::string(30, 'S'));
+    EXPECT_EQ(t.diskTypes[1].blankStock, 999);
+    ASSERT_EQ(entryCount, 1);
+    const SoftwareEntry& e = *catalog_testing::RecordsOf(detailsView)[0]->entry;
+    EXPECT_EQ(std::string(e.name), std::string(31, 'N'));
+    EXPECT_EQ(std::string(e.version), std::string(15, 'V'));
+    EXPECT_EQ(std::string(e.installCommand), std::string(31, 'I'));
+    EXPECT_EQ(std::string(e.runCommand), std::string(31, 'R'));
+    EXPECT_EQ(std::string(e.comment), std::string(80, 'M'));
+    EXPECT_EQ(e.diskCount, 99);
+}
+
+TEST_F(Reader, ACommentPastEightyCharactersIsCutAndTheNextEntryStillReads)
+{
+    ASSERT_TRUE(Load(Fixture("overlong_comment.dat")));
+    ASSERT_EQ(entryCount, 2);
+    const auto records = catalog_testing::RecordsOf(detailsView);
+    EXPECT_STREQ(records[0]->entry->name, "Kraken");
+    EXPECT_EQ(std::string(records[1]->entry->comment), std::string(80, 'x'));
+}
+
+TEST_F(Reader, CodeLettersOutsideTheirTablesAreKeptAndShowAsUnknown)
+{
+    ASSERT_TRUE(Load(Fixture("letters_outside_tables.dat")));
+    ASSERT_EQ(entryCount, 1);
+    const CatalogRecord& r = *catalog_testing::RecordsOf(detailsView)[0];
+    EXPECT_EQ(r.entry->diskType, '!');
+    EXPECT_EQ(r.entry->piracyClass, '~');
+    EXPECT_EQ(r.entry->softwareType, '\x7f');
+    EXPECT_EQ(r.entry->nativeOs, '?');
+    EXPECT_EQ(r.entry->protection, '\xC1');
+    EXPECT_EQ(r.entry->obsolete, 'z');
+    for (PCSZ text : {r.diskTypeText, r.piracyClassText, r.softwareTypeText, r.osText, r.protectionText, r.obsoleteText}) {
+        EXPECT_STREQ(text, "Unknown");
+    }
+}
+
+TEST_F(Reader, ADamagedEntryLeavesNoRecordInTheView)
+{
+    EXPECT_FALSE(Load(Fixture("entry_missing.dat")));
+    EXPECT_TRUE(catalog_testing::RecordsOf(detailsView).empty());
+    const pm::ContainerState* state = pm::containerOf(detailsView);
+    EXPECT_EQ(state->looseRecords, nullptr);
 }
 
 }  // namespace
