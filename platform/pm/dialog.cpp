@@ -141,6 +141,8 @@ ULONG WinProcessDlg(HWND dialog)
         progress = progressOf(dialog);
     }
 
+    if (progress.exists && WinIsWindowVisible(dialog))
+        WinShowWindow(dialog, FALSE);
     enableOwner(dialog);
     const HWND focusBefore = takeFocusBeforeDialog(dialog);
     if (focusBefore && WinIsWindow(0, focusBefore))
@@ -172,10 +174,12 @@ BOOL WinDismissDlg(HWND dialog, ULONG result)
         state->dismissed = true;
         state->dialogResult = result;
     }
-    WinShowWindow(dialog, FALSE);
-    // A loop waiting on the dialog's own thread needs a message to look again.
+    // Windows change on their own thread: from elsewhere, the dialog's loop
+    // is woken and hides it when it ends.
     if (onOtherThread(dialog))
         WinPostMsg(dialog, WM_NULL, 0, 0);
+    else
+        WinShowWindow(dialog, FALSE);
     return TRUE;
 }
 

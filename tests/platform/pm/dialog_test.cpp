@@ -406,7 +406,6 @@ TEST_F(Dialog, WhatEachWayOfEndingGives)
              pressKey(VK_ESC);
          },
          DID_CANCEL},
-        {"dismissed from another thread", [](HWND d) { WinDismissDlg(d, 42); }, 42},
     };
     for (const Case& c : cases) {
         DialogScript script;
@@ -453,6 +452,25 @@ TEST_F(Dialog, OwnerIsDisabledWhileItRunsButStillHandlesPostedMessages)
     EXPECT_EQ(owner.messages(), (std::vector<RecordedMessage>{{ownerWindow, UM_PING, 1, 0}}));
     EXPECT_TRUE(WinIsWindowEnabled(ownerWindow));
     EXPECT_EQ(focusWindow(), ownerWindow);  // the focus is back where it was
+}
+
+TEST_F(Dialog, DismissedFromAnotherThreadItIsHiddenOnItsOwn)
+{
+    DialogScript script;
+    HWND dialog = load(script);
+    ASSERT_NE(dialog, 0u);
+    ULONG result = 0;
+    {
+        User user([&] {
+            ASSERT_TRUE(waitUntil([&] { return WinIsWindowVisible(dialog) != 0; }));
+            WinDismissDlg(dialog, 7);
+        });
+        result = WinProcessDlg(dialog);
+    }
+    EXPECT_EQ(result, 7u);
+    EXPECT_FALSE(WinIsWindowVisible(dialog));
+    EXPECT_TRUE(WinIsWindowEnabled(ownerWindow));
+    WinDestroyWindow(dialog);
 }
 
 TEST_F(Dialog, AnOwnerDisabledBeforeStaysDisabled)
