@@ -1,5 +1,7 @@
 // The three disk workers on test drives and image files: what they read,
 // write and format, what they post, and how they leave the drive.
+// Fields of the packed parameter blocks are compared by value (unary +): a
+// reference to one may be misaligned.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,19 +44,19 @@ TEST_F(Workers, ReadingA144MOriginalMovesEightyCylindersOfTwoHeadsTrackByTrack)
     std::vector<RecordedMessage> messages = run(ReadWorker);
     EXPECT_EQ(messages, wholeRun(80, 2, UM_READDONE, NO_ERROR));
 
-    EXPECT_EQ(job.bpb.bytesPerSector, 512);
-    EXPECT_EQ(job.bpb.totalSectors, 2880);
-    EXPECT_EQ(job.bpb.sectorsPerTrack, 18);
-    EXPECT_EQ(job.bpb.heads, 2);
-    EXPECT_EQ(job.bpb.cylinders, 80);
+    EXPECT_EQ(+job.bpb.bytesPerSector, 512);
+    EXPECT_EQ(+job.bpb.totalSectors, 2880);
+    EXPECT_EQ(+job.bpb.sectorsPerTrack, 18);
+    EXPECT_EQ(+job.bpb.heads, 2);
+    EXPECT_EQ(+job.bpb.cylinders, 80);
     ASSERT_NE(job.image, nullptr);
     const auto* image = static_cast<const BYTE*>(job.image);
     EXPECT_EQ(std::vector<BYTE>(image, image + 1474560), source->contents());
 
     ASSERT_NE(job.layout, nullptr);
     for (USHORT i = 0; i < 18; ++i) {
-        EXPECT_EQ(job.layout->trackTable[i].sectorNumber, i + 1);
-        EXPECT_EQ(job.layout->trackTable[i].sectorSize, 512);
+        EXPECT_EQ(+job.layout->trackTable[i].sectorNumber, i + 1);
+        EXPECT_EQ(+job.layout->trackTable[i].sectorSize, 512);
     }
     EXPECT_EQ(source->count(Request::Read), 160u);
     for (const RequestRecord& r : source->requests())
@@ -96,7 +98,7 @@ TEST_F(Workers, AfterAFormatWithTheOriginalsGeometryTheWriteFindsMatchingParamet
     target->insertMedium(MediumOf("720K"));
     std::vector<RecordedMessage> formatted = run(FormatWorker);
     EXPECT_EQ(formatted, wholeRun(80, 2, UM_FORMATDONE, NO_ERROR));
-    EXPECT_EQ(target->medium().sectorsPerTrack, 18);
+    EXPECT_EQ(+target->medium().sectorsPerTrack, 18);
     for (const RequestRecord& r : target->requests())
         if (r.request == Request::Format) {
             EXPECT_EQ(r.sectors, 18u);
@@ -149,7 +151,7 @@ TEST_F(Workers, AStopDuringAReadEndsItAtTheNextTrackAndTheNextReadStartsAfresh)
     // What the read had built stays in the job.
     EXPECT_NE(job.image, nullptr);
     EXPECT_NE(job.layout, nullptr);
-    EXPECT_EQ(job.bpb.cylinders, 80);
+    EXPECT_EQ(+job.bpb.cylinders, 80);
     EXPECT_EQ(dos::LiveMemoryBlocks(), blocksBefore + 2);
 
     source->setFaults({});

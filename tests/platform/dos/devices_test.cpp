@@ -1,5 +1,7 @@
 // Opening drives by name, the drive count, and the disk requests' packets,
 // against the test drive.
+// Fields of the packed parameter blocks are compared by value (unary +): a
+// reference to one may be misaligned.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -98,11 +100,11 @@ TEST_F(Devices, AWholeTrackGoesOutAndComesBackThroughTheLayoutPacket)
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
     ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
-    EXPECT_EQ(bpb.bytesPerSector, 512);
-    EXPECT_EQ(bpb.totalSectors, 2880);
-    EXPECT_EQ(bpb.sectorsPerTrack, 18);
-    EXPECT_EQ(bpb.heads, 2);
-    EXPECT_EQ(bpb.cylinders, 80);
+    EXPECT_EQ(+bpb.bytesPerSector, 512);
+    EXPECT_EQ(+bpb.totalSectors, 2880);
+    EXPECT_EQ(+bpb.sectorsPerTrack, 18);
+    EXPECT_EQ(+bpb.heads, 2);
+    EXPECT_EQ(+bpb.cylinders, 80);
 
     std::vector<BYTE> track(9216);
     for (std::size_t i = 0; i < track.size(); ++i)
@@ -169,8 +171,8 @@ TEST_F(Devices, SetParametersChangesWhatTheDriveReportsAndFormatsWithThem)
     ASSERT_EQ(SetParameters(handle, dd), NO_ERROR);
     BIOSPARAMETERBLOCK now{};
     ASSERT_EQ(GetParameters(handle, now), NO_ERROR);
-    EXPECT_EQ(now.sectorsPerTrack, 9);
-    EXPECT_EQ(now.totalSectors, 1440);
+    EXPECT_EQ(+now.sectorsPerTrack, 9);
+    EXPECT_EQ(+now.totalSectors, 1440);
     std::vector<BYTE> packet = FormatPacket(5, 1, 9, 2);
     EXPECT_EQ(FormatTrack(handle, packet), NO_ERROR);
     std::vector<BYTE> wrongSize = FormatPacket(5, 1, 9, 3);

@@ -1,5 +1,7 @@
 // The floppy driver's geometry and the parameter block, both ways, without a
 // drive.
+// Fields of the packed parameter blocks are compared by value (unary +): a
+// reference to one may be misaligned.
 #include <gtest/gtest.h>
 
 #include "platform/dos/drives/floppy_geometry.h"
@@ -60,12 +62,12 @@ TEST(FloppyGeometry, TheDriversStandardFormatsBecomeTheirParameterBlocksAndBack)
         SCOPED_TRACE(row.format);
         const StandardFormat& format = *FormatNamed(row.format);
         BIOSPARAMETERBLOCK bpb = ParameterBlockFromFloppy(row.floppy);
-        EXPECT_EQ(bpb.bytesPerSector, 512);
-        EXPECT_EQ(bpb.totalSectors, row.floppy.size);
-        EXPECT_EQ(bpb.sectorsPerTrack, format.sectorsPerTrack);
-        EXPECT_EQ(bpb.heads, format.heads);
-        EXPECT_EQ(bpb.cylinders, format.cylinders);
-        EXPECT_EQ(bpb.mediaDescriptor, format.mediaDescriptor);
+        EXPECT_EQ(+bpb.bytesPerSector, 512);
+        EXPECT_EQ(+bpb.totalSectors, row.floppy.size);
+        EXPECT_EQ(+bpb.sectorsPerTrack, format.sectorsPerTrack);
+        EXPECT_EQ(+bpb.heads, format.heads);
+        EXPECT_EQ(+bpb.cylinders, format.cylinders);
+        EXPECT_EQ(+bpb.mediaDescriptor, format.mediaDescriptor);
 
         floppy_struct back{};
         ASSERT_EQ(FloppyFromParameterBlock(ParameterBlockOf(format), row.kind, back), NO_ERROR);
@@ -86,9 +88,9 @@ TEST(FloppyGeometry, SectorsOtherThan512BytesAreCountedInTheDriversUnits)
     EXPECT_EQ(FD_SECTSIZE(&f), 1024);
 
     BIOSPARAMETERBLOCK back = ParameterBlockFromFloppy(f);
-    EXPECT_EQ(back.bytesPerSector, 1024);
-    EXPECT_EQ(back.sectorsPerTrack, 8);
-    EXPECT_EQ(back.totalSectors, 1280);
+    EXPECT_EQ(+back.bytesPerSector, 1024);
+    EXPECT_EQ(+back.sectorsPerTrack, 8);
+    EXPECT_EQ(+back.totalSectors, 1280);
 }
 
 TEST(FloppyGeometry, WhatTheDriverCannotHoldIsRefused)

@@ -1,5 +1,7 @@
 // A folder as an autoloader: originals presented in name order, a blank disk
 // where there are none, every completed copy left as the next numbered image.
+// Fields of the packed parameter blocks are compared by value (unary +): a
+// reference to one may be misaligned.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -130,7 +132,7 @@ TEST_F(Folder, BlankDisksHaveTheConfiguredCapacityAndAFormatGivesThemAnother)
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
     ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
-    EXPECT_EQ(bpb.sectorsPerTrack, 9);
+    EXPECT_EQ(+bpb.sectorsPerTrack, 9);
     ASSERT_EQ(SetParameters(handle, ParameterBlockOf(DefaultFormat())), NO_ERROR);
     for (USHORT c = 0; c < 80; ++c)
         for (USHORT h = 0; h < 2; ++h) {
@@ -143,6 +145,6 @@ TEST_F(Folder, BlankDisksHaveTheConfiguredCapacityAndAFormatGivesThemAnother)
     // The next blank disk has the configured capacity again.
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
-    EXPECT_EQ(bpb.sectorsPerTrack, 9);
+    EXPECT_EQ(+bpb.sectorsPerTrack, 9);
     DosClose(handle);
 }

@@ -1,4 +1,6 @@
 // A raw image file as a drive, through the same requests the workers make.
+// Fields of the packed parameter blocks are compared by value (unary +): a
+// reference to one may be misaligned.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -52,9 +54,9 @@ TEST_F(ImageFile, TheGeometryComesFromAValidBootSectorElseFromTheSize)
     BIOSPARAMETERBLOCK bpb{};
     writeImage(1474560);
     ASSERT_EQ(parameters(bpb), NO_ERROR);
-    EXPECT_EQ(bpb.cylinders, 80);
-    EXPECT_EQ(bpb.heads, 2);
-    EXPECT_EQ(bpb.sectorsPerTrack, 18);
+    EXPECT_EQ(+bpb.cylinders, 80);
+    EXPECT_EQ(+bpb.heads, 2);
+    EXPECT_EQ(+bpb.sectorsPerTrack, 18);
 
     // A 720K disk's boot sector at the front of a 1.44M file.
     std::array<BYTE, 512> sector{};
@@ -63,14 +65,14 @@ TEST_F(ImageFile, TheGeometryComesFromAValidBootSectorElseFromTheSize)
     std::copy(sector.begin(), sector.end(), bytes.begin());
     home.write("a.img", bytes);
     ASSERT_EQ(parameters(bpb), NO_ERROR);
-    EXPECT_EQ(bpb.sectorsPerTrack, 9);
-    EXPECT_EQ(bpb.totalSectors, 1440);
+    EXPECT_EQ(+bpb.sectorsPerTrack, 9);
+    EXPECT_EQ(+bpb.totalSectors, 1440);
 
     writeImage(163840);
     ASSERT_EQ(parameters(bpb), NO_ERROR);
-    EXPECT_EQ(bpb.cylinders, 40);
-    EXPECT_EQ(bpb.heads, 1);
-    EXPECT_EQ(bpb.sectorsPerTrack, 8);
+    EXPECT_EQ(+bpb.cylinders, 40);
+    EXPECT_EQ(+bpb.heads, 1);
+    EXPECT_EQ(+bpb.sectorsPerTrack, 8);
 }
 
 TEST_F(ImageFile, MissingEmptyAndOddFilesAreAnEmptyDriveAnUnformattedDiskAndNoDiskWeKnow)
@@ -151,8 +153,8 @@ TEST_F(ImageFile, FormattingGivesTheFileTheSetGeometryFilledWithF6)
     // The drive reports the geometry it was given, in a later open too.
     BIOSPARAMETERBLOCK now{};
     ASSERT_EQ(parameters(now), NO_ERROR);
-    EXPECT_EQ(now.sectorsPerTrack, 9);
-    EXPECT_EQ(now.totalSectors, 1440);
+    EXPECT_EQ(+now.sectorsPerTrack, 9);
+    EXPECT_EQ(+now.totalSectors, 1440);
 }
 
 TEST_F(ImageFile, AnEmptyFileCanBeFormattedAndThenWritten)
@@ -168,7 +170,7 @@ TEST_F(ImageFile, AnEmptyFileCanBeFormattedAndThenWritten)
         }
     BIOSPARAMETERBLOCK bpb{};
     ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
-    EXPECT_EQ(bpb.totalSectors, 2880);
+    EXPECT_EQ(+bpb.totalSectors, 2880);
     DosClose(handle);
     EXPECT_EQ(std::filesystem::file_size(image), 1474560u);
 }

@@ -1,5 +1,7 @@
 // What a medium is taken to be: the standard formats by size and by name,
 // and the parameter block of a boot sector.
+// Fields of the packed parameter blocks are compared by value (unary +): a
+// reference to one may be misaligned.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,11 +29,11 @@ TEST(StandardFormats, EachSizeFrom160KTo288MHasItsGeometry)
         const StandardFormat* f = FormatOfSize(row.bytes);
         ASSERT_NE(f, nullptr);
         BIOSPARAMETERBLOCK bpb = ParameterBlockOf(*f);
-        EXPECT_EQ(bpb.bytesPerSector, 512);
-        EXPECT_EQ(bpb.cylinders, row.cylinders);
-        EXPECT_EQ(bpb.heads, row.heads);
-        EXPECT_EQ(bpb.sectorsPerTrack, row.sectors);
-        EXPECT_EQ(bpb.mediaDescriptor, row.media);
+        EXPECT_EQ(+bpb.bytesPerSector, 512);
+        EXPECT_EQ(+bpb.cylinders, row.cylinders);
+        EXPECT_EQ(+bpb.heads, row.heads);
+        EXPECT_EQ(+bpb.sectorsPerTrack, row.sectors);
+        EXPECT_EQ(+bpb.mediaDescriptor, row.media);
         EXPECT_EQ(GeometryOf(bpb).capacity(), row.bytes);
         EXPECT_TRUE(IsUsable(GeometryOf(bpb)));
     }
@@ -65,11 +67,11 @@ TEST(BootSector, AValidBlockGivesTheMediumsGeometry)
     const BIOSPARAMETERBLOCK dd = ParameterBlockOf(*FormatNamed("720K"));
     auto fromBoot = ParameterBlockFromBootSector(BootSectorOf(dd), 1474560);
     ASSERT_TRUE(fromBoot.has_value());
-    EXPECT_EQ(fromBoot->cylinders, 80);
-    EXPECT_EQ(fromBoot->sectorsPerTrack, 9);
-    EXPECT_EQ(fromBoot->totalSectors, 1440);
-    EXPECT_EQ(fromBoot->mediaDescriptor, 0xF9);
-    EXPECT_EQ(fromBoot->deviceType, DEVTYPE_35);
+    EXPECT_EQ(+fromBoot->cylinders, 80);
+    EXPECT_EQ(+fromBoot->sectorsPerTrack, 9);
+    EXPECT_EQ(+fromBoot->totalSectors, 1440);
+    EXPECT_EQ(+fromBoot->mediaDescriptor, 0xF9);
+    EXPECT_EQ(+fromBoot->deviceType, DEVTYPE_35);
 
     BIOSPARAMETERBLOCK large = dd;  // a sector size the standard table lacks
     large.bytesPerSector = 1024;
@@ -77,8 +79,8 @@ TEST(BootSector, AValidBlockGivesTheMediumsGeometry)
     large.sectorsPerTrack = 5;
     auto kilo = ParameterBlockFromBootSector(BootSectorOf(large), 819200);
     ASSERT_TRUE(kilo.has_value());
-    EXPECT_EQ(kilo->bytesPerSector, 1024);
-    EXPECT_EQ(kilo->cylinders, 80);
+    EXPECT_EQ(+kilo->bytesPerSector, 1024);
+    EXPECT_EQ(+kilo->cylinders, 80);
 }
 
 TEST(BootSector, ASectorWithoutAPlausibleBlockGivesNothing)
