@@ -1,0 +1,295 @@
+// SaveCatalog: the exact layout, entries in view order, what a load reads
+// back, and a previous file that survives every failed save.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/settings.h"
+#include "app/shell_state.h"
+#include "catalog/catalog_state.h"
+#include "catalog/data_file.h"
+#include "catalog/definition_tables.h"
+#include "catalog/details_view.h"
+#include "catalog/replacement_file.h"
+#include "catalog/sort_orders.h"
+#include "platform/pm/pm.h"
+#include "tests/catalog/catalog_environment.h"
+#include "tests/support/scratch_home.h"
+#include "tests/support/watchdog.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using catalog_testing::CatalogEnvironment;
+using catalog_testing::Fixture;
+using catalog_testing::RecordsOf;
+using catalog_testing::RunAnswering;
+using testing_support::ScratchHome;
+
+std::string Crlf(std::initializer_list<std::string> lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+const std::string defaultCatalogue = Crlf({
+    "BRINEKEG", "%VERSION=1.10",
+    "%DISKTYPES=5", "3\xAB\" DD         @@", "3\xAB\" HD         @@", "5\xAC\" DD         @@", "5\xAC\" HD         @@",
+    "CD-ROM         @@",
+    "%CLASSES=8", "Admiral", "Captain", "Rental", "First Officer", "Commander", "Lieutennant", "Cabin Boy", "Landlover",
+    "%SOFTWARETYPES=17", "Action Game", "Adventure Game", "Board Game", "Card Game", "Data", "Database",
+    "Device Driver", "Diagnostics", "Engineering/Scientific", "Graphics", "Operating System", "Programming Tools",
+    "Spreadsheet", "Telecommunications", "Utility", "War Game", "Word Processor",
+    "%BLANKS=0,0,0,0,0", "%NUMENTRYS=0",
+});
+
+std::string Read(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        return "<missing>";
+    }
+    std::string text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+        text.append(buffer, got);
+    }
+    std::fclose(f);
+    return text;
+}
+
+std::size_t FilesIn(const std::string& directory)
+{
+    std::size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+class Writer : public ::testing::Test {
+protected:
+    testing_support::Watchdog watchdog{60s, "data file writer"};
+    ScratchHome home;
+    CatalogEnvironment environment;
+    std::string path = home.file("PIRATE.DAT");
+
+    BOOL Load(const std::string& file)
+    {
+        BOOL result = FALSE;
+        RunAnswering(MBID_OK, [&] { result = LoadCatalog(file.c_str()); });
+        return result;
+    }
+    // Loads a fixture into a fresh catalogue.
+    void Reload(const std::string& file)
+    {
+        catalog_testing::ClearView(detailsView);
+        CatalogEnvironment::Reset();
+        ASSERT_TRUE(Load(file)) << file;
+    }
+    void TearDown() override { replacementCalls = systemReplacementCalls; }
+};
+
+TEST_F(Writer, TheDefaultCatalogueIsWrittenInTheFileLayout)
+{
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    EXPECT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
+    EXPECT_EQ(Read(path), defaultCatalogue);
+}
+
+// Fixtures written in the writer's layout, with their entries in sort order,
+// come back byte for byte.
+TEST_F(Writer, AFileInItsOwnLayoutIsWrittenBackByteForByte)
+{
+    for (PCSZ fixture : {"letters_outside_tables.dat", "long_blanks_line.dat", "lower_case_signature_and_version.dat"}) {
+        Reload(Fixture(fixture));
+        ASSERT_EQ(SaveCatalog(path.c_str(), detailsView), 0u) << fixture;
+        std::string expected = Read(Fixture(fixture));
+        if (std::string(fixture) == "lower_case_signature_and_version.dat") {
+            // The signature and version are always the program's own.
+            expected.replace(0, std::strlen("brinekeg\r\n%version=1.99"), "BRINEKEG\r\n%VERSION=1.10");
+        }
+        EXPECT_EQ(Read(path), expected) << fixture;
+    }
+}
+
+TEST_F(Writer, WhatIsWrittenLoadsBackToTheSameCatalogue)
+{
+    Reload(Fixture("widest_texts.dat"));
+    ASSERT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
+    const std::string first = Read(path);
+    Reload(path);
+    EXPECT_EQ(definitionTables.diskTypeCount, 1);
+    EXPECT_EQ(definitionTables.piracyClassCount, 2);
+    EXPECT_EQ(definitionTables.diskTypes[1].blankStock, 999);
+    ASSERT_EQ(entryCount, 1);
+    const SoftwareEntry& e = *RecordsOf(detailsView)[0]->entry;
+    EXPECT_EQ(std::string(e.comment), std::string(80, 'M'));
+    EXPECT_EQ(std::string(e.runCommand), std::string(31, 'R'));
+    std::string again = home.file("AGAIN.DAT");
+    ASSERT_EQ(SaveCatalog(again.c_str(), detailsView), 0u);
+    EXPECT_EQ(Read(again), first);
+}
+
+TEST_F(Writer, EntriesFollowTheViewsItemOrder)
+{
+    Reload(Fixture("two_entries.dat"));
+    sortOrder = 'D';  // Sea Chart is on disk type B, Kraken on C
+    WinSendMsg(detailsView, CM_SORTRECORD, reinterpret_cast<MPARAM>(&CompareRecords), 0);
+    ASSERT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
+    const std::string text = Read(path);
+    EXPECT_LT(text.find("Sea Chart"), text.find("Kraken"));
+    // An empty comment is an empty line.
+    EXPECT_NE(text.find("KRAKEN" + std::string(62 - 31 - 6, ' ') + "\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(Writer, ALineFeedInACommentBecomesASpaceInTheEntryToo)
+{
+    Reload(Fixture("two_entries.dat"));
+    SoftwareEntry& e = *RecordsOf(detailsView)[1]->entry;
+    std::strcpy(e.comment, "two\nlines\n");
+    ASSERT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
+    EXPECT_STREQ(e.comment, "two lines ");
+    EXPECT_NE(Read(path).find("\r\ntwo lines \r\n"), std::string::npos);
+}
+
+TEST_F(Writer, ADiskTypeSlotThatATruncatedFileLeftUnfilledHasNoDrives)
+{
+    Reload(Fixture("disktypes_cut_short.dat"));
+    ASSERT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
+    EXPECT_NE(Read(path).find("%DISKTYPES=3\r\nFloppy         AB\r\n               \r\n               \r\n%CLASSES=1"),
+              std::string::npos);
+}
+
+TEST_F(Writer, ACountThatDisagreesWithTheRecordsGivesNineAndKeepsTheOldFile)
+{
+    home.write("PIRATE.DAT", "old catalogue");
+    Reload(Fixture("two_entries.dat"));
+    entryCount = 3;
+    EXPECT_EQ(SaveCatalog(path.c_str(), detailsView), 9u);
+    EXPECT_EQ(Read(path), "old catalogue");
+    EXPECT_EQ(FilesIn(home.path()), 1u);
+    entryCount = 2;
+}
+
+// Each step of putting the new file in place, made to fail in turn.
+struct FailingStep {
+    PCSZ what;
+    void (*breakIt)(ReplacementCalls&);
+};
+
+const FailingStep failingSteps[] = {
+    {"creating the new file", [](ReplacementCalls& c) { c.open = [](const char*, int, mode_t) { errno = EACCES; return -1; }; }},
+    {"flushing the buffer", [](ReplacementCalls& c) { c.fflush = [](std::FILE*) { errno = ENOSPC; return EOF; }; }},
+    {"syncing the file", [](ReplacementCalls& c) { c.fsync = [](int) { errno = EIO; return -1; }; }},
+    {"keeping the permissions", [](ReplacementCalls& c) { c.fchmod = [](int, mode_t) { errno = EPERM; return -1; }; }},
+    {"closing the file", [](ReplacementCalls& c) { c.fclose = [](std::FILE* f) { std::fclose(f); errno = EIO; return EOF; }; }},
+    {"renaming it over the old one", [](ReplacementCalls& c) { c.rename = [](const char*, const char*) { errno = EXDEV; return -1; }; }},
+};
+
+class FailedSave : public Writer, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(FailedSave, GivesEightAndLeavesThePreviousFileWhole)
+{
+    home.write("PIRATE.DAT", defaultCatalogue + "previous content");
+    Reload(Fixture("two_entries.dat"));
+    GetParam().breakIt(replacementCalls);
+    EXPECT_EQ(SaveCatalog(path.c_str(), detailsView), 8u) << GetParam().what;
+    EXPECT_EQ(Read(path), defaultCatalogue + "previous content") << GetParam().what;
+    EXPECT_EQ(FilesIn(home.path()), 1u) << "a new file was left behind when " << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSave, ::testing::ValuesIn(failingSteps));
+
+// Past the rename the new content is in place; that it may not survive a
+// crash is still reported.
+TEST_F(Writer, AFailedDirectorySyncGivesEightWithTheNewFileInPlace)
+{
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    replacementCalls.syncDirectory = [](const char*) { errno = EIO; return -1; };
+    EXPECT_EQ(SaveCatalog(path.c_str(), detailsView), 8u);
+    EXPECT_EQ(Read(path), defaultCatalogue);
+}
+
+TEST_F(Writer, AWriteThatRunsOutOfRoomGivesEightAndLeavesThePreviousFileWhole)
+{
+    home.write("PIRATE.DAT", "previous content");
+    Reload(Fixture("long_blanks_line.dat"));
+    // The file size limit makes the writes themselves fail part-way.
+    struct sigaction ignore {};
+    struct sigaction old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const ULONG result = SaveCatalog(path.c_str(), detailsView);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(result, 8u);
+    EXPECT_EQ(Read(path), "previous content");
+    EXPECT_EQ(FilesIn(home.path()), 1u);
+}
+
+TEST_F(Writer, ADirectoryThatDoesNotExistGivesEight)
+{
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    EXPECT_EQ(SaveCatalog(home.file("no such folder/PIRATE.DAT").c_str(), detailsView), 8u);
+}
+
+TEST_F(Writer, AReadOnlyDirectoryGivesEightAndKeepsTheOldFile)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "directory permissions do not bind root";
+    }
+    home.write("ship/PIRATE.DAT", "previous content");
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    chmod(home.file("ship").c_str(), 0555);
+    EXPECT_EQ(SaveCatalog(home.file("ship/PIRATE.DAT").c_str(), detailsView), 8u);
+    chmod(home.file("ship").c_str(), 0755);
+    EXPECT_EQ(Read(home.file("ship/PIRATE.DAT")), "previous content");
+}
+
+TEST_F(Writer, TheOldFilesPermissionsAreKeptAndANewFileFollowsTheUmask)
+{
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    home.write("PIRATE.DAT", "old");
+    chmod(path.c_str(), 0640);
+    ASSERT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
+    struct stat info {};
+    stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    const mode_t mask = umask(022);
+    const std::string fresh = home.file("NEW.DAT");
+    ASSERT_EQ(SaveCatalog(fresh.c_str(), detailsView), 0u);
+    umask(mask);
+    stat(fresh.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST_F(Writer, ASymbolicLinkStaysALinkToTheNewContent)
+{
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    home.write("store/REAL.DAT", "old");
+    ASSERT_EQ(symlink(home.file("store/REAL.DAT").c_str(), path.c_str()), 0);
+    ASSERT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Read(home.file("store/REAL.DAT")), defaultCatalogue);
+}
+
+}  // namespace
