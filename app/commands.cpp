@@ -7,6 +7,7 @@
 #include "catalog/layout_client.h"
 #include "platform/pm/pm.h"
 #include "prefs/about_box.h"
+#include "prefs/sort_dialog.h"
 #include "resources/Brinekeg.h"
 
 namespace {
@@ -33,6 +34,11 @@ void runDialog(PFNWP proc, ULONG id)
     WinDlgBox(HWND_DESKTOP, mainFrame, proc, NULLHANDLE, id, nullptr);
 }
 
+void sortCommand()
+{
+    runDialog(SortDlgProc, DLG_SORT);
+}
+
 void aboutCommand()
 {
     runDialog(AboutDlgProc, DLG_ABOUT);
@@ -46,6 +52,7 @@ struct Command {
 const Command kCommands[] = {
     {IDM_EXIT, exitCommand},
     {IDM_PRINT, printCommand},
+    {IDM_SORT, sortCommand},
     {IDM_DESCON, descriptionOnCommand},
     {IDM_ABOUT, aboutCommand},
 };

@@ -3,8 +3,12 @@
 #include <cstring>
 
 #include "app/commands.h"
+#include "app/message_catalogue.h"
 #include "app/settings.h"
 #include "app/shell_state.h"
+#include "catalog/catalog_record.h"
+#include "catalog/catalog_state.h"
+#include "catalog/data_file.h"
 #include "catalog/layout_client.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
@@ -34,6 +38,32 @@ MRESULT onPresParamChanged(HWND window, MPARAM mp1)
     return 0;
 }
 
+MRESULT onViewNotification(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
+{
+    switch (SHORT2FROMMP(mp1)) {
+    case CN_ENTER:
+        // Posted, so that Change runs after the notification has returned.
+        WinPostMsg(mainClient, WM_COMMAND, MPFROMSHORT(IDM_CHANGE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        return 0;
+    case CN_EMPHASIS: {
+        auto* note = static_cast<NOTIFYRECORDEMPHASIS*>(PVOIDFROMMP(mp2));
+        if (note && note->pRecord && (note->fEmphasisMask & CRA_SELECTED))
+            WinSetWindowText(descriptionPane,
+                             reinterpret_cast<CatalogRecord*>(note->pRecord)->commentText);
+        return 0;
+    }
+    default:
+        return WinDefWindowProc(window, message, mp1, mp2);
+    }
+}
+
+MRESULT onControl(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
+{
+    if (SHORT1FROMMP(mp1) == ID_DETAILSVIEW)
+        return onViewNotification(window, message, mp1, mp2);
+    return WinDefWindowProc(window, message, mp1, mp2);
+}
+
 MRESULT onHelp()
 {
     if (helpInstance)
@@ -51,8 +81,20 @@ void readBackViewSettings()
     WinQueryPresParam(detailsView, PP_BACKGROUNDCOLORINDEX, 0, nullptr, sizeof colorBack, &colorBack, 0);
 }
 
+// The save is tried on every close while the catalogue is dirty; Yes to the
+// failure message keeps the window open.
+bool userStaysAfterFailedSave()
+{
+    if (!catalogDirty)
+        return false;
+    ULONG failure = SaveCatalog(dataFilePath, detailsView);
+    return failure != 0 && ShowMessage(failure, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES;
+}
+
 MRESULT onClose(HWND window)
 {
+    if (userStaysAfterFailedSave())
+        return 0;
     readBackViewSettings();
     SaveSettings();
     WinPostMsg(window, WM_QUIT, 0, 0);
@@ -73,6 +115,8 @@ MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
     case WM_COMMAND:
         RunCommand(SHORT1FROMMP(mp1));
         return 0;
+    case WM_CONTROL:
+        return onControl(window, message, mp1, mp2);
     case WM_HELP:
         return onHelp();
     case WM_CLOSE:

@@ -8,6 +8,8 @@
 #include "app/message_catalogue.h"
 #include "app/settings.h"
 #include "app/shell_state.h"
+#include "catalog/data_file.h"
+#include "catalog/details_view.h"
 #include "platform/dos/dos.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
@@ -149,6 +151,18 @@ int RunBrinekeg(int argc, char** argv)
     if (helpInstance)
         WinAssociateHelpInstance(helpInstance, mainFrame);
     showMainWindow();
+    if (!SetupDetailsView(detailsView)) {
+        reportFailure("cannot set up the catalogue view");
+        AbortStartup();
+        return kExitStartupFailed;
+    }
+    if (!LoadCatalog(dataFilePath)) {
+        // LoadCatalog has already said what it found, if it found anything.
+        ShowMessage(2, MB_ICONEXCLAMATION);
+        reportFailure("cannot read the data file");
+        AbortStartup();
+        return kExitStartupFailed;
+    }
     UpdateMenuState();
     WinSetFocus(HWND_DESKTOP, detailsView);
     runMessageLoop();

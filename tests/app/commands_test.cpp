@@ -24,8 +24,7 @@ protected:
     int run(const std::function<void(User&, HWND)>& steps)
     {
         return runProgram({}, [&](User& user) {
-            user.answerMessageBox(MBID_OK);  // no help library
-            HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
+            HWND frame = passStartupQuestions(user);
             ASSERT_NE(frame, 0u);
             steps(user, frame);
             user.chooseMenuItem(frame, IDM_EXIT);
@@ -125,6 +124,7 @@ TEST_F(Commands, WithTheHelpLibraryThereIsNoMessageAndF1ShowsTheWindowsPanel)
     setenv("HELP", BRINEKEG_HELP_DIR, 1);
     pm::clearHelpLog();
     int status = runProgram({}, [&](User& user) {
+        user.answerMessageBox(MBID_NO);  // no data file
         HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
         ASSERT_NE(frame, 0u);
         user.waitForFocusIn(frame);
@@ -133,7 +133,8 @@ TEST_F(Commands, WithTheHelpLibraryThereIsNoMessageAndF1ShowsTheWindowsPanel)
         user.chooseMenuItem(frame, IDM_EXIT);
     });
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(pm::messageBoxLog().empty());
+    ASSERT_EQ(pm::messageBoxLog().size(), 1u);  // only message 1: help was found
+    EXPECT_EQ(pm::messageBoxLog()[0].caption, "ARRGH!");
     ASSERT_FALSE(pm::helpLog().empty());
     EXPECT_EQ(pm::helpLog().front().panel, 4000);
 }

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/startup.h"
+#include "resources/Brinekeg.h"
 
 namespace testing_support {
 
@@ -23,6 +24,19 @@ int runProgram(const std::vector<std::string>& arguments,
     int status = RunBrinekeg(static_cast<int>(args.size()), argv.data());
     actor.join();
     return status;
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+HWND passStartupQuestions(automation::User& user, ULONG defaultBooty)
+{
+    if (!user.answerMessageBox(MBID_OK))
+        return 0;
+    if (!user.answerMessageBox(defaultBooty))
+        return 0;
+    return user.waitForTopLevel(ID_MAINWINDOW);
 }
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/automation/user.h"
+#include "platform/pm/dialog.h"
 
 namespace testing_support {
 
@@ -14,5 +15,10 @@ namespace testing_support {
 // make the program end (closing its window, answering its boxes).
 int runProgram(const std::vector<std::string>& arguments,
                const std::function<void(automation::User&)>& user);
+
+// Answers what a start in a fresh directory asks: message 13 (no help
+// library) with OK and message 1 (no data file) with `defaultBooty`; returns
+// the main window, or 0.
+HWND passStartupQuestions(automation::User& user, ULONG defaultBooty = MBID_NO);
 
 }  // namespace testing_support

@@ -26,7 +26,7 @@ Rect positionOf(HWND hwnd)
     return {swp.x, swp.y, swp.cx, swp.cy};
 }
 
-// Answers message 13 and waits for the main window.
+// Answers message 13 (checking it) and message 1, and waits for the main window.
 HWND startPastMessage13(User& user)
 {
     pm::MessageBoxRecord box = user.waitForMessageBox();
@@ -34,6 +34,7 @@ HWND startPastMessage13(User& user)
     EXPECT_EQ(box.text, "Maps and compass fell into water!  No help available!!");
     EXPECT_EQ(box.style, MB_ICONEXCLAMATION);
     EXPECT_TRUE(user.answerMessageBox(MBID_OK));
+    EXPECT_TRUE(user.answerMessageBox(MBID_NO));  // no data file: the empty catalogue
     return user.waitForTopLevel(ID_MAINWINDOW);
 }
 
@@ -62,7 +63,8 @@ TEST_F(Startup, FirstRunShowsMessage13ThenTheWindowAtTheDefaultPlaceAndAltXEndsI
         user.typeCharacter('x', KC_ALT);
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(pm::messageBoxLog().size(), 1u);  // message 13 only
+    ASSERT_EQ(pm::messageBoxLog().size(), 2u);  // message 13, then message 1
+    EXPECT_EQ(pm::messageBoxLog()[1].text, "Cannot find software data file.  Should we use default booty?");
     EXPECT_EQ(dos::LastBeep().count, 0u);
     // 1024 x 768: from (102, 76) to (918, 684).
     EXPECT_EQ(position, (Rect{102, 76, 816, 608}));
