@@ -26,7 +26,7 @@ VERDICT = "FLOPPY-VM-VERDICT:"
 # The whole run, every boot included, ends within this many seconds.
 RUN_DEADLINE = 90
 # A kernel that boots under KVM reaches init well within this.
-KVM_PROBE_SECONDS = 6
+KVM_PROBE_SECONDS = 4
 # After the verdict the guest powers off; a guest that does not is killed.
 POWEROFF_GRACE = 10
 
@@ -62,10 +62,10 @@ class Boot:
 BOOTS = [
     Boot("copy", "DriverProbe.*:MediumParameters.HighDensity:DriveInUse.*:Copy.*:Format.*:Stop.*",
          Medium(HIGH_DENSITY, seed=1), Medium(HIGH_DENSITY, seed=2),
-         ("it holds A:'s bytes after the copy", lambda o: o["a"])),
+         ("hold A:'s bytes after the copy", lambda o: o["a"])),
     Boot("mismatch", "MediumParameters.DoubleDensity:Mismatch.*",
          Medium(DOUBLE_DENSITY, seed=3), Medium(HIGH_DENSITY, seed=4),
-         ("a medium of another geometry is left as it was", lambda o: o["b"])),
+         ("be left as it was by the refused write", lambda o: o["b"])),
     Boot("faults", "NoMedium.*:WriteProtected.*",
          Medium(), Medium(HIGH_DENSITY, seed=5, read_only=True)),
 ]
@@ -225,8 +225,8 @@ def judge(run):
         if actual != want:
             first = next((i for i, (x, y) in enumerate(zip(actual, want)) if x != y),
                          min(len(actual), len(want)))
-            failures.append(f"B:'s image file: {description} does not hold; "
-                            f"first difference at byte {first} (track {first // 9216})")
+            failures.append(f"B:'s image file should {description}, but differs from "
+                            f"byte {first} on (18-sector track {first // 9216})")
     return failures
 
 

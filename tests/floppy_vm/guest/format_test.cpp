@@ -9,6 +9,8 @@
 
 #include <linux/fd.h>
 
+#include <string>
+
 #include "duplicate/disk_workers.h"
 #include "duplicate/progress_messages.h"
 #include "tests/floppy_vm/guest/device_call_log.h"
@@ -62,6 +64,26 @@ FormatSummary Summarize(const std::vector<DeviceCall>& calls)
     return s;
 }
 
+// The first format request out of order, outside a session or not read back
+// whole at once, described; "none" when every one is right.
+std::string FirstFaultyTrack(const std::vector<FormattedTrack>& tracks)
+{
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const FormattedTrack& t = tracks[i];
+        const std::string which = "format request " + std::to_string(i) + " (cylinder " +
+                                  std::to_string(t.cylinder) + ", head " +
+                                  std::to_string(t.head) + ")";
+        if (t.cylinder != i / 2 || t.head != i % 2)
+            return which + ": out of order";
+        if (!t.inSession)
+            return which + ": outside FDFMTBEG ... FDFMTEND";
+        if (t.readBack != TrackBytes || t.readElsewhere != 0)
+            return which + ": then " + std::to_string(t.readBack) + " bytes read back and " +
+                   std::to_string(t.readElsewhere) + " elsewhere";
+    }
+    return "none";
+}
+
 TEST(Format, EveryTrackInOrderEachReadBackThenTheWriteFits)
 {
     WorkerHost host;
@@ -82,15 +104,7 @@ TEST(Format, EveryTrackInOrderEachReadBackThenTheWriteFits)
     EXPECT_EQ(s.geometriesSet[0].head, 2u);
     EXPECT_EQ(s.geometriesSet[0].track, 80u);
     ASSERT_EQ(s.tracks.size(), 160u) << "one FDFMTTRK per track";
-    for (std::size_t i = 0; i < s.tracks.size(); ++i) {
-        const FormattedTrack& t = s.tracks[i];
-        SCOPED_TRACE("format request " + std::to_string(i));
-        EXPECT_EQ(t.cylinder, i / 2);
-        EXPECT_EQ(t.head, i % 2);
-        EXPECT_TRUE(t.inSession) << "FDFMTTRK outside FDFMTBEG ... FDFMTEND";
-        EXPECT_EQ(t.readBack, TrackBytes) << "the formatted track was not read back whole";
-        EXPECT_EQ(t.readElsewhere, 0u);
-    }
+    EXPECT_EQ(FirstFaultyTrack(s.tracks), "none");
     EXPECT_TRUE(s.sessionEnded) << "no FDFMTEND after the last track";
 
     WorkerOutcome write = host.run(WriteWorker);
