@@ -5,6 +5,33 @@
 
 using automation::User;
 
+namespace {
+HWND mainWindow()
+{
+    return User::findTopLevel(ID_MAINWINDOW);
+}
+
+HWND detailsView()
+{
+    return WinWindowFromID(WinWindowFromID(mainWindow(), FID_CLIENT), ID_DETAILSVIEW);
+}
+
+// Opens a dialog of the main window's menu and waits for it.
+HWND openDialog(User& user, USHORT menuItem, USHORT dialog)
+{
+    user.chooseMenuItem(mainWindow(), menuItem);
+    HWND found = user.waitForTopLevel(dialog);
+    user.waitForFocusIn(found);
+    return found;
+}
+
+void cancel(User& user, HWND dialog)
+{
+    user.pressKey(VK_ESC);
+    user.waitFor([&] { return !WinIsWindow(0, dialog); });
+}
+}  // namespace
+
 std::vector<Scene> Scenes()
 {
     return {
@@ -12,7 +39,21 @@ std::vector<Scene> Scenes()
          [](User& user) { return user.waitForMessageBox().box; },
          [](User& user, HWND) { user.answerMessageBox(MBID_OK); }},
         {"main-window.png",
-         [](User& user) { return user.waitForTopLevel(ID_MAINWINDOW); },
-         [](User&, HWND) {}},
+         [](User& user) {
+             HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
+             // The second row selected, with its comment in the description pane.
+             user.chooseMenuItem(frame, IDM_DESCON);
+             WinPostMsg(detailsView(), PMM_CNRSELECT, MPFROMLONG(1), 0);
+             HWND pane = WinWindowFromID(WinWindowFromID(frame, FID_CLIENT), ID_DESCRIPTIONPANE);
+             user.waitFor([&] { return !User::textOf(pane).empty(); });
+             return frame;
+         },
+         [](User& user, HWND frame) { user.chooseMenuItem(frame, IDM_DESCON); }},
+        {"dialog-700-sort.png",
+         [](User& user) { return openDialog(user, IDM_SORT, DLG_SORT); },
+         cancel},
+        {"dialog-300-about.png",
+         [](User& user) { return openDialog(user, IDM_ABOUT, DLG_ABOUT); },
+         cancel},
     };
 }

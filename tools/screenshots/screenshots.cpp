@@ -13,6 +13,12 @@
 #include "tools/screenshots/scenes.h"
 
 namespace {
+// A small catalogue to look at, written where the program looks for it.
+void copySampleCatalogue(const std::string& dir)
+{
+    std::filesystem::copy_file(BRINEKEG_SAMPLE_CATALOGUE, dir + "/PIRATE.DAT");
+}
+
 std::string makeScratchHome()
 {
     std::string dir = (std::filesystem::temp_directory_path() / "brinekeg-shots-XXXXXX").string();
@@ -22,6 +28,7 @@ std::string makeScratchHome()
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
     unsetenv("HELP");
     std::filesystem::current_path(dir);
+    copySampleCatalogue(dir);
     return dir;
 }
 }  // namespace
