@@ -7,6 +7,12 @@
 
 namespace dos::drives {
 
+namespace {
+
+constexpr ULONG FirstSectorBytes = 512;
+
+}  // namespace
+
 FloppyDrive::FloppyDrive(std::string devicePath) : path_(std::move(devicePath)) {}
 
 APIRET FloppyDrive::open()
@@ -33,8 +39,16 @@ void FloppyDrive::close()
 APIRET FloppyDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
 {
     floppy_struct floppy = {};
-    if (ioctl(device_.fd(), FDGETPRM, &floppy) != 0)
-        return ResultFromErrno(errno, DiskOperation::QueryParameters);
+    if (ioctl(device_.fd(), FDGETPRM, &floppy) != 0) {
+        // The driver finds a disk's format on its first read; until then it
+        // knows none. One read of the first sector, and ask again.
+        if (errno != ENODEV)
+            return ResultFromErrno(errno, DiskOperation::QueryParameters);
+        runs_.assign(1, ByteRun{0, 0, FirstSectorBytes});
+        device_.readRuns(runs_, nullptr, DiskOperation::QueryParameters);
+        if (ioctl(device_.fd(), FDGETPRM, &floppy) != 0)
+            return ResultFromErrno(errno, DiskOperation::QueryParameters);
+    }
     if (floppy.sect == 0 || floppy.head == 0 || floppy.track == 0)
         return ERROR_SECTOR_NOT_FOUND;  // nothing found on the disk: unformatted
     bpb = ParameterBlockFromFloppy(floppy);

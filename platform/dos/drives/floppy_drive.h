@@ -18,7 +18,8 @@ public:
     // No disk in the drive: ERROR_NOT_READY; held or mounted: ERROR_DEVICE_IN_USE.
     APIRET open() override;
     void close() override;
-    // FDGETPRM; a disk whose format the driver could not find is unformatted.
+    // FDGETPRM, after a read of the first sector when the driver has not yet
+    // found the disk's format; a disk whose format it cannot find is unformatted.
     APIRET queryParameters(BIOSPARAMETERBLOCK& bpb) override;
     // FDSETPRM: the driver keeps the geometry until the disk is changed.
     APIRET setParameters(const BIOSPARAMETERBLOCK& bpb) override;
