@@ -5,12 +5,31 @@
 #include "app/settings.h"
 #include "app/shell_state.h"
 #include "catalog/layout_client.h"
+#include "edit/software_commands.h"
 #include "platform/pm/pm.h"
 #include "prefs/about_box.h"
 #include "prefs/sort_dialog.h"
 #include "resources/Brinekeg.h"
 
 namespace {
+void addCommand()
+{
+    AddSoftware(detailsView);
+    UpdateMenuState();
+}
+
+void deleteCommand()
+{
+    if (ShowMessage(6, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES)
+        DeleteSoftware(detailsView);
+    UpdateMenuState();
+}
+
+void changeCommand()
+{
+    ChangeSoftware(detailsView);
+}
+
 void exitCommand()
 {
     WinPostMsg(mainClient, WM_CLOSE, 0, 0);
@@ -50,6 +69,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
+    {IDM_ADD, addCommand},
+    {IDM_DELETE, deleteCommand},
+    {IDM_CHANGE, changeCommand},
     {IDM_EXIT, exitCommand},
     {IDM_PRINT, printCommand},
     {IDM_SORT, sortCommand},
