@@ -8,11 +8,13 @@ Exit status: 0 every boot passed; 1 a boot failed or did not answer in time;
 77 qemu or an installed kernel is missing (the test is then skipped)."""
 
 import argparse
+import ctypes
 import dataclasses
 import fcntl
 import os
 import random
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -79,6 +81,15 @@ floppy = /dev/fd1
 """
 
 
+PR_SET_PDEATHSIG = 1
+
+
+def die_with_parent():
+    """In the child before exec: qemu gets SIGKILL when this script ends, even
+    when ctest's time-out kills the script itself."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 def kvm_works(work, kernel):
     """True when KVM can run this kernel: the device must answer, and a boot
     to a trivial init must finish in a few seconds. Some sandboxes offer a
@@ -109,7 +120,7 @@ def kvm_works(work, kernel):
            "-append", "console=ttyS0 panic=-1 quiet", "-serial", "stdio"]
     try:
         out = subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True,
-                             timeout=KVM_PROBE_SECONDS).stdout
+                             timeout=KVM_PROBE_SECONDS, preexec_fn=die_with_parent).stdout
     except subprocess.TimeoutExpired:
         return False
     return b"KVM-PROBE-OK" in out
@@ -170,7 +181,8 @@ class Run:
         self.started = time.monotonic()
         self.process = subprocess.Popen(cmd, stdin=subprocess.DEVNULL,
                                         stdout=open(f"{boot_dir}/qemu.log", "wb"),
-                                        stderr=subprocess.STDOUT)
+                                        stderr=subprocess.STDOUT,
+                                        preexec_fn=die_with_parent)
         self.verdict_at = None
         self.failure = None
         self.seconds = None

@@ -1,6 +1,7 @@
 #include "tests/floppy_vm/guest/drive_holder.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,8 +68,14 @@ void DriveHolder::release()
         close(toChild_);
     toChild_ = -1;
     if (pid_ > 0) {
+        // The holder ends when its input does; one that does not is killed,
+        // so that a hung holder cannot hang the test.
         int status = 0;
-        waitpid(pid_, &status, 0);
+        for (int waited = 0; waitpid(pid_, &status, WNOHANG) == 0; waited += 10) {
+            if (waited >= AnswerTimeoutMs)
+                kill(pid_, SIGKILL);
+            usleep(10 * 1000);
+        }
     }
     pid_ = -1;
 }
