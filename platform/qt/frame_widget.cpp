@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/cp437.h"
 #include "platform/qt/pictures.h"
 
@@ -18,7 +19,9 @@ Qt::WindowFlags windowTypeOf(const WindowSnapshot& window)
 
 QWidget* CreateTopLevel(const WindowSnapshot& window)
 {
-    return new QWidget(nullptr, windowTypeOf(window));
+    auto* widget = new QWidget(nullptr, windowTypeOf(window));
+    SetAccessibleDialog(*widget, window.isDialog);
+    return widget;
 }
 
 void SyncFrame(QWidget& frame, const WindowSnapshot& window)
@@ -26,6 +29,7 @@ void SyncFrame(QWidget& frame, const WindowSnapshot& window)
     // Changing the window type re-creates the native window, so only while hidden.
     if (!frame.isVisible() && frame.windowType() != windowTypeOf(window))
         frame.setWindowFlags(windowTypeOf(window));
+    SetAccessibleDialog(frame, window.isDialog);
     QString title = FromCp437(window.title);
     frame.setWindowTitle(title);
     frame.setAccessibleName(title);

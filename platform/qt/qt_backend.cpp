@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/pm/presparams.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/cp437.h"
 #include "platform/qt/font_mapping.h"
 #include "platform/qt/pictures.h"
@@ -69,6 +70,7 @@ QtBackend::QtBackend()
     : input_(mirror_), dispatcher_(QAbstractEventDispatcher::instance(QThread::currentThread()))
 {
     qApp->installEventFilter(&input_);
+    InstallAccessibleRoles();
     running = this;
 }
 

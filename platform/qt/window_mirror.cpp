@@ -124,7 +124,7 @@ void WindowMirror::update(HWND hwnd, ULONG changes)
     if (changes & (pm::ChangeVisibility | pm::ChangeStyle))
         syncVisibility(*widget, window);
     if (changes & (pm::ChangeFocus | pm::ChangeVisibility))
-        syncFocus(window);
+        syncFocus();
 }
 
 WindowMirror::View* WindowMirror::create(const WindowSnapshot& window)
@@ -249,6 +249,8 @@ void WindowMirror::syncVisibility(QWidget& widget, const WindowSnapshot& window)
 {
     const bool visible = (window.style & WS_VISIBLE) != 0;
     if (window.topLevel && visible && !widget.isVisible()) {
+        // A frame becomes a dialog after it is made; its window type counts from the first show.
+        SyncContent(widget, window);
         // An owned window (a dialog) stays above its owner.
         if (QWidget* owner = widgetOf(window.owner); owner && owner->window()->windowHandle()) {
             widget.winId();
@@ -259,11 +261,12 @@ void WindowMirror::syncVisibility(QWidget& widget, const WindowSnapshot& window)
         widget.setVisible(visible);
 }
 
-void WindowMirror::syncFocus(const WindowSnapshot& window)
+// Called when any window's focus or visibility changed: a window that had the
+// focus while hidden (a dialog's first control) gets it once shown.
+void WindowMirror::syncFocus()
 {
-    if (WinQueryFocus(HWND_DESKTOP) != window.hwnd)
-        return;
-    QWidget* widget = widgetOf(window.hwnd);
+    HWND focus = WinQueryFocus(HWND_DESKTOP);
+    QWidget* widget = focus ? widgetOf(focus) : nullptr;
     if (!widget || !widget->isVisible())
         return;
     if (QApplication::focusWidget() != widget)

@@ -55,7 +55,7 @@ private:
     void placeChildren(const WindowSnapshot& window);
     void restack(const WindowSnapshot& window);
     void syncVisibility(QWidget& widget, const WindowSnapshot& window);
-    void syncFocus(const WindowSnapshot& window);
+    void syncFocus();
 
     std::unordered_map<HWND, View> views_;
     int applying_ = 0;

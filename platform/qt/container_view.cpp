@@ -1,0 +1,299 @@
+#include "platform/qt/container_view.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "platform/pm/controls/container.h"
+#include "platform/pm/win.h"
+#include "platform/qt/container_model.h"
+
+namespace pmqt {
+
+namespace {
+
+// Columns are sized from this many rows spread over the list, not from all.
+constexpr int kSizingSample = 256;
+
+void drawLine(QPainter& painter, const QPalette& palette, QPoint from, QPoint to)
+{
+    painter.save();
+    painter.setPen(palette.color(QPalette::Mid));
+    painter.drawLine(from, to);
+    painter.restore();
+}
+
+// Cells: the selection as the container has it, and the column's separator.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        if (index.data(ContainerModel::SelectedRole).toBool())
+            option->state |= QStyle::State_Selected;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.data(ContainerModel::SeparatorRole).toBool())
+            drawLine(*painter, option.palette, option.rect.topRight(), option.rect.bottomRight());
+    }
+};
+
+// Titles: a line under those with CFA_HORZSEPARATOR, and the column's separator.
+class TitleHeader : public QHeaderView {
+public:
+    explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override
+    {
+        QHeaderView::paintSection(painter, rect, section);
+        if (!model())
+            return;
+        if (model()->headerData(section, Qt::Horizontal, ContainerModel::TitleSeparatorRole).toBool())
+            drawLine(*painter, palette(), rect.bottomLeft(), rect.bottomRight());
+        if (model()->headerData(section, Qt::Horizontal, ContainerModel::SeparatorRole).toBool())
+            drawLine(*painter, palette(), rect.topRight(), rect.bottomRight());
+    }
+};
+
+}  // namespace
+
+ContainerPane::ContainerPane(HWND container, ContainerModel* model, QWidget* parent)
+    : QTableView(parent), container_(container)
+{
+    setHorizontalHeader(new TitleHeader(this));
+    setModel(model);
+    setItemDelegate(new CellDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);  // the container selects
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);  // keys go to the model's focus window
+    setTabKeyNavigation(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);  // uniform rows: no per-row measuring
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setHighlightSections(false);
+    // The back end hears every move over the rows, not only drags.
+    viewport()->setMouseTracking(true);
+    horizontalHeader()->setMouseTracking(true);
+}
+
+void ContainerPane::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const int row = rowAt(event->position().toPoint().y());
+        if (row >= 0)
+            WinPostMsg(container_, PMM_CNRSELECT, MPFROMLONG(static_cast<ULONG>(row)), 0);
+    }
+    event->accept();
+}
+
+void ContainerPane::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const int row = rowAt(event->position().toPoint().y());
+        if (row >= 0)
+            WinPostMsg(container_, PMM_CNROPEN, MPFROMLONG(static_cast<ULONG>(row)), 0);
+    }
+    event->accept();
+}
+
+// Qt's own handling would move its current index and select by dragging.
+void ContainerPane::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ContainerPane::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ContainerPane::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+ContainerView::ContainerView(HWND container, QWidget* parent)
+    : QWidget(parent), container_(container), model_(new ContainerModel(container, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);  // the panes lie where the container's record areas do
+    layout->setSpacing(0);
+    title_ = new QLabel(this);
+    title_->setAlignment(Qt::AlignCenter);
+    title_->hide();
+    layout->addWidget(title_);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setHandleWidth(pm::kContainerSplitBarWidth);
+    splitter_->setOpaqueResize(true);
+    left_ = new ContainerPane(container, model_, splitter_);
+    right_ = new ContainerPane(container, model_, splitter_);
+    splitter_->addWidget(left_);
+    splitter_->addWidget(right_);
+    splitter_->setStretchFactor(0, 0);  // a wider view widens the right pane
+    splitter_->setStretchFactor(1, 1);
+    layout->addWidget(splitter_, 1);
+    splitter_->installEventFilter(this);
+
+    // One vertical position for both panes; the right pane's bar shows it.
+    connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(right_->verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(splitter_, &QSplitter::splitterMoved, this, [this](int position, int) { splitterMoved(position); });
+
+    setAccessibleName(QStringLiteral("Details view"));
+    left_->setAccessibleName(QStringLiteral("Details view, left pane"));
+    right_->setAccessibleName(QStringLiteral("Details view, right pane"));
+    applyRowHeight();
+    sync();
+}
+
+void ContainerView::sync()
+{
+    ++applying_;
+    model_->sync();
+    applyLook();
+    applySplit();
+    sizeColumns();
+    const int selected = model_->look().selectedRow;
+    if (selected != lastSelectedRow_ && selected >= 0)
+        keepRowInView(selected);
+    lastSelectedRow_ = selected;
+    --applying_;
+}
+
+void ContainerView::applyLook()
+{
+    const ContainerLook& look = model_->look();
+    const bool titles = (look.windowAttr & CA_DETAILSVIEWTITLES) != 0;
+    left_->horizontalHeader()->setVisible(titles);
+    right_->horizontalHeader()->setVisible(titles);
+    title_->setText(look.title);
+    title_->setVisible((look.windowAttr & CA_CONTAINERTITLE) != 0);
+    const QString name = look.title.isEmpty() ? QStringLiteral("Details view") : look.title;
+    setAccessibleName(name);
+    left_->setAccessibleName(name + QStringLiteral(", left pane"));
+    right_->setAccessibleName(name + QStringLiteral(", right pane"));
+}
+
+// Columns up to the left pane's last one in the left pane, the rest in the
+// right; the bar where the container has it, from this widget's own width.
+void ContainerView::applySplit()
+{
+    ++applying_;
+    const int last = model_->look().lastLeftColumn;
+    const bool split = last >= 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        left_->setColumnHidden(c, split && c > last);
+        right_->setColumnHidden(c, !split || c <= last);
+    }
+    right_->setVisible(split);
+    left_->setVerticalScrollBarPolicy(split ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (split) {
+        pm::PaneLayout layout{};
+        {
+            pm::WindowLockGuard lock(pm::windowLock());
+            if (const auto* state = pm::controlState<pm::ContainerState>(container_))
+                layout = pm::containerPaneLayout(*state, splitter_->width());
+        }
+        if (splitter_->sizes() != QList<int>{layout.leftCx, layout.rightCx})
+            splitter_->setSizes({layout.leftCx, layout.rightCx});
+    }
+    --applying_;
+}
+
+void ContainerView::applyRowHeight()
+{
+    const int height = fontMetrics().height() + 2;
+    for (ContainerPane* pane : {left_, right_}) {
+        pane->verticalHeader()->setMinimumSectionSize(1);
+        pane->verticalHeader()->setDefaultSectionSize(height);
+    }
+}
+
+// No width given: as wide as the title or the widest text of a sample.
+void ContainerView::sizeColumns()
+{
+    const QFontMetrics metrics(left_->font());
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, left_) + 1) + 4;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        // A hidden section has no size hint: ask the pane that shows the column.
+        ContainerPane* shown = left_->isColumnHidden(c) ? right_ : left_;
+        int width = shown->horizontalHeader()->sectionSizeHint(c);
+        for (const QString& text : model_->sampleColumn(c, kSizingSample))
+            width = std::max(width, metrics.horizontalAdvance(text) + margin);
+        for (ContainerPane* pane : {left_, right_})
+            if (pane->horizontalHeader()->sectionSize(c) != width)
+                pane->horizontalHeader()->resizeSection(c, width);
+    }
+}
+
+// Rows scroll one item at a time, so the bar's value is the top row.
+void ContainerView::keepRowInView(int row)
+{
+    ContainerPane* shown = right_->isVisibleTo(this) ? right_ : left_;
+    QScrollBar* bar = shown->verticalScrollBar();
+    const int rowHeight = std::max(shown->verticalHeader()->defaultSectionSize(), 1);
+    const int visible = std::max(shown->viewport()->height() / rowHeight, 1);
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + visible)
+        bar->setValue(row - visible + 1);
+}
+
+void ContainerView::splitterMoved(int position)
+{
+    if (applying_ == 0)
+        WinPostMsg(container_, PMM_CNRSPLITBAR, MPFROMLONG(static_cast<ULONG>(position)), 0);
+}
+
+// The bar keeps its distance from the left edge when the splitter is sized.
+bool ContainerView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == splitter_ && event->type() == QEvent::Resize)
+        applySplit();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ContainerView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        applyRowHeight();
+        sizeColumns();
+    }
+}
+
+QWidget* CreateContainerView(HWND container, QWidget* parent)
+{
+    return new ContainerView(container, parent);
+}
+
+void SyncContainerView(QWidget& view)
+{
+    if (auto* container = dynamic_cast<ContainerView*>(&view))
+        container->sync();
+}
+
+}  // namespace pmqt
