@@ -11,6 +11,7 @@ import argparse
 import ctypes
 import dataclasses
 import fcntl
+import fnmatch
 import os
 import random
 import shutil
@@ -218,6 +219,21 @@ class Run:
         return False
 
 
+def tests_no_boot_runs(guest):
+    """The guest's tests that no boot's filter selects: each belongs to a
+    medium set-up, and one left out would never run."""
+    listing = subprocess.run([guest, "--gtest_list_tests"], capture_output=True, text=True,
+                             check=True).stdout
+    names, suite = [], ""
+    for line in listing.splitlines():
+        if not line.startswith(" "):
+            suite = line.strip()
+        elif line.strip():
+            names.append(suite + line.split()[0])
+    patterns = [p for b in BOOTS for p in b.guest_filter.split(":")]
+    return [n for n in names if not any(fnmatch.fnmatchcase(n, p) for p in patterns)]
+
+
 def judge(run):
     """The list of failures of a finished boot."""
     failures = []
@@ -256,6 +272,11 @@ def main():
     if missing:
         print("floppy_vm skipped: missing " + ", ".join(missing))
         return 77
+
+    orphans = tests_no_boot_runs(args.guest)
+    if orphans:
+        print("floppy_vm: FAILED, no boot runs " + ", ".join(orphans))
+        return 1
 
     kernel = f"/boot/vmlinuz-{release}"
     use_kvm = kvm_works(args.work, kernel)
