@@ -203,6 +203,42 @@ TEST_F(WindowMirror, ColoursComeFromIndicesAndRgbValues)
     EXPECT_EQ(widgetOf(text)->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
 }
 
+TEST_F(WindowMirror, FramesReadAsWindowsAndDialogsAsDialogs)
+{
+    static const DialogItemResource items[] = {
+        {WC_BUTTON, "~OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 10, 10, 40, 14, DID_OK},
+    };
+    static const DialogResource dialogs[] = {
+        {700, "Sort", FS_DLGBORDER, FCF_TITLEBAR, 0, 0, 150, 80, items},
+    };
+    static const ResourceModule module{{}, {}, {}, dialogs, {}, {}, {}};
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, frame, WinDefDlgProc, PmRegisterResourceModule(&module), 700,
+                             nullptr);
+    ASSERT_NE(dialog, 0u);
+    WinShowWindow(dialog, TRUE);
+
+    QAccessibleInterface* main = QAccessible::queryAccessibleInterface(widgetOf(frame));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(widgetOf(dialog));
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(main->role(), QAccessible::Window);
+    EXPECT_EQ(main->text(QAccessible::Name), "Brinekeg");
+    EXPECT_EQ(box->role(), QAccessible::Dialog);
+    EXPECT_EQ(box->text(QAccessible::Name), "Sort");
+    EXPECT_EQ(widgetOf(dialog)->windowType(), Qt::Dialog);
+    WinDestroyWindow(dialog);
+}
+
+TEST_F(WindowMirror, TheFocusGivenWhileHiddenArrivesWhenShown)
+{
+    WinShowWindow(frame, FALSE);
+    HWND ok = child(WC_BUTTON, "~OK", BS_PUSHBUTTON, 0, 0, 60, 24);
+    WinSetFocus(HWND_DESKTOP, ok);
+    EXPECT_FALSE(widgetOf(ok)->hasFocus());
+    WinShowWindow(frame, TRUE);
+    EXPECT_EQ(widgetOf(frame)->focusWidget(), widgetOf(ok));
+}
+
 TEST_F(WindowMirror, HidingAndDestroyingReachTheWidget)
 {
     HWND text = child(WC_STATIC, "here", SS_TEXT, 0, 0, 50, 20);

@@ -1,0 +1,328 @@
+// The details view drawn with Qt: the container's rows and columns in two
+// panes with their titles and alignments, the split bar where the container
+// has it, clicks and drags posted to the container rather than applied, the
+// colours and font of the presentation parameters, and 65,535 rows.
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSplitter>
+
+#include "platform/pm/controls/container.h"
+#include "platform/qt/appearance.h"
+#include "platform/qt/container_model.h"
+#include "platform/qt/container_view.h"
+#include "platform/qt/font_mapping.h"
+#include "platform/qt/window_snapshot.h"
+#include "tests/platform/qt/qt_session.h"
+
+using namespace pmqt;
+
+namespace {
+
+struct Row {
+    RECORDCORE core;
+    PSZ name;
+    ULONG disks;
+    PSZ version;
+};
+constexpr ULONG kExtra = sizeof(Row) - sizeof(RECORDCORE);
+
+SHORT byDisks(PRECORDCORE a, PRECORDCORE b, PVOID)
+{
+    ULONG x = reinterpret_cast<Row*>(a)->disks;
+    ULONG y = reinterpret_cast<Row*>(b)->disks;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+char kName[] = "Name";
+char kDisks[] = "# of disks";
+char kVersion[] = "Version";
+char kTitle[] = "Brinekeg";
+
+struct Sample {
+    char name[16];
+    ULONG disks;
+    char version[8];
+};
+
+class ContainerViewTest : public qt_testing::QtSession {
+protected:
+    HWND cnr = 0;
+    std::vector<PFIELDINFO> columns;
+    std::vector<Sample> samples;  // the records' texts live here, as an entry's do
+    std::unique_ptr<ContainerView> view;
+
+    void SetUp() override
+    {
+        QtSession::SetUp();
+        cnr = WinCreateWindow(HWND_OBJECT, WC_CONTAINER, nullptr, CCS_READONLY, 0, 0, 600, 300, 0, HWND_TOP, 3000,
+                              nullptr, nullptr);
+        ASSERT_NE(cnr, 0u);
+        addColumns();
+        samples = {{"Cutlass", 3, "1.0"}, {"\x81" "ber", 1, "2.1"}, {"Parrot", 2, "0.9"}};
+        samples.reserve(70000);
+        insertSamples(0, samples.size());
+        CNRINFO info{};
+        info.cb = sizeof info;
+        info.pFieldInfoLast = columns[0];
+        info.pszCnrTitle = kTitle;
+        info.flWindowAttr = CV_DETAIL | CA_DETAILSVIEWTITLES;
+        info.xVertSplitbar = 200;
+        ASSERT_TRUE(WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info),
+                               MPFROMLONG(CMA_PFIELDINFOLAST | CMA_CNRTITLE | CMA_FLWINDOWATTR | CMA_XVERTSPLITBAR)));
+        view = std::make_unique<ContainerView>(cnr, nullptr);
+        view->resize(600, 300);
+        view->show();
+        QApplication::processEvents();
+        view->sync();
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        WinDestroyWindow(cnr);
+    }
+
+    void addColumns()
+    {
+        auto* first = static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(3), 0)));
+        ASSERT_NE(first, nullptr);
+        struct Spec {
+            PSZ title;
+            ULONG flData;
+            ULONG offset;
+        } specs[] = {
+            {kName, CFA_STRING | CFA_LEFT | CFA_SEPARATOR, offsetof(Row, name)},
+            {kDisks, CFA_ULONG | CFA_CENTER | CFA_SEPARATOR, offsetof(Row, disks)},
+            {kVersion, CFA_STRING | CFA_RIGHT, offsetof(Row, version)},
+        };
+        PFIELDINFO f = first;
+        for (const Spec& s : specs) {
+            f->flData = s.flData | CFA_HORZSEPARATOR;
+            f->flTitle = CFA_CENTER | CFA_HORZSEPARATOR;
+            f->pTitleData = s.title;
+            f->offStruct = s.offset;
+            columns.push_back(f);
+            f = f->pNextFieldInfo;
+        }
+        FIELDINFOINSERT fi{sizeof(FIELDINFOINSERT), PmCmaFieldPosition(CMA_FIRST), TRUE, 3};
+        ASSERT_EQ(WinSendMsg(cnr, CM_INSERTDETAILFIELDINFO, MPFROMP(first), MPFROMP(&fi)), 3u);
+    }
+
+    void insertSamples(std::size_t from, std::size_t to)
+    {
+        const auto count = static_cast<USHORT>(to - from);
+        auto* r = static_cast<PRECORDCORE>(
+            PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(kExtra), MPFROMSHORT(count))));
+        ASSERT_NE(r, nullptr);
+        PRECORDCORE first = r;
+        for (std::size_t i = from; i < to; ++i, r = r->preccNextRecord) {
+            auto* row = reinterpret_cast<Row*>(r);
+            row->name = samples[i].name;
+            row->disks = samples[i].disks;
+            row->version = samples[i].version;
+        }
+        RECORDINSERT ri{sizeof(RECORDINSERT), PmCmaPosition(CMA_END), nullptr, TRUE, CMA_TOP, count};
+        ASSERT_NE(WinSendMsg(cnr, CM_INSERTRECORD, MPFROMP(first), MPFROMP(&ri)), 0u);
+    }
+
+    QString cell(int row, int column) { return view->model().index(row, column).data().toString(); }
+
+    std::vector<bool> selectedRows()
+    {
+        std::vector<bool> out;
+        for (int r = 0; r < view->model().rowCount(); ++r)
+            out.push_back(view->model().index(r, 0).data(ContainerModel::SelectedRole).toBool());
+        return out;
+    }
+
+    void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::LeftButton)
+    {
+        QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    QPoint rowPoint(ContainerPane& pane, int row)
+    {
+        return QPoint(4, pane.rowViewportPosition(row) + pane.rowHeight(row) / 2);
+    }
+
+    // The first message of this kind waiting for the container, left in the queue.
+    std::optional<QMSG> waiting(ULONG msg)
+    {
+        QMSG m;
+        if (WinPeekMsg(thread.hab(), &m, cnr, msg, msg, PM_NOREMOVE))
+            return m;
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+TEST_F(ContainerViewTest, PanesShowTheContainersRowsAndTheirOwnColumns)
+{
+    ASSERT_EQ(view->model().rowCount(), 3);
+    ASSERT_EQ(view->model().columnCount(), 3);
+    const QString expected[3][3] = {{"Cutlass", "3", "1.0"}, {QString::fromUtf8("über"), "1", "2.1"},
+                                    {"Parrot", "2", "0.9"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(cell(r, c), expected[r][c]) << "row " << r << ", column " << c;
+
+    EXPECT_EQ((std::vector<bool>{view->leftPane().isColumnHidden(0), view->leftPane().isColumnHidden(1),
+                                 view->leftPane().isColumnHidden(2)}),
+              (std::vector<bool>{false, true, true}));
+    EXPECT_EQ((std::vector<bool>{view->rightPane().isColumnHidden(0), view->rightPane().isColumnHidden(1),
+                                 view->rightPane().isColumnHidden(2)}),
+              (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(view->rightPane().isVisible());
+    EXPECT_TRUE(view->leftPane().horizontalHeader()->isVisible()) << "CA_DETAILSVIEWTITLES";
+    EXPECT_FALSE(view->title().isVisible()) << "no CA_CONTAINERTITLE";
+    EXPECT_EQ(view->leftPane().accessibleName(), "Brinekeg, left pane");
+    for (int c = 0; c < 3; ++c) {
+        ContainerPane& pane = c == 0 ? view->leftPane() : view->rightPane();
+        EXPECT_GE(pane.columnWidth(c), pane.fontMetrics().horizontalAdvance(cell(0, c))) << "sized to its contents";
+        EXPECT_GE(pane.columnWidth(c), pane.horizontalHeader()->sectionSizeHint(c)) << "and to its title";
+    }
+}
+
+TEST_F(ContainerViewTest, TitlesAndAlignmentsFollowTheColumnFlags)
+{
+    const QString titles[] = {"Name", "# of disks", "Version"};
+    const Qt::Alignment data[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(view->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), titles[c]);
+        auto title = view->model().headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(title & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        auto cellAlignment = view->model().index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(cellAlignment & Qt::AlignHorizontal_Mask, data[c]);
+        EXPECT_EQ(view->model().index(0, c).data(ContainerModel::SeparatorRole).toBool(), c < 2);
+        EXPECT_TRUE(view->model().headerData(c, Qt::Horizontal, ContainerModel::TitleSeparatorRole).toBool());
+    }
+}
+
+TEST_F(ContainerViewTest, SplitBarStartsWhereTheContainerHasItAndADragIsPosted)
+{
+    EXPECT_EQ(view->splitter().sizes().value(0), 200);
+    EXPECT_EQ(view->leftPane().width(), 200);
+    view->resize(800, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(view->leftPane().width(), 200) << "a wider view widens the right pane";
+
+    QSplitterHandle* handle = view->splitter().handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    sendMouse(handle, QEvent::MouseButtonPress, grip);
+    sendMouse(handle, QEvent::MouseMove, grip + QPoint(60, 0));
+    sendMouse(handle, QEvent::MouseButtonRelease, grip + QPoint(60, 0), Qt::NoButton);
+    auto posted = waiting(PMM_CNRSPLITBAR);
+    ASSERT_TRUE(posted.has_value());
+    EXPECT_EQ(LONGFROMMP(posted->mp1), 260u);
+    thread.pumpPending();
+    CNRINFO info{};
+    WinSendMsg(cnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+    EXPECT_EQ(info.xVertSplitbar, 260) << "the container follows the user's drag";
+}
+
+TEST_F(ContainerViewTest, AClickIsPostedAndOnlyTheContainerSelects)
+{
+    ContainerPane& right = view->rightPane();
+    sendMouse(right.viewport(), QEvent::MouseButtonPress, rowPoint(right, 2));
+    sendMouse(right.viewport(), QEvent::MouseButtonRelease, rowPoint(right, 2), Qt::NoButton);
+    auto posted = waiting(PMM_CNRSELECT);
+    ASSERT_TRUE(posted.has_value());
+    EXPECT_EQ(LONGFROMMP(posted->mp1), 2u);
+    view->sync();
+    EXPECT_EQ(selectedRows(), (std::vector<bool>{false, false, false})) << "Qt selects nothing by itself";
+    EXPECT_FALSE(right.selectionModel()->hasSelection());
+
+    thread.pumpPending();
+    view->sync();
+    EXPECT_EQ(selectedRows(), (std::vector<bool>{false, false, true}));
+    auto* selected = static_cast<PRECORDCORE>(PVOIDFROMMR(
+        WinSendMsg(cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_STREQ(reinterpret_cast<Row*>(selected)->name, "Parrot");
+
+    sendMouse(view->leftPane().viewport(), QEvent::MouseButtonDblClick, rowPoint(view->leftPane(), 0));
+    auto opened = waiting(PMM_CNROPEN);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(LONGFROMMP(opened->mp1), 0u);
+}
+
+TEST_F(ContainerViewTest, InsertedRecordsAppearInTheContainersOrder)
+{
+    CNRINFO info{};
+    info.pSortRecord = byDisks;
+    WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_PSORTRECORD));
+    WinSendMsg(cnr, CM_SORTRECORD, reinterpret_cast<MPARAM>(&byDisks), 0);
+    samples.push_back({"Doubloon", 2, "3.0"});
+    insertSamples(3, 4);
+    view->sync();
+    ASSERT_EQ(view->model().rowCount(), 4);
+    EXPECT_EQ((std::vector<QString>{cell(0, 0), cell(1, 0), cell(2, 0), cell(3, 0)}),
+              (std::vector<QString>{QString::fromUtf8("über"), "Parrot", "Doubloon", "Cutlass"}));
+
+    std::strcpy(samples[2].name, "Galleon");  // the program changes a text in place, then invalidates
+    WinSendMsg(cnr, CM_INVALIDATERECORD, 0, MPFROM2SHORT(0, CMA_ERASE));
+    view->sync();
+    EXPECT_EQ(cell(1, 0), "Galleon");
+}
+
+TEST_F(ContainerViewTest, ColoursAndFontComeFromThePresentationParameters)
+{
+    LONG fore = CLR_RED;
+    LONG back = CLR_PALEGRAY;
+    ASSERT_TRUE(WinSetPresParam(cnr, PP_FOREGROUNDCOLORINDEX, sizeof fore, &fore));
+    ASSERT_TRUE(WinSetPresParam(cnr, PP_BACKGROUNDCOLORINDEX, sizeof back, &back));
+    const char font[] = "18.Tms Rmn";
+    ASSERT_TRUE(WinSetPresParam(cnr, PP_FONTNAMESIZE, sizeof font, font));
+    WindowSnapshot snapshot;
+    ASSERT_TRUE(TakeSnapshot(cnr, &snapshot));
+    ApplyAppearance(*view, snapshot);  // as the back end does for ChangePresParams
+    QApplication::processEvents();
+
+    ULONG red = 0, gray = 0;
+    ASSERT_TRUE(PmColorIndexToRgb(CLR_RED, &red));
+    ASSERT_TRUE(PmColorIndexToRgb(CLR_PALEGRAY, &gray));
+    for (ContainerPane* pane : {&view->leftPane(), &view->rightPane()}) {
+        EXPECT_EQ(pane->palette().color(QPalette::Text), ColorFromRgb(red));
+        EXPECT_EQ(pane->palette().color(QPalette::Base), ColorFromRgb(gray));
+        EXPECT_EQ(pane->font().family(), QtFont(font).family());
+        EXPECT_EQ(pane->verticalHeader()->defaultSectionSize(), QFontMetrics(QtFont(font)).height() + 2)
+            << "rows are one line of the font high";
+    }
+}
+
+TEST_F(ContainerViewTest, SixtyFiveThousandRowsAndTheSelectionKeptInView)
+{
+    samples.resize(65535);
+    for (std::size_t i = 3; i < samples.size(); ++i) {
+        std::snprintf(samples[i].name, sizeof samples[i].name, "Sloop %hu", static_cast<unsigned short>(i));
+        samples[i].disks = static_cast<ULONG>(i % 7);
+        std::strcpy(samples[i].version, "1.0");
+    }
+    WinSendMsg(cnr, CM_REMOVERECORD, 0, MPFROM2SHORT(0, CMA_FREE));
+    insertSamples(0, samples.size());
+    view->sync();
+    ASSERT_EQ(view->model().rowCount(), 65535);
+    EXPECT_EQ(cell(65534, 0), "Sloop 65534");
+
+    WinPostMsg(cnr, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_END));
+    thread.pumpPending();
+    view->sync();
+    ContainerPane& right = view->rightPane();
+    const int bottomRow = right.rowAt(right.viewport()->height() - 1);
+    EXPECT_TRUE(bottomRow == 65534 || bottomRow == -1) << bottomRow;
+    EXPECT_EQ(right.verticalScrollBar()->value(), right.verticalScrollBar()->maximum());
+    EXPECT_EQ(view->leftPane().verticalScrollBar()->value(), right.verticalScrollBar()->value())
+        << "both panes show the same rows";
+    EXPECT_TRUE(view->model().index(65534, 0).data(ContainerModel::SelectedRole).toBool());
+}
