@@ -20,7 +20,8 @@ import subprocess
 import sys
 import time
 
-import initramfs
+sys.dont_write_bytecode = True  # nothing written into the source tree
+import initramfs  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 QEMU = "qemu-system-x86_64"
