@@ -209,6 +209,19 @@ TEST_F(ContainerViewTest, TitlesAndAlignmentsFollowTheColumnFlags)
     }
 }
 
+TEST_F(ContainerViewTest, SeparatorsAreDrawnOnlyRightOfTheColumnsThatAskForThem)
+{
+    ContainerPane& right = view->rightPane();
+    QImage shown = right.viewport()->grab().toImage();
+    const int y = rowPoint(right, 0).y();
+    auto rightEdge = [&](int c) { return right.columnViewportPosition(c) + right.columnWidth(c) - 1; };
+    const auto group = right.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QRgb line = right.palette().color(group, QPalette::Mid).rgb();
+    EXPECT_EQ(shown.pixel(rightEdge(1), y), line) << "# of disks has CFA_SEPARATOR";
+    EXPECT_NE(shown.pixel(rightEdge(2), y), line) << "Version has none";
+    EXPECT_NE(shown.pixel(rightEdge(1) - 1, y), line);
+}
+
 TEST_F(ContainerViewTest, SplitBarStartsWhereTheContainerHasItAndADragIsPosted)
 {
     EXPECT_EQ(view->splitter().sizes().value(0), 200);
@@ -246,6 +259,12 @@ TEST_F(ContainerViewTest, AClickIsPostedAndOnlyTheContainerSelects)
     thread.pumpPending();
     view->sync();
     EXPECT_EQ(selectedRows(), (std::vector<bool>{false, false, true}));
+    QImage shown = right.viewport()->grab().toImage();
+    const int x = right.columnViewportPosition(1) + 2;
+    const auto group = right.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QRgb highlight = right.palette().color(group, QPalette::Highlight).rgb();
+    EXPECT_EQ(shown.pixel(x, rowPoint(right, 2).y()), highlight) << "the selected row is drawn selected";
+    EXPECT_NE(shown.pixel(x, rowPoint(right, 1).y()), highlight);
     auto* selected = static_cast<PRECORDCORE>(PVOIDFROMMR(
         WinSendMsg(cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
     ASSERT_NE(selected, nullptr);
