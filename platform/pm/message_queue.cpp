@@ -65,27 +65,20 @@ MRESULT MessageQueue::sendFromOtherThread(HWND hwnd, ULONG msg, MPARAM mp1, MPAR
 
     if (!send->sender) {
         std::unique_lock lock(mutex_);
-        send->doneNoQueue.wait(lock, [&] { return send->done; });
+        send->doneNoQueue.wait(lock, [&] { return send->done.load(); });
         return send->result;
     }
     // While waiting, answer what other threads send to this one, so two
-    // threads sending to each other never deadlock.
+    // threads sending to each other never deadlock. Only the sender's own lock
+    // is taken here: holding two queues' locks at once could deadlock.
     MessageQueue& self = *send->sender;
     for (;;) {
         self.handleIncomingSends();
-        {
-            std::lock_guard lock(mutex_);
-            if (send->done)
-                return send->result;
-        }
+        if (send->done.load(std::memory_order_acquire))
+            return send->result;
         std::unique_lock own(self.mutex_);
-        if (!self.incoming_.empty())
+        if (!self.incoming_.empty() || send->done.load(std::memory_order_acquire))
             continue;
-        {
-            std::lock_guard lock(mutex_);
-            if (send->done)
-                return send->result;
-        }
         self.waitForWork(own);
     }
 }
@@ -93,8 +86,9 @@ MRESULT MessageQueue::sendFromOtherThread(HWND hwnd, ULONG msg, MPARAM mp1, MPAR
 void MessageQueue::complete(const std::shared_ptr<PendingSend>& send)
 {
     {
+        // Under this queue's lock so a sender without a queue cannot miss it.
         std::lock_guard lock(mutex_);
-        send->done = true;
+        send->done.store(true, std::memory_order_release);
     }
     send->doneNoQueue.notify_all();
     if (send->sender)
@@ -113,12 +107,8 @@ void MessageQueue::handleIncomingSends()
             incoming_.pop_front();
         }
         ++sendDepth_;
-        MRESULT result = callWindowProc(send->hwnd, send->msg, send->mp1, send->mp2);
+        send->result = callWindowProc(send->hwnd, send->msg, send->mp1, send->mp2);
         --sendDepth_;
-        {
-            std::lock_guard lock(mutex_);
-            send->result = result;
-        }
         complete(send);
     }
 }

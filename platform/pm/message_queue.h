@@ -2,6 +2,7 @@
 // to them from other threads, which are handled before posted ones.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -21,8 +22,8 @@ struct PendingSend {
     ULONG msg;
     MPARAM mp1;
     MPARAM mp2;
-    MRESULT result = 0;
-    bool done = false;
+    MRESULT result = 0;            // written before done is set
+    std::atomic<bool> done{false};  // read by the sender without the target's lock
     std::shared_ptr<MessageQueue> sender;  // woken when done; null for a thread without a queue
     std::condition_variable doneNoQueue;   // used when there is no sender queue
 };
