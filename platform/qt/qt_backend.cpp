@@ -1,11 +1,13 @@
 #include "platform/qt/qt_backend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -131,9 +133,10 @@ pm::FontInfo QtBackend::fontInfo(const std::string& fontNameSize)
     return it->second;
 }
 
+// Rounded up: a label given exactly this width must not break the line.
 LONG QtBackend::textWidth(const std::string& fontNameSize, const std::string& text)
 {
-    return QFontMetrics(QtFont(fontNameSize)).horizontalAdvance(FromCp437(text));
+    return static_cast<LONG>(std::ceil(QFontMetricsF(QtFont(fontNameSize)).horizontalAdvance(FromCp437(text))));
 }
 
 // The bar is one line high in its font; other threads get the last height measured.

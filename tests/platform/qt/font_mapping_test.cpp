@@ -1,6 +1,8 @@
 // "size.Face" font names onto the families installed here.
 #include <QFontInfo>
-#include <QFontMetrics>
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QStringList>
 
 #include "platform/qt/font_mapping.h"
@@ -96,9 +98,11 @@ TEST_F(FontMapping, MetricsGrowWithThePointSize)
 TEST_F(FontMapping, TextWidthCountsCodePage437Characters)
 {
     // 0xAB is one half in code page 437, not the guillemet it is in Latin-1.
-    QFontMetrics metrics(QtFont("10.Helv"));
-    EXPECT_EQ(backend().textWidth("10.Helv", "\xAB"), metrics.horizontalAdvance(QString::fromUtf8("½")));
-    EXPECT_EQ(backend().textWidth("10.Helv", "\x81" "ber"),
-              metrics.horizontalAdvance(QString::fromUtf8("über")));
+    QFontMetricsF metrics(QtFont("10.Helv"));
+    auto width = [&](const char* utf8) {
+        return static_cast<LONG>(std::ceil(metrics.horizontalAdvance(QString::fromUtf8(utf8))));
+    };
+    EXPECT_EQ(backend().textWidth("10.Helv", "\xAB"), width("½"));
+    EXPECT_EQ(backend().textWidth("10.Helv", "\x81" "ber"), width("über"));
     EXPECT_GT(backend().textWidth("20.Helv", "Brinekeg"), backend().textWidth("10.Helv", "Brinekeg"));
 }

@@ -154,6 +154,21 @@ TEST_F(WindowMirror, TextAlignmentAndWordBreakFollowTheStyle)
     }
 }
 
+TEST_F(WindowMirror, ALabelAsWideAsItsMeasuredTextKeepsItOnOneLine)
+{
+    // Message boxes size their text this way; a line Qt broke again would lose its end.
+    for (const char* text : {"Cannot find software data file.  Should we use default booty?",
+                             "Maps and compass fell into water!  No help available!!",
+                             "Blank disk cargo a bit weak.  Should we cast off anyway?"}) {
+        LONG cx = backend().textWidth(PM_DEFAULT_FONT, text);
+        pm::FontInfo font = backend().fontInfo(PM_DEFAULT_FONT);
+        LONG cy = font.maxAscender + font.maxDescender + font.externalLeading;
+        auto* label = widget<QLabel>(child(WC_STATIC, text, SS_TEXT | DT_WORDBREAK, 0, 0, cx, cy));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->heightForWidth(cx), cy) << text;
+    }
+}
+
 TEST_F(WindowMirror, TextChangesAreShown)
 {
     HWND text = child(WC_STATIC, "", SS_TEXT, 0, 0, 200, 20);
