@@ -13,7 +13,8 @@ namespace dos {
 namespace {
 
 struct OpenDrives {
-    std::mutex mutex;  // also keeps opens and closes of the drives apart
+    std::mutex mutex;             // over byHandle and nextHandle
+    std::mutex openingOrClosing;  // one drive open or close at a time; may be slow (a disk spins up)
     std::map<HFILE, std::shared_ptr<OpenDrive>> byHandle;
     HFILE nextHandle = 0x100;
 };
@@ -77,11 +78,12 @@ APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribut
         return ERROR_INVALID_DRIVE;
 
     dos::OpenDrives& o = dos::openDrives();
-    std::lock_guard lock(o.mutex);
+    std::lock_guard opening(o.openingOrClosing);
     if (APIRET rc = drive->open())
         return rc;
     auto opened = std::make_shared<dos::OpenDrive>();
     opened->drive = std::move(drive);
+    std::lock_guard lock(o.mutex);
     const HFILE handle = o.nextHandle++;
     o.byHandle[handle] = std::move(opened);
     *file = handle;
@@ -106,7 +108,7 @@ APIRET DosClose(HFILE file)
     if (opened->locked)
         opened->drive->unlock();
     opened->locked = false;
-    std::lock_guard lock(o.mutex);
+    std::lock_guard closing(o.openingOrClosing);
     opened->drive->close();
     return NO_ERROR;
 }
