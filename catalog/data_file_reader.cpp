@@ -60,7 +60,7 @@ Step EndOfFile(const Reading& r, Step atEnd) { return r.lines.failed ? Step::Fai
 
 ULONG KeywordOfLine(Reading& r)
 {
-    const std::size_t size = std::strlen(r.lines.text) + 1;
+    const std::size_t size = r.lines.length + 1;
     if (r.value.size() < size) {
         r.value.resize(size);
     }
@@ -86,18 +86,21 @@ LONG DecimalAt(PCSZ text)
 // A section's count keeps the low 16 bits of the number.
 USHORT CountOf(PCSZ value) { return static_cast<USHORT>(DecimalAt(value)); }
 
-// Copies at most `width` characters of text from `column` on (none when the
-// text is shorter) and drops their trailing spaces.
+// Copies at most `width` characters from `column` on of a line `length`
+// characters long (none when it is shorter), without their trailing spaces.
 template <std::size_t Size>
-void TakeColumns(char (&field)[Size], PCSZ text, std::size_t column, std::size_t width)
+void TakeColumns(char (&field)[Size], PCSZ text, std::size_t length, std::size_t column, std::size_t width)
 {
     static_assert(Size > 0);
-    const std::size_t length = std::strlen(text);
     const std::size_t from = std::min(column, length);
-    const std::size_t count = std::min({width, length - from, Size - 1});
+    std::size_t count = std::min({width, length - from, Size - 1});
+    // As TrimTrailingBlanks would, but before the copy: the fields are
+    // padded, and most of a padded field is blanks.
+    while (count > 0 && text[from + count - 1] == ' ') {
+        --count;
+    }
     std::memcpy(field, text + from, count);
     field[count] = '\0';
-    TrimTrailingBlanks(field);
 }
 
 char DriveAt(PCSZ line, std::size_t length, std::size_t column)
@@ -144,9 +147,9 @@ Step ReadDiskTypes(Reading& r, USHORT count)
             return EndOfFile(r, Step::Stopped);
         }
         PCSZ line = r.lines.text;
-        const std::size_t length = std::strlen(line);
+        const std::size_t length = r.lines.length;
         DiskType& slot = t.diskTypes[i];
-        TakeColumns(slot.name, line, 0, DISKTYPE_NAME_KEPT);
+        TakeColumns(slot.name, line, length, 0, DISKTYPE_NAME_KEPT);
         slot.sourceDrive = DriveAt(line, length, SOURCE_DRIVE_COLUMN);
         slot.targetDrive = DriveAt(line, length, TARGET_DRIVE_COLUMN);
     }
@@ -165,7 +168,7 @@ Step ReadNames(Reading& r, USHORT count, USHORT& tableCount, char (&table)[Slots
         if (!NextLine(r)) {
             return EndOfFile(r, Step::Stopped);
         }
-        TakeColumns(table[i], r.lines.text, 0, kept);
+        TakeColumns(table[i], r.lines.text, r.lines.length, 0, kept);
     }
     return Step::Continue;
 }
@@ -229,17 +232,18 @@ Step ReadEntry(Reading& r, SoftwareEntry*& kept)
     if (!NextLine(r)) {
         return Step::Failed;
     }
-    PSZ b = r.lines.text;
-    StripNewline(b);
-    if (std::strlen(b) < DISKCOUNT_COLUMN) {
+    // The line reader has already taken off the line end.
+    PCSZ b = r.lines.text;
+    const std::size_t bLength = r.lines.length;
+    if (bLength < DISKCOUNT_COLUMN) {
         return Step::Failed;
     }
     std::unique_ptr<SoftwareEntry> e(new (std::nothrow) SoftwareEntry{});
     if (!e) {
         return Step::Failed;
     }
-    TakeColumns(e->name, b, NAME_COLUMN, NAME_WIDTH);
-    TakeColumns(e->version, b, VERSION_COLUMN, VERSION_WIDTH);
+    TakeColumns(e->name, b, bLength, NAME_COLUMN, NAME_WIDTH);
+    TakeColumns(e->version, b, bLength, VERSION_COLUMN, VERSION_WIDTH);
     // The code letters are taken as they are: a letter outside its table
     // shows as "Unknown" and is written back unchanged.
     e->diskType = b[LETTERS_COLUMN];
@@ -253,18 +257,18 @@ Step ReadEntry(Reading& r, SoftwareEntry*& kept)
     if (!NextLine(r)) {
         return Step::Failed;
     }
-    PSZ c = r.lines.text;
-    StripNewline(c);
-    if (std::strlen(c) < SHORTEST_LINE_C) {
+    PCSZ c = r.lines.text;
+    const std::size_t cLength = r.lines.length;
+    if (cLength < SHORTEST_LINE_C) {
         return Step::Failed;
     }
-    TakeColumns(e->installCommand, c, INSTALL_COLUMN, COMMAND_WIDTH);
-    TakeColumns(e->runCommand, c, RUN_COLUMN, COMMAND_WIDTH);
+    TakeColumns(e->installCommand, c, cLength, INSTALL_COLUMN, COMMAND_WIDTH);
+    TakeColumns(e->runCommand, c, cLength, RUN_COLUMN, COMMAND_WIDTH);
 
     if (!NextLine(r)) {
         return Step::Failed;
     }
-    TakeColumns(e->comment, r.lines.text, 0, COMMENT_WIDTH);
+    TakeColumns(e->comment, r.lines.text, r.lines.length, 0, COMMENT_WIDTH);
     kept = e.release();
     return Step::Continue;
 }

@@ -123,32 +123,68 @@ BOOL WriteHeader(std::FILE* file)
            WriteBlanks(file) && WriteCountLine(file, KEYWORD_NUMENTRYS, entryCount);
 }
 
-// 3.1 to 3.4: one entry's four lines.
+// Appends a text field, never past its own width even if it were unterminated.
+template <std::size_t Size>
+char* AppendField(char* at, const char (&field)[Size])
+{
+    const std::size_t length = strnlen(field, Size - 1);
+    std::memcpy(at, field, length);
+    return at + length;
+}
+
+// Appends spaces up to `columns` characters after the line's start.
+char* PadTo(char* lineStart, char* at, std::size_t columns)
+{
+    const std::size_t length = static_cast<std::size_t>(at - lineStart);
+    if (length < columns) {
+        std::memset(at, ' ', columns - length);
+        at += columns - length;
+    }
+    return at;
+}
+
+char* AppendLineEnd(char* at)
+{
+    *at++ = '\r';
+    *at++ = '\n';
+    return at;
+}
+
+// 3.1 to 3.4: one entry's four lines; lines b to d go out in one write.
 BOOL WriteEntry(std::FILE* file, SoftwareEntry& e)
 {
-    char b[LINE_SIZE];
-    CopyField(b, e.name);
-    PadWithBlanks(b, NAME_COLUMNS);
-    CopyField(b + std::strlen(b), e.version);
-    PadWithBlanks(b, NAME_AND_VERSION_COLUMNS);
-    const char letters[] = {e.diskType, e.piracyClass, e.softwareType, e.nativeOs, e.protection, e.obsolete, '\0'};
-    std::strcat(b, letters);
-    AppendDecimal(b, e.diskCount);
-
-    char c[LINE_SIZE];
-    CopyField(c, e.installCommand);
-    PadWithBlanks(c, INSTALL_COLUMNS);
-    CopyField(c + std::strlen(c), e.runCommand);
-    PadWithBlanks(c, COMMANDS_COLUMNS);
-
     // The comment is one line: a line feed in it becomes a space, in the
     // entry too.
     e.comment[ENTRY_COMMENT_SIZE - 1] = '\0';
     for (char* lf = std::strchr(e.comment, '\n'); lf; lf = std::strchr(lf, '\n')) {
         *lf = ' ';
     }
-    return WriteKeywordLine(KEYWORD_SOFTWARE, file) && Write(file, LINE_END) && WriteLine(file, b) &&
-           WriteLine(file, c) && WriteLine(file, e.comment);
+
+    char lines[3 * LINE_SIZE];
+    char* b = lines;
+    char* at = AppendField(b, e.name);
+    at = PadTo(b, at, NAME_COLUMNS);
+    at = AppendField(at, e.version);
+    at = PadTo(b, at, NAME_AND_VERSION_COLUMNS);
+    for (char letter : {e.diskType, e.piracyClass, e.softwareType, e.nativeOs, e.protection, e.obsolete}) {
+        *at++ = letter;
+    }
+    at = std::to_chars(at, at + 12, e.diskCount).ptr;
+    at = AppendLineEnd(at);
+
+    char* c = at;
+    at = AppendField(c, e.installCommand);
+    at = PadTo(c, at, INSTALL_COLUMNS);
+    at = AppendField(at, e.runCommand);
+    at = PadTo(c, at, COMMANDS_COLUMNS);
+    at = AppendLineEnd(at);
+
+    at = AppendField(at, e.comment);
+    at = AppendLineEnd(at);
+
+    const std::size_t size = static_cast<std::size_t>(at - lines);
+    return WriteKeywordLine(KEYWORD_SOFTWARE, file) && Write(file, LINE_END) &&
+           std::fwrite(lines, 1, size, file) == size;
 }
 
 PRECORDCORE RecordAfter(HWND view, PRECORDCORE record)

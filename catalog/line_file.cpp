@@ -1,6 +1,7 @@
 #include "catalog/line_file.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -51,6 +52,8 @@ BOOL ReadLine(LineFile& lines)
         }
     }
     lines.text[length] = '\0';
+    // A NUL byte inside ends the line as text, as it would for any C string.
+    lines.length = std::strlen(lines.text);
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 struct LineFile {
     std::FILE* file = nullptr;
     char* text = nullptr;      // the current line, NUL-terminated; a NUL byte in it ends it as text
+    std::size_t length = 0;    // of text, up to its first NUL
     std::size_t capacity = 0;  // bytes of text's buffer
     BOOL failed = FALSE;       // reading stopped on an error, not at the end of the file
 
