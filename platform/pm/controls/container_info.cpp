@@ -26,15 +26,19 @@ void layoutPanes(ContainerState& state)
     if (!WinQueryWindowPos(state.hwnd, &swp))
         return;
     PaneLayout layout;
+    bool split;
     {
         WindowLockGuard lock(windowLock());
         layout = containerPaneLayout(state, swp.cx);
+        split = state.lastLeftColumn != nullptr;
     }
     const ULONG flags = SWP_MOVE | SWP_SIZE;
     if (state.leftPane)
         WinSetWindowPos(state.leftPane, 0, 0, 0, layout.leftCx, swp.cy, flags);
+    // Without a split there is no right pane to show.
     if (state.rightPane)
-        WinSetWindowPos(state.rightPane, 0, layout.rightX, 0, layout.rightCx, swp.cy, flags);
+        WinSetWindowPos(state.rightPane, 0, layout.rightX, 0, layout.rightCx, swp.cy,
+                        flags | (split ? SWP_SHOW : SWP_HIDE));
 }
 
 MRESULT Container_QueryCnrInfo(ContainerState& state, CNRINFO* info, ULONG size)

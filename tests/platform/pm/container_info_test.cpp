@@ -214,6 +214,7 @@ TEST_F(ContainerInfo, SplitBarAndLeftPanePlaceTheRecordAreas)
         SWP right = paneOf(WC_CNR_RIGHTPANE);
         EXPECT_EQ((std::vector<LONG>{left.x, left.y, left.cx, left.cy}), (std::vector<LONG>{0, 0, c.leftCx, 200}));
         EXPECT_EQ((std::vector<LONG>{right.x, right.cx, right.cy}), (std::vector<LONG>{c.rightX, c.rightCx, 200}));
+        EXPECT_EQ((right.fl & SWP_SHOW) != 0, c.split) << "a right pane only with a split";
     }
 }
 
