@@ -2,8 +2,10 @@
 // loses the selection before the one that gains it, whether the program, a
 // click, a key or a double click moved it; CN_ENTER for Enter and double
 // clicks.
+#include <cstring>
 #include <string>
 
+#include "platform/pm/presparams.h"
 #include "tests/platform/pm/container_test_fixture.h"
 
 using namespace container_testing;
@@ -193,4 +195,48 @@ TEST_F(ContainerEmphasis, ARecordInsertedSelectedTakesTheSelection)
     ASSERT_EQ(insert(r, 1), 6u);
     EXPECT_EQ(selected(), &r->core);
     EXPECT_EQ(recordTagged(1)->core.flRecordAttr & CRA_SELECTED, 0u) << "one record at a time";
+}
+
+class ContainerPageKeys : public ContainerTest {
+protected:
+    LONG selectedIndex()
+    {
+        LONG i = 0;
+        for (auto* r = static_cast<PRECORDCORE>(
+                 PVOIDFROMMR(WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+             r; r = r->preccNextRecord, ++i)
+            if (r == selected())
+                return i;
+        return -1;
+    }
+    void key(USHORT vk)
+    {
+        WinPostMsg(cnr, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, vk));
+        thread.pumpPending();
+    }
+    // How far one Page Down moves from the top in a font; the container is 300 high.
+    LONG pageIn(const char* font)
+    {
+        WinSetPresParam(cnr, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font);
+        key(VK_HOME);
+        key(VK_PAGEDOWN);
+        LONG moved = selectedIndex();
+        key(VK_PAGEUP);
+        EXPECT_EQ(selectedIndex(), 0) << "Page Up goes back as far";
+        return moved;
+    }
+};
+
+TEST_F(ContainerPageKeys, PageKeysMoveByWhatFitsInTheCurrentFont)
+{
+    ASSERT_EQ(insert(allocate(std::vector<ULONG>(100, 0)), 100), 100u);
+    const LONG small = pageIn("10.Helv");
+    const LONG large = pageIn("24.Helv");
+    EXPECT_GT(small, 1);
+    EXPECT_LT(small, 300 / 10) << "no more rows than fit";
+    EXPECT_GT(large, 0);
+    EXPECT_LT(large, small) << "a larger font fits fewer rows";
+    key(VK_END);
+    key(VK_PAGEDOWN);
+    EXPECT_EQ(selectedIndex(), 99) << "the last row stays";
 }
