@@ -113,7 +113,7 @@ QVariant ContainerModel::headerData(int section, Qt::Orientation orientation, in
     }
 }
 
-bool ContainerModel::sync()
+unsigned ContainerModel::sync()
 {
     int rows = 0;
     int columns = 0;
@@ -137,6 +137,8 @@ bool ContainerModel::sync()
     }
     const bool reset = layoutGeneration != layoutGeneration_ || rows != rows_ || columns != columns_;
     const int oldSelected = look_.selectedRow;
+    unsigned changed = (reset ? Layout : Nothing) | (contentGeneration != contentGeneration_ ? Content : Nothing) |
+                       (oldSelected != look.selectedRow ? Selection : Nothing);
     if (reset) {
         beginResetModel();
         rows_ = rows;
@@ -155,7 +157,7 @@ bool ContainerModel::sync()
     }
     layoutGeneration_ = layoutGeneration;
     contentGeneration_ = contentGeneration;
-    return reset;
+    return changed;
 }
 
 std::vector<QString> ContainerModel::sampleColumn(int column, int limit) const

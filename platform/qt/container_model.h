@@ -37,11 +37,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // What sync() found changed.
+    enum Changed : unsigned {
+        Nothing = 0,
+        Layout = 1,     // rows or columns came, went or moved: the views were reset
+        Content = 2,    // records were invalidated: every cell may read differently
+        Selection = 4,  // another row is selected
+    };
+
     // Reads the container again and tells the views what changed: a reset
-    // when records or columns came, went or moved, the cells when records
-    // were invalidated, two rows when the selection moved. True when the
-    // rows or columns were reset.
-    bool sync();
+    // for Layout, every cell for Content, the two rows for Selection.
+    unsigned sync();
     const ContainerLook& look() const { return look_; }
 
     // Texts of a column in up to `limit` rows spread over the whole list,

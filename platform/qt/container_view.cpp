@@ -172,10 +172,12 @@ ContainerView::ContainerView(HWND container, QWidget* parent)
 void ContainerView::sync()
 {
     ++applying_;
-    model_->sync();
+    const unsigned changed = model_->sync();
     applyLook();
     applySplit();
-    sizeColumns();
+    // A selection that moves changes no widths; the cursor keys stay cheap.
+    if (changed & (ContainerModel::Layout | ContainerModel::Content))
+        sizeColumns();
     const int selected = model_->look().selectedRow;
     if (selected != lastSelectedRow_ && selected >= 0)
         keepRowInView(selected);
