@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "platform/qt/button_widgets.h"
+#include "platform/qt/container_view.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/qt/menu_bar_widget.h"
 #include "platform/qt/static_widgets.h"
@@ -31,6 +32,11 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
         return new ModelCheckBox(window.hwnd, parent);
     case ViewKind::RadioButton:
         return new ModelRadioButton(window.hwnd, parent);
+    case ViewKind::Container:
+        return CreateContainerView(window.hwnd, parent);
+    case ViewKind::LeftPane:
+    case ViewKind::RightPane:
+        return nullptr;  // the container's view has them; the mirror adopts them
     case ViewKind::Frame:
     case ViewKind::Plain:
         break;
@@ -53,6 +59,18 @@ Qt::FocusPolicy focusPolicyOf(ViewKind kind)
 }
 
 }  // namespace
+
+QWidget* AdoptedWidget(const WindowSnapshot& window, QWidget& parent)
+{
+    auto* view = dynamic_cast<ContainerView*>(&parent);
+    if (!view)
+        return nullptr;
+    if (window.kind == ViewKind::LeftPane)
+        return &view->leftPane();
+    if (window.kind == ViewKind::RightPane)
+        return &view->rightPane();
+    return nullptr;
+}
 
 QWidget* CreateWidget(const WindowSnapshot& window, QWidget* parent)
 {
@@ -92,6 +110,9 @@ void SyncContent(QWidget& widget, const WindowSnapshot& window)
         break;
     case ViewKind::RadioButton:
         static_cast<ModelRadioButton&>(widget).sync(window);
+        break;
+    case ViewKind::Container:
+        SyncContainerView(widget);
         break;
     default:
         break;

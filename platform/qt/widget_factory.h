@@ -14,4 +14,8 @@ QWidget* CreateWidget(const WindowSnapshot& window, QWidget* parent);
 
 void SyncContent(QWidget& widget, const WindowSnapshot& window);
 
+// A widget that a control's own widget already has for one of its child
+// windows (a container's record areas), or nullptr. The control places it.
+QWidget* AdoptedWidget(const WindowSnapshot& window, QWidget& parent);
+
 }  // namespace pmqt

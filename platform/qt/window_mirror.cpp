@@ -73,6 +73,12 @@ HWND WindowMirror::windowOf(const QObject* object)
     return 0;
 }
 
+QWidget* WindowMirror::placedWidgetOf(HWND hwnd) const
+{
+    auto it = views_.find(hwnd);
+    return it == views_.end() || it->second.adopted ? nullptr : it->second.widget.data();
+}
+
 HWND WindowMirror::ownWindowOf(const QObject* object)
 {
     QVariant handle = object ? object->property(kHandleProperty) : QVariant();
@@ -102,6 +108,13 @@ void WindowMirror::update(HWND hwnd, ULONG changes)
         if (!(changes & pm::ChangeCreated) || !(view = create(window)))
             return;
         changes = kEverything;
+        // Children made while this window was being created (in its
+        // WM_CREATE) found no widget to live in; they get theirs now.
+        for (auto child = window.children.rbegin(); child != window.children.rend(); ++child)
+            if (!views_.count(*child))
+                update(*child, pm::ChangeCreated);
+        it = views_.find(hwnd);
+        view = &it->second;
     }
     if (view->kind == ViewKind::TitleBar) {
         if (changes & pm::ChangeText)
@@ -111,6 +124,11 @@ void WindowMirror::update(HWND hwnd, ULONG changes)
     QWidget* widget = view->widget;
     if (!widget)
         return;
+    if (view->adopted) {
+        if (changes & (pm::ChangeFocus | pm::ChangeVisibility))
+            syncFocus();
+        return;
+    }
     if (changes & (pm::ChangeText | pm::ChangeControl | pm::ChangeStyle))
         SyncContent(*widget, window);
     if (changes & pm::ChangePresParams)
@@ -137,12 +155,14 @@ WindowMirror::View* WindowMirror::create(const WindowSnapshot& window)
             return nullptr;
         parent = it->second.widget;
     }
-    QWidget* widget = CreateWidget(window, parent);
+    QWidget* adopted = parent ? AdoptedWidget(window, *parent) : nullptr;
+    QWidget* widget = adopted ? adopted : CreateWidget(window, parent);
     if (widget)
         widget->setProperty(kHandleProperty, QVariant::fromValue(window.hwnd));
     View& view = views_[window.hwnd];
     view.kind = window.kind;
     view.widget = widget;
+    view.adopted = adopted != nullptr;
     return &view;
 }
 
@@ -158,8 +178,11 @@ void WindowMirror::discard(HWND hwnd)
     if (it == views_.end())
         return;
     QPointer<QWidget> widget = it->second.widget;
+    const bool adopted = it->second.adopted;
     views_.erase(it);
-    if (widget) {
+    if (widget && adopted) {
+        widget->setProperty(kHandleProperty, QVariant());
+    } else if (widget) {
         widget->hide();
         delete widget.data();
     }
@@ -223,7 +246,7 @@ bool WindowMirror::waitingForUserGeometry(View& view, const WindowSnapshot& wind
 void WindowMirror::placeChildren(const WindowSnapshot& window)
 {
     for (HWND child : window.children) {
-        QWidget* widget = widgetOf(child);
+        QWidget* widget = placedWidgetOf(child);
         WindowSnapshot snapshot;
         if (widget && TakeSnapshot(child, &snapshot))
             widget->setGeometry(ToQtRect(snapshot.rect, snapshot.parentCy));
@@ -241,7 +264,7 @@ void WindowMirror::restack(const WindowSnapshot& window)
     }
     // Raising from the bottom up leaves them in the model's order.
     for (auto it = siblings.rbegin(); it != siblings.rend(); ++it)
-        if (QWidget* sibling = widgetOf(*it))
+        if (QWidget* sibling = placedWidgetOf(*it))
             sibling->raise();
 }
 

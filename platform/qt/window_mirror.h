@@ -44,10 +44,13 @@ private:
     struct View {
         ViewKind kind = ViewKind::Plain;
         QPointer<QWidget> widget;               // null for title bars
+        bool adopted = false;                   // the parent control's widget owns and places it
         std::optional<PmRect> pendingUserRect;  // see noteUserGeometry
     };
 
     View* create(const WindowSnapshot& window);
+    // The widget the mirror places itself: not one a control's widget owns.
+    QWidget* placedWidgetOf(HWND hwnd) const;
     void discard(HWND hwnd);
     void syncGeometry(View& view, const WindowSnapshot& window);
     void syncTopLevelGeometry(View& view, const WindowSnapshot& window);

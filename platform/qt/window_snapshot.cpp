@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/pm/container.h"
 #include "platform/pm/controls/button.h"
 #include "platform/pm/controls/static.h"
 #include "platform/pm/frame.h"
@@ -75,6 +76,12 @@ ViewKind KindOf(const std::string& className, ULONG style)
         return ViewKind::TitleBar;
     if (className == WC_MENU)
         return ViewKind::MenuBar;
+    if (className == WC_CONTAINER)
+        return ViewKind::Container;
+    if (className == WC_CNR_LEFTPANE)
+        return ViewKind::LeftPane;
+    if (className == WC_CNR_RIGHTPANE)
+        return ViewKind::RightPane;
     if (className == WC_STATIC) {
         switch (style & SS_TYPEMASK) {
         case SS_GROUPBOX:

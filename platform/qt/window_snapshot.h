@@ -23,6 +23,9 @@ enum class ViewKind {
     PushButton,   // QPushButton
     CheckBox,     // QCheckBox
     RadioButton,  // QRadioButton
+    Container,    // ContainerView: the details view with its two panes
+    LeftPane,     // a container's record areas: the panes its view already has
+    RightPane,
     Plain,        // QWidget: clients and classes without a widget of their own
 };
 

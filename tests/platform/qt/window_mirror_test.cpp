@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/pm/container.h"
+#include "platform/qt/container_view.h"
+#include "platform/qt/window_mirror.h"
 #include "tests/platform/qt/qt_session.h"
 
 namespace {
@@ -252,6 +255,57 @@ TEST_F(WindowMirror, TheFocusGivenWhileHiddenArrivesWhenShown)
     EXPECT_FALSE(widgetOf(ok)->hasFocus());
     WinShowWindow(frame, TRUE);
     EXPECT_EQ(widgetOf(frame)->focusWidget(), widgetOf(ok));
+}
+
+static MRESULT makesAChildWhenCreated(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CREATE)
+        WinCreateWindow(hwnd, WC_STATIC, "made in WM_CREATE", WS_VISIBLE | SS_TEXT, 0, 0, 150, 20, hwnd,
+                        HWND_TOP, 7, nullptr, nullptr);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(WindowMirror, ChildrenMadeDuringTheirParentsCreationAreShown)
+{
+    WinRegisterClass(thread.hab(), "QtTestMaker", makesAChildWhenCreated, 0, 0);
+    HWND maker = child("QtTestMaker", "", 0, 0, 0, 200, 100);
+    HWND made = WinWindowFromID(maker, 7);
+    ASSERT_NE(made, 0u);
+    auto* label = widget<QLabel>(made);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parentWidget(), widgetOf(maker));
+    EXPECT_EQ(label->text(), "made in WM_CREATE");
+    EXPECT_EQ(label->geometry(), QRect(0, 80, 150, 20));
+}
+
+TEST_F(WindowMirror, AContainersRecordAreasAreThePanesOfItsView)
+{
+    HWND cnr = child(WC_CONTAINER, nullptr, CCS_READONLY, 0, 0, 300, 200, 3000);
+    QWidget* view = widgetOf(cnr);
+    ASSERT_NE(view, nullptr);
+    HWND left = 0, right = 0;
+    for (HWND area : pmqt::ChildrenOf(cnr)) {
+        char name[8] = {};
+        WinQueryClassName(area, sizeof name, name);
+        (std::string(name) == WC_CNR_LEFTPANE ? left : right) = area;
+    }
+    ASSERT_NE(left, 0u);
+    ASSERT_NE(right, 0u);
+    auto* panes = dynamic_cast<pmqt::ContainerView*>(view);
+    ASSERT_NE(panes, nullptr);
+    EXPECT_EQ(widgetOf(left), &panes->leftPane());
+    EXPECT_EQ(widgetOf(right), &panes->rightPane());
+    // Input inside a pane (its viewport) belongs to the record area's window.
+    EXPECT_EQ(pmqt::WindowMirror::windowOf(panes->leftPane().viewport()), left);
+    EXPECT_EQ(pmqt::WindowMirror::windowOf(panes->rightPane().viewport()), right);
+
+    // The model's size of a record area does not move the pane out of the splitter.
+    QRect before = panes->leftPane().geometry();
+    WinSetWindowPos(left, 0, 0, 0, 5, 5, SWP_MOVE | SWP_SIZE);
+    EXPECT_EQ(panes->leftPane().geometry(), before);
+
+    WinDestroyWindow(cnr);
+    EXPECT_EQ(widgetOf(left), nullptr);
 }
 
 TEST_F(WindowMirror, HidingAndDestroyingReachTheWidget)
