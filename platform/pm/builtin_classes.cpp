@@ -1,8 +1,12 @@
 #include "platform/pm/builtin_classes.h"
 
 #include "platform/pm/controls/button.h"
+#include "platform/pm/controls/combo_box.h"
 #include "platform/pm/controls/container.h"
+#include "platform/pm/controls/entry_field.h"
+#include "platform/pm/controls/list_box.h"
 #include "platform/pm/controls/menu.h"
+#include "platform/pm/controls/spin_button.h"
 #include "platform/pm/controls/static.h"
 #include "platform/pm/frame.h"
 #include "platform/pm/styles.h"
@@ -24,6 +28,10 @@ constexpr BuiltinClass kBuiltinClasses[] = {
     {WC_STATIC, StaticWndProc, 0, 0},
     {WC_BUTTON, ButtonWndProc, 0, 0},
     {WC_MENU, MenuWndProc, 0, 0},
+    {WC_ENTRYFIELD, EntryFieldWndProc, 0, 0},
+    {WC_SPINBUTTON, SpinButtonWndProc, 0, 0},
+    {WC_COMBOBOX, ComboBoxWndProc, 0, 0},
+    {WC_LISTBOX, ListBoxWndProc, 0, 0},
     {WC_CONTAINER, ContainerWndProc, 0, 0},
     {WC_CNR_LEFTPANE, ContainerPaneWndProc, 0, 0},
     {WC_CNR_RIGHTPANE, ContainerPaneWndProc, 0, 0},

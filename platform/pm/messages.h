@@ -134,8 +134,10 @@ constexpr SHORT LIT_END = -1;
 constexpr SHORT LIT_SORTASCENDING = -2;
 constexpr SHORT LIT_NONE = -1;
 constexpr SHORT LIT_FIRST = -1;
+constexpr SHORT LIT_ERROR = -3;               // answer to a list message naming no item
 constexpr USHORT LN_SELECT = 1;
 constexpr USHORT LN_ENTER = 5;
+constexpr USHORT CBN_LBSELECT = 4;            // a combo box's selection changed
 
 // Spin-button messages and notifications.
 constexpr ULONG SPBM_OVERRIDESETLIMITS = 0x0200;
@@ -174,3 +176,7 @@ constexpr ULONG PMM_USERSTATE = 0x0F03;  // the user minimised, maximised or res
 constexpr ULONG PMM_USERFOCUS = 0x0F04;  // the user put the focus on this window
 constexpr ULONG PMM_USERCLICK = 0x0F05;  // the user clicked this control: mp1 1 for a double click
 constexpr ULONG PMM_MENUSELECT = 0x0F06; // the user chose an item of this menu: mp1 item id
+constexpr ULONG PMM_USERSETSEL = 0x0F10; // the user clicked or dragged in this entry field: mp1 (anchor, cursor)
+constexpr ULONG PMM_USERPASTE = 0x0F11;  // the user pasted into this entry field; the text waits in its paste box
+constexpr ULONG PMM_USERITEM = 0x0F12;   // the user chose item mp1 of this list or combo box: mp2 1 for a double click
+constexpr ULONG PMM_USERSPIN = 0x0F13;   // the user pressed an arrow of this spin button: mp1 TRUE up, FALSE down
