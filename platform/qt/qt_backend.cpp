@@ -73,7 +73,21 @@ QtBackend::QtBackend()
 {
     qApp->installEventFilter(&input_);
     InstallAccessibleRoles();
+    watchScreen();
     running = this;
+}
+
+// Any thread may ask for the screen's size; Qt's screens belong to the GUI thread.
+void QtBackend::watchScreen()
+{
+    auto keep = [this] {
+        QRect screen = screenGeometry();
+        screenCx_ = screen.width();
+        screenCy_ = screen.height();
+    };
+    keep();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::geometryChanged, this, keep);
 }
 
 QtBackend::~QtBackend()
@@ -116,12 +130,12 @@ void QtBackend::flush()
 
 LONG QtBackend::screenWidth()
 {
-    return screenGeometry().width();
+    return screenCx_;
 }
 
 LONG QtBackend::screenHeight()
 {
-    return screenGeometry().height();
+    return screenCy_;
 }
 
 pm::FontInfo QtBackend::fontInfo(const std::string& fontNameSize)

@@ -46,11 +46,14 @@ private:
     template <typename Work>
     void onGui(Work work);
     void showPointer(HPOINTER pointer);
+    void watchScreen();
 
     WindowMirror mirror_;
     UserInput input_;
     QAbstractEventDispatcher* dispatcher_;
     std::atomic<LONG> lastMenuBarHeight_{0};  // for threads that cannot measure a widget
+    std::atomic<LONG> screenCx_{0};           // the primary screen, kept by the GUI thread
+    std::atomic<LONG> screenCy_{0};
     std::mutex fontsMutex_;
     std::map<std::string, pm::FontInfo> fonts_;  // by "size.Face"
 };
