@@ -150,8 +150,25 @@ char* AppendLineEnd(char* at)
     return at;
 }
 
-// 3.1 to 3.4: one entry's four lines; lines b to d go out in one write.
-BOOL WriteEntry(std::FILE* file, SoftwareEntry& e)
+// "%SOFTWARE" and its line end, as WriteKeywordLine and Write put them out.
+struct SoftwareLine {
+    char text[kFileKeywordSize + 4];
+    std::size_t length;
+};
+
+SoftwareLine MakeSoftwareLine()
+{
+    SoftwareLine line{};
+    char* at = line.text;
+    *at++ = '%';
+    at = AppendField(at, fileKeywords[KEYWORD_SOFTWARE]);
+    at = AppendLineEnd(at);
+    line.length = static_cast<std::size_t>(at - line.text);
+    return line;
+}
+
+// 3.1 to 3.4: one entry's four lines, put out in one write.
+BOOL WriteEntry(std::FILE* file, const SoftwareLine& a, SoftwareEntry& e)
 {
     // The comment is one line: a line feed in it becomes a space, in the
     // entry too.
@@ -160,8 +177,9 @@ BOOL WriteEntry(std::FILE* file, SoftwareEntry& e)
         *lf = ' ';
     }
 
-    char lines[3 * LINE_SIZE];
-    char* b = lines;
+    char lines[sizeof a.text + 3 * LINE_SIZE];
+    std::memcpy(lines, a.text, a.length);
+    char* b = lines + a.length;
     char* at = AppendField(b, e.name);
     at = PadTo(b, at, NAME_COLUMNS);
     at = AppendField(at, e.version);
@@ -183,22 +201,21 @@ BOOL WriteEntry(std::FILE* file, SoftwareEntry& e)
     at = AppendLineEnd(at);
 
     const std::size_t size = static_cast<std::size_t>(at - lines);
-    return WriteKeywordLine(KEYWORD_SOFTWARE, file) && Write(file, LINE_END) &&
-           std::fwrite(lines, 1, size, file) == size;
+    return std::fwrite(lines, 1, size, file) == size;
 }
 
-PRECORDCORE RecordAfter(HWND view, PRECORDCORE record)
-{
-    const MRESULT next = WinSendMsg(view, CM_QUERYRECORD, MPFROMP(record),
-                                    MPFROM2SHORT(record ? CMA_NEXT : CMA_FIRST, CMA_ITEMORDER));
-    return next == static_cast<MRESULT>(-1) ? nullptr : static_cast<PRECORDCORE>(PVOIDFROMMR(next));
-}
-
-// 3: the records in item order; written counts the entries.
+// 3: the records in item order; written counts the entries. The view keeps
+// each inserted record's next-record link in item order, so only the first
+// one has to be asked for.
 BOOL WriteEntries(std::FILE* file, HWND view, ULONG& written)
 {
-    for (PRECORDCORE r = RecordAfter(view, nullptr); r; r = RecordAfter(view, r)) {
-        if (!WriteEntry(file, *AsCatalogRecord(r)->entry)) {
+    const SoftwareLine a = MakeSoftwareLine();
+    const MRESULT first = WinSendMsg(view, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER));
+    if (first == static_cast<MRESULT>(-1)) {
+        return TRUE;  // no view: no records
+    }
+    for (PRECORDCORE r = static_cast<PRECORDCORE>(PVOIDFROMMR(first)); r; r = r->preccNextRecord) {
+        if (!WriteEntry(file, a, *AsCatalogRecord(r)->entry)) {
             return FALSE;
         }
         ++written;

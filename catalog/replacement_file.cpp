@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +107,8 @@ BOOL OpenReplacement(ReplacementFile& r, PCSZ path)
         return FALSE;
     }
     std::setvbuf(r.file, nullptr, _IOFBF, WRITE_BUFFER_SIZE);
+    // Only the saving thread ever sees this file: no lock per write.
+    __fsetlocking(r.file, FSETLOCKING_BYCALLER);
     return TRUE;
 }
 
