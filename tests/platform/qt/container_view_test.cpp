@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -344,4 +345,128 @@ TEST_F(ContainerViewTest, SixtyFiveThousandRowsAndTheSelectionKeptInView)
     EXPECT_EQ(view->leftPane().verticalScrollBar()->value(), right.verticalScrollBar()->value())
         << "both panes show the same rows";
     EXPECT_TRUE(view->model().index(65534, 0).data(ContainerModel::SelectedRole).toBool());
+}
+
+namespace {
+
+// A container in a real window, drawn by the back end's own mirror.
+class ContainerInWindow : public qt_testing::QtSession {
+protected:
+    struct Move {
+        HWND hwnd;
+        LONG x, y;
+        bool operator==(const Move&) const = default;
+    };
+    static inline std::vector<Move> moves;
+    static inline PFNWP oldProcs[2] = {nullptr, nullptr};
+    static constexpr HPOINTER kSword = 0x2001;
+
+    static MRESULT pointerProc(int pane, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+    {
+        if (msg != WM_MOUSEMOVE)
+            return oldProcs[pane](hwnd, msg, mp1, mp2);
+        moves.push_back({hwnd, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))});
+        WinSetPointer(HWND_DESKTOP, kSword);
+        return TRUE;
+    }
+    static MRESULT leftProc(HWND h, ULONG m, MPARAM a, MPARAM b) { return pointerProc(0, h, m, a, b); }
+    static MRESULT rightProc(HWND h, ULONG m, MPARAM a, MPARAM b) { return pointerProc(1, h, m, a, b); }
+
+    HWND cnr = 0;
+    Sample samples[2] = {{"Cutlass", 3, "1.0"}, {"Parrot", 2, "0.9"}};
+
+    void SetUp() override
+    {
+        QtSession::SetUp();
+        moves.clear();
+        HWND client = 0;
+        makeFrame("Details", 100, 100, 640, 360, &client);
+        cnr = WinCreateWindow(client, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_READONLY, 0, 0, 600, 300, client,
+                              HWND_TOP, 3000, nullptr, nullptr);
+        ASSERT_NE(cnr, 0u);
+        auto* first = static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(2), 0)));
+        first->flData = CFA_STRING | CFA_LEFT;
+        first->offStruct = offsetof(Row, name);
+        first->pNextFieldInfo->flData = CFA_STRING | CFA_RIGHT;
+        first->pNextFieldInfo->offStruct = offsetof(Row, version);
+        FIELDINFOINSERT fi{sizeof(FIELDINFOINSERT), PmCmaFieldPosition(CMA_FIRST), TRUE, 2};
+        ASSERT_EQ(WinSendMsg(cnr, CM_INSERTDETAILFIELDINFO, MPFROMP(first), MPFROMP(&fi)), 2u);
+        CNRINFO info{};
+        info.pFieldInfoLast = first;
+        info.flWindowAttr = CV_DETAIL | CA_DETAILSVIEWTITLES;
+        info.xVertSplitbar = 200;
+        WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_PFIELDINFOLAST | CMA_FLWINDOWATTR | CMA_XVERTSPLITBAR));
+        auto* r = static_cast<PRECORDCORE>(
+            PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(kExtra), MPFROMSHORT(2))));
+        PRECORDCORE chain = r;
+        for (Sample& s : samples) {
+            reinterpret_cast<Row*>(r)->name = s.name;
+            reinterpret_cast<Row*>(r)->version = s.version;
+            r = r->preccNextRecord;
+        }
+        RECORDINSERT ri{sizeof(RECORDINSERT), PmCmaPosition(CMA_END), nullptr, TRUE, CMA_TOP, 2};
+        ASSERT_EQ(WinSendMsg(cnr, CM_INSERTRECORD, MPFROMP(chain), MPFROMP(&ri)), 2u);
+        backend().flush();
+        QApplication::processEvents();
+    }
+
+    // As the program finds them: by class name in a child walk.
+    HWND pane(PCSZ className)
+    {
+        HENUM e = WinBeginEnumWindows(cnr);
+        HWND found = 0;
+        for (HWND child; !found && (child = WinGetNextWindow(e));) {
+            char name[4] = {};
+            WinQueryClassName(child, sizeof name, name);
+            if (std::string(name) == className)
+                found = child;
+        }
+        WinEndEnumWindows(e);
+        return found;
+    }
+
+    ContainerView& view() { return *dynamic_cast<ContainerView*>(widgetOf(cnr)); }
+
+    void moveOver(QWidget* widget, QPoint at)
+    {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+};
+
+}  // namespace
+
+TEST_F(ContainerInWindow, MovesOverEitherPaneReachTheProgramsPointerProcedure)
+{
+    ASSERT_NE(dynamic_cast<ContainerView*>(widgetOf(cnr)), nullptr) << "the back end draws containers with the view";
+    HWND left = pane(WC_CNR_LEFTPANE);
+    HWND right = pane(WC_CNR_RIGHTPANE);
+    oldProcs[0] = WinSubclassWindow(left, leftProc);
+    oldProcs[1] = WinSubclassWindow(right, rightProc);
+    WinSetPointer(HWND_DESKTOP, 0);
+
+    moveOver(view().leftPane().viewport(), QPoint(10, 10));
+    moveOver(view().rightPane().viewport(), QPoint(20, 12));
+    thread.pumpPending();
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].hwnd, left);
+    EXPECT_EQ(moves[1].hwnd, right);
+    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), kSword);
+}
+
+TEST_F(ContainerInWindow, TheContainersDecisionComesBackToTheView)
+{
+    ContainerPane& left = view().leftPane();
+    const QPoint row1(4, left.rowViewportPosition(1) + left.rowHeight(1) / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(row1), QPointF(left.viewport()->mapToGlobal(row1)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(left.viewport(), &press);
+    ASSERT_TRUE(pumpUntil([&] { return view().model().index(1, 0).data(ContainerModel::SelectedRole).toBool(); }))
+        << "posted, selected by the container, shown by the view";
+    auto* selected = static_cast<PRECORDCORE>(PVOIDFROMMR(
+        WinSendMsg(cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_STREQ(reinterpret_cast<Row*>(selected)->name, "Parrot");
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), cnr) << "a click on a record area focuses the container";
 }
