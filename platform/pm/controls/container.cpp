@@ -1,9 +1,7 @@
-// The container's window procedure: creation with its two record areas, size,
-// mouse moves handed to the record area under the pointer, and the dispatch
-// of every container message to its helper.
+// The container's window procedure: creation with its two record areas, their
+// layout on a size, and the dispatch of every container message to its helper.
 #include "platform/pm/controls/container.h"
 
-#include <cstdlib>
 
 #include "platform/pm/win.h"
 
@@ -61,23 +59,6 @@ MRESULT Container_Create(HWND hwnd)
     return 0;
 }
 
-// The back end reports the pointer over the container's widget; the record
-// area under it is the window that hears of it.
-MRESULT Container_MouseMove(ContainerState& state, MPARAM mp1, MPARAM mp2)
-{
-    const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1));
-    const LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-    for (HWND pane : {state.leftPane, state.rightPane}) {
-        SWP swp{};
-        if (!pane || !WinQueryWindowPos(pane, &swp) || swp.cx <= 0)
-            continue;
-        if (x >= swp.x && x < swp.x + swp.cx && y >= swp.y && y < swp.y + swp.cy)
-            return WinSendMsg(pane, WM_MOUSEMOVE,
-                              MPFROM2SHORT(static_cast<USHORT>(x - swp.x), static_cast<USHORT>(y - swp.y)), mp2);
-    }
-    return WinDefWindowProc(state.hwnd, WM_MOUSEMOVE, mp1, mp2);
-}
-
 }  // namespace
 
 MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -92,8 +73,6 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_SIZE:
         layoutPanes(s);
         return 0;
-    case WM_MOUSEMOVE:
-        return Container_MouseMove(s, mp1, mp2);
     case WM_CHAR:
         return Container_Char(s, mp1, mp2);
 

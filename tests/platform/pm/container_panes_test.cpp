@@ -1,7 +1,7 @@
 // The container's record areas are child windows of the classes "#50" and
 // "#51": a program finds them in a child walk, subclasses them, and hears
-// the mouse moving over them; the container hands a move over its own area
-// to the record area under the point.
+// the mouse moving over them (the back end reports a move to the window
+// whose area is under the pointer).
 #include <cstring>
 
 #include "platform/pm/controls/container.h"
@@ -110,36 +110,16 @@ TEST_F(ContainerPanes, MouseMovesReachTheSubclassProcedures)
     EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), kSword) << "the old procedure did not reset it";
 }
 
-TEST_F(ContainerPanes, ContainerHandsAMoveToTheRecordAreaUnderThePoint)
+TEST_F(ContainerPanes, TheContainersOwnAreaShowsTheArrow)
 {
-    split(200);  // the container is 600 x 300
-    HWND left = findChild(WC_CNR_LEFTPANE);
-    HWND right = findChild(WC_CNR_RIGHTPANE);
-    oldLeft = WinSubclassWindow(left, leftProc);
-    oldRight = WinSubclassWindow(right, rightProc);
-    const LONG rightX = 200 + pm::kContainerSplitBarWidth;
-    struct Case {
-        LONG x, y;
-        std::vector<Move> heard;
-    } cases[] = {
-        {0, 0, {{left, 0, 0}}},
-        {199, 150, {{left, 199, 150}}},
-        {200, 150, {}},  // on the split bar
-        {rightX, 10, {{right, 0, 10}}},
-        {599, 299, {{right, 599 - rightX, 299}}},
-        {600, 10, {}},  // outside
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
-        moves.clear();
-        WinSetPointer(HWND_DESKTOP, kSword);
-        WinPostMsg(cnr, WM_MOUSEMOVE, MPFROM2SHORT(static_cast<USHORT>(c.x), static_cast<USHORT>(c.y)), 0);
-        thread.pumpPending();
-        EXPECT_EQ(moves, c.heard);
-        if (c.heard.empty()) {
-            EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), 0u) << "the container's own area shows the arrow";
-        }
-    }
+    split(200);
+    oldLeft = WinSubclassWindow(findChild(WC_CNR_LEFTPANE), leftProc);
+    oldRight = WinSubclassWindow(findChild(WC_CNR_RIGHTPANE), rightProc);
+    WinSetPointer(HWND_DESKTOP, kSword);
+    WinPostMsg(cnr, WM_MOUSEMOVE, MPFROM2SHORT(201, 150), 0);  // over the split bar
+    thread.pumpPending();
+    EXPECT_TRUE(moves.empty()) << "the record areas hear only what is over them";
+    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), 0u);
 }
 
 TEST_F(ContainerPanes, AClickOnARecordAreaFocusesTheContainer)
