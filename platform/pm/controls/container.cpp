@@ -2,7 +2,6 @@
 // layout on a size, and the dispatch of every container message to its helper.
 #include "platform/pm/controls/container.h"
 
-
 #include "platform/pm/win.h"
 
 namespace pm {
