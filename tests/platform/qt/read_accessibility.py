@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""Reads the running program through the desktop's accessibility interface
+(AT-SPI) as a screen reader would, and works it from there: prints every
+window with its controls, presses message boxes' buttons and finally chooses
+Software > Exit.
+
+Run by read_accessibility.sh, which starts an X server, a session bus and the
+accessibility bus around the program. Needs python3-pyatspi.
+"""
+import sys
+import time
+
+import pyatspi
+
+APP = "Brinekeg"
+
+
+def find_app(timeout):
+    end = time.time() + timeout
+    while time.time() < end:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == APP:
+                return app
+        time.sleep(0.2)
+    return None
+
+
+def children(acc):
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield child
+
+
+def describe(acc, depth=0, out=sys.stdout):
+    states = acc.getState()
+    marks = [name for name, state in (("checked", pyatspi.STATE_CHECKED),
+                                      ("focused", pyatspi.STATE_FOCUSED))
+             if states.contains(state)]
+    if not states.contains(pyatspi.STATE_SENSITIVE):
+        marks.append("disabled")
+    suffix = f" ({', '.join(marks)})" if marks else ""
+    name = acc.name.replace("\t", "  [") + ("]" if "\t" in acc.name else "")
+    print(f"{'  ' * depth}{acc.getRoleName()}: {name!r}{suffix}", file=out)
+    for child in children(acc):
+        describe(child, depth + 1, out)
+
+
+def windows(app):
+    return [w for w in children(app) if w.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def wait_for_window(app, role, name, timeout=10):
+    end = time.time() + timeout
+    while time.time() < end:
+        for window in windows(app):
+            if window.getRoleName() == role and (name is None or window.name == name):
+                return window
+        time.sleep(0.2)
+    return None
+
+
+def find(acc, role, name):
+    if acc.getRoleName() == role and acc.name == name:
+        return acc
+    for child in children(acc):
+        found = find(child, role, name)
+        if found is not None:
+            return found
+    return None
+
+
+def press(acc):
+    action = acc.queryAction()
+    action.doAction(0)
+
+
+def main():
+    app = find_app(20)
+    if app is None:
+        print(f"no application {APP} on the accessibility bus", file=sys.stderr)
+        return 1
+    # Message boxes first: the help library is missing, and maybe the data file.
+    while True:
+        box = wait_for_window(app, "dialog", None, timeout=3)
+        if box is None:
+            break
+        print("--- message box")
+        describe(box)
+        button = find(box, "push button", "No") or find(box, "push button", "OK")
+        if button is None:
+            print("no button to press", file=sys.stderr)
+            return 1
+        press(button)
+        time.sleep(0.5)
+    main_window = wait_for_window(app, "frame", APP)
+    if main_window is None:
+        print("no main window", file=sys.stderr)
+        return 1
+    print("--- main window")
+    describe(main_window)
+    exit_item = find(main_window, "menu item", "Exit\t Alt-X")
+    if exit_item is None:
+        print("no Exit item", file=sys.stderr)
+        return 1
+    press(exit_item)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
