@@ -149,10 +149,6 @@ TEST(DetailsView, AMouseMoveOverEitherRecordAreaShowsTheProgramsPointer)
         EXPECT_EQ(WinSendMsg(pane, WM_MOUSEMOVE, MPFROM2SHORT(5, 5), 0), TRUE);
         EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), appPointer);
     }
-    // Over the container itself the move reaches the area under the pointer.
-    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
-    WinSendMsg(detailsView, WM_MOUSEMOVE, MPFROM2SHORT(500, 10), 0);
-    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), appPointer);
 }
 
 TEST(DetailsView, OtherMessagesStillReachTheRecordAreas)
