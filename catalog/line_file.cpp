@@ -19,14 +19,14 @@ BOOL OpenLineFile(LineFile& lines, PCSZ path)
 {
     CloseLineFile(lines);
     lines.failed = FALSE;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
+    // Only a plain file can be a data file: a directory has no lines, a
+    // device or a pipe may never end (or, opened, never answer).
+    struct stat info {};
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
         return FALSE;
     }
-    // A directory opens for reading here but is no data file.
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
         return FALSE;
     }
     std::setvbuf(file, nullptr, _IOFBF, READ_BUFFER_SIZE);

@@ -20,7 +20,7 @@ struct LineFile {
     ~LineFile();
 };
 
-// FALSE when path cannot be opened for reading or is a directory.
+// FALSE when path cannot be opened for reading or is no plain file.
 BOOL OpenLineFile(LineFile& lines, PCSZ path);
 // The next line into lines.text; FALSE at the end of the file or on a read
 // error (lines.failed tells which).

@@ -93,6 +93,11 @@ BOOL OpenReplacement(ReplacementFile& r, PCSZ path)
     r.target = TargetOf(path);
     struct stat old {};
     r.keepMode = ::stat(r.target.c_str(), &old) == 0;
+    // Renaming over a device, a pipe or a directory would replace the thing
+    // itself, not a file's content.
+    if (r.keepMode && !S_ISREG(old.st_mode)) {
+        return FALSE;
+    }
     r.mode = r.keepMode ? (old.st_mode & 07777) : 0;
 
     const int fd = CreateBeside(r);

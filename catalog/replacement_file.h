@@ -21,7 +21,8 @@ struct ReplacementFile {
     ~ReplacementFile();  // abandons a file neither committed nor abandoned
 };
 
-// Creates the new file beside path. FALSE when it cannot be created.
+// Creates the new file beside path. FALSE when it cannot be created, or when
+// path is there but is no plain file.
 BOOL OpenReplacement(ReplacementFile& replacement, PCSZ path);
 
 // Flushes the new file to disk, gives it the old one's permissions, renames

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/message_catalogue.h"
@@ -218,11 +219,17 @@ TEST_F(Reader, AMissingFileAnsweredNoGivesTheEmptyCatalogue)
     EXPECT_EQ(catalogDirty, 0u);
 }
 
-TEST_F(Reader, ADirectoryIsNoDataFile)
+// A directory, a device or a pipe cannot be opened as a data file; a pipe
+// would not even answer the opening.
+TEST_F(Reader, OnlyAPlainFileIsADataFile)
 {
     testing_support::ScratchHome home;
-    EXPECT_TRUE(Load(home.path(), MBID_NO));
-    EXPECT_EQ(MessagesShown(boxes), std::vector<ULONG>{1});
+    ASSERT_EQ(mkfifo(home.file("PIPE.DAT").c_str(), 0600), 0);
+    for (const std::string& path : {home.path(), std::string("/dev/zero"), home.file("PIPE.DAT")}) {
+        CatalogEnvironment::Reset();
+        EXPECT_TRUE(Load(path, MBID_NO)) << path;
+        EXPECT_EQ(MessagesShown(boxes), std::vector<ULONG>{1}) << path;
+    }
 }
 
 // A file that opens but cannot be read is not taken for an empty one: the

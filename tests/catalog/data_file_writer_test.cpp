@@ -280,6 +280,17 @@ TEST_F(Writer, TheOldFilesPermissionsAreKeptAndANewFileFollowsTheUmask)
     EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
+TEST_F(Writer, APipeInThePlaceOfTheFileIsNotReplaced)
+{
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(SaveCatalog(path.c_str(), detailsView), 8u);
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(FilesIn(home.path()), 1u);
+}
+
 TEST_F(Writer, ASymbolicLinkStaysALinkToTheNewContent)
 {
     ASSERT_TRUE(BuildDefaultCatalog(hab));

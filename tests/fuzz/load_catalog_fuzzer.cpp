@@ -90,6 +90,24 @@ void ClearCatalogue()
     pm::clearMessageBoxLog();
 }
 
+// A good file must reach the parser and come back as one entry with no box,
+// or the fuzzing would only ever see message 1.
+void CheckTheHarness()
+{
+    static const char good[] =
+        "BRINEKEG\r\n%VERSION=1.10\r\n%DISKTYPES=1\r\nFloppy         AB\r\n%BLANKS=3\r\n%NUMENTRYS=1\r\n"
+        "%SOFTWARE\r\nKraken                         1.0            BAAAAA2\r\n"
+        "INSTALL                        KRAKEN                         \r\nEight arms\r\n";
+    if (ftruncate(inputFile, 0) != 0 || pwrite(inputFile, good, sizeof good - 1, 0) != sizeof good - 1) {
+        Broken("cannot write the input");
+    }
+    const BOOL loaded = LoadCatalog(inputPath.c_str());
+    if (!loaded || entryCount != 1 || RecordCount() != 1 || !pm::messageBoxLog().empty()) {
+        Broken("a good file does not load: the harness does not reach the parser");
+    }
+    ClearCatalogue();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -117,6 +135,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         Broken("cannot make a memory file");
     }
     inputPath = "/proc/self/fd/" + std::to_string(inputFile);
+    CheckTheHarness();
     return 0;
 }
 
