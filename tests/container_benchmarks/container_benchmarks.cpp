@@ -101,33 +101,8 @@ const Catalogue& catalogue()
     return c;
 }
 
-class Session {
-public:
-    Session()
-    {
-        hab_ = WinInitialize(0);
-        hmq_ = WinCreateMsgQueue(hab_, 0);
-    }
-    ~Session()
-    {
-        WinDestroyMsgQueue(hmq_);
-        WinTerminate(hab_);
-    }
-
-private:
-    HAB hab_;
-    HMQ hmq_;
-};
-
-Session& session()
-{
-    static Session s;
-    return s;
-}
-
 HWND createContainer()
 {
-    session();
     return WinCreateWindow(HWND_OBJECT, WC_CONTAINER, nullptr, CCS_READONLY, 0, 0, 800, 600, 0, HWND_TOP, 3000,
                            nullptr, nullptr);
 }
@@ -224,4 +199,16 @@ BENCHMARK(BM_InsertSorted_Container)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resort_StdSortBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resort_Container)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The connection lives in main, not in a static: the thread's queue must go
+// before the thread's own storage does.
+int main(int argc, char** argv)
+{
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    return 0;
+}
