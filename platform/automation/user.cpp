@@ -9,11 +9,10 @@ namespace automation {
 namespace {
 constexpr auto kPollInterval = 2ms;
 
+// Like a keyboard: each key reaches whatever has the focus when it is handled.
 void postKey(USHORT flags, USHORT ch, USHORT vk)
 {
-    HWND focus = WinQueryFocus(HWND_DESKTOP);
-    if (focus)
-        WinPostMsg(focus, WM_CHAR, MPFROMSHORT(flags), MPFROM2SHORT(ch, vk));
+    PmPostKey(WinQueryFocus(HWND_DESKTOP), MPFROMSHORT(flags), MPFROM2SHORT(ch, vk));
 }
 }  // namespace
 

@@ -24,6 +24,18 @@ std::shared_ptr<MessageQueue> ownerQueue(HWND hwnd, bool* found)
     *found = w != nullptr;
     return w ? w->queue : nullptr;
 }
+// A key posted for the focus goes to the focus window as it is now, when
+// that window belongs to the queue the key was taken from.
+void routeKey(QMSG* msg)
+{
+    if (msg->msg != PMM_KEY)
+        return;
+    msg->msg = WM_CHAR;
+    HWND focus = WinQueryFocus(HWND_DESKTOP);
+    bool found = false;
+    if (focus && ownerQueue(focus, &found) == currentQueue())
+        msg->hwnd = focus;
+}
 }  // namespace
 
 MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -47,6 +59,7 @@ BOOL WinGetMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last)
     if (!queue || !msg)
         return FALSE;
     queue->next(msg, filter, first, last, true, true);
+    routeKey(msg);
     translateAccelerator(msg);
     return msg->msg == WM_QUIT ? FALSE : TRUE;
 }
@@ -59,8 +72,10 @@ BOOL WinPeekMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last, ULONG opti
     bool remove = (options & PM_REMOVE) != 0;
     if (!queue->next(msg, filter, first, last, remove, false))
         return FALSE;
-    if (remove)
+    if (remove) {
+        routeKey(msg);
         translateAccelerator(msg);
+    }
     return TRUE;
 }
 
@@ -84,6 +99,12 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return FALSE;
     queue->post(QMSG{hwnd, msg, mp1, mp2, now(), {0, 0}});
     return TRUE;
+}
+
+BOOL PmPostKey(HWND fallback, MPARAM mp1, MPARAM mp2)
+{
+    HWND focus = WinQueryFocus(HWND_DESKTOP);
+    return WinPostMsg(focus ? focus : fallback, PMM_KEY, mp1, mp2) || WinPostMsg(fallback, PMM_KEY, mp1, mp2);
 }
 
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)

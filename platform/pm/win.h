@@ -28,6 +28,11 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinInSendMsg(HAB hab);
+// Posts a key (WM_CHAR's parameters) for the window that has the focus when
+// the message is taken from the queue, so that keys typed quickly each reach
+// the window the previous ones moved the focus to. `fallback` takes it when
+// no window of that queue has the focus then.
+BOOL PmPostKey(HWND fallback, MPARAM mp1, MPARAM mp2);
 
 // Classes and procedures.
 BOOL WinRegisterClass(HAB hab, PCSZ className, PFNWP proc, ULONG classStyle, ULONG windowWordBytes);

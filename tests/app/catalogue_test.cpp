@@ -9,7 +9,7 @@
 #include "catalog/catalog_record.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
-#include "tests/app/program_run.h"
+#include "tests/support/program/program_run.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
 

@@ -5,7 +5,7 @@
 #include "platform/pm/help_log.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
-#include "tests/app/program_run.h"
+#include "tests/support/program/program_run.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
 

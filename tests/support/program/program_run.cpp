@@ -1,4 +1,4 @@
-#include "tests/app/program_run.h"
+#include "tests/support/program/program_run.h"
 
 #include <thread>
 
