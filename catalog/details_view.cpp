@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "app/shell_state.h"
+#include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
 #include "catalog/sort_orders.h"
 #include "platform/pm/container.h"
@@ -208,6 +209,20 @@ CatalogRecord* QuerySelectedRecord(HWND view, SoftwareEntry** entry)
         *entry = record ? record->entry : nullptr;
     }
     return record;
+}
+
+void FreeAllRecords(HWND view)
+{
+    MRESULT r = WinSendMsg(view, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER));
+    while (r != 0 && r != static_cast<MRESULT>(-1)) {
+        CatalogRecord* record = AsCatalogRecord(static_cast<PRECORDCORE>(PVOIDFROMMR(r)));
+        r = WinSendMsg(view, CM_QUERYRECORD, r, MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER));
+        delete record->entry;
+        record->entry = nullptr;
+    }
+    // 0 records named: all of them go.
+    WinSendMsg(view, CM_REMOVERECORD, 0, MPFROM2SHORT(0, CMA_FREE | CMA_INVALIDATE));
+    entryCount = 0;
 }
 
 MRESULT PointerSubclassProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)

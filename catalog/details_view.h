@@ -23,6 +23,11 @@ void FillRecords(SoftwareEntry* const* entries, CatalogRecord* record, ULONG n);
 // when none is selected.
 CatalogRecord* QuerySelectedRecord(HWND view, SoftwareEntry** entry = nullptr);
 
+// Removes every record from the view and frees it with its entry; entryCount
+// becomes 0. For the end of a run where the entries must not outlive the
+// view (a leak checker watches, or the view is built again).
+void FreeAllRecords(HWND view);
+
 // Subclass procedure of the view's two record areas: a mouse move sets
 // appPointer; everything else goes to the area's own procedure.
 MRESULT PointerSubclassProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);

@@ -87,11 +87,7 @@ std::vector<std::string> NamesOf(HWND view)
 
 void ClearView(HWND view)
 {
-    for (CatalogRecord* record : RecordsOf(view)) {
-        delete record->entry;
-    }
-    WinSendMsg(view, CM_REMOVERECORD, 0, MPFROM2SHORT(0, CMA_FREE));
-    entryCount = 0;
+    FreeAllRecords(view);
 }
 
 void CatalogEnvironment::Reset()

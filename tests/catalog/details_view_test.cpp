@@ -294,3 +294,18 @@ TEST(Selection, IsNoneUntilARecordIsSelectedThenThatRecordAndItsEntry)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Records, FreeAllRecordsEmptiesTheViewAndFreesTheEntries)
+{
+    CatalogEnvironment environment;
+    ASSERT_NE(Insert({NewEntry("Anchor"), NewEntry("Bilge"), NewEntry("Cutlass")}), nullptr);
+    EXPECT_EQ(entryCount, 3);
+    FreeAllRecords(detailsView);
+    EXPECT_TRUE(RecordsOf(detailsView).empty());
+    EXPECT_EQ(entryCount, 0);
+    // Under the leak checker a lost entry fails the run.
+}
+
+}  // namespace
