@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/pm/styles.h"
+
 #include "platform/qt/accessibility.h"
 #include "platform/qt/cp437.h"
 #include "platform/qt/pictures.h"
@@ -10,25 +12,53 @@ namespace pmqt {
 
 namespace {
 
-Qt::WindowFlags windowTypeOf(const WindowSnapshot& window)
+}  // namespace
+
+Qt::WindowFlags WindowFlagsOf(const WindowSnapshot& window)
 {
-    return window.isDialog ? Qt::Dialog : Qt::Window;
+    Qt::WindowFlags flags = window.isDialog ? Qt::Dialog : Qt::Window;
+    if (window.kind != ViewKind::Frame)
+        return flags;
+    if (!(window.frameFlags & FCF_TITLEBAR))
+        return flags | Qt::FramelessWindowHint;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (window.frameFlags & FCF_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (window.frameFlags & FCF_MINBUTTON)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (window.frameFlags & FCF_MAXBUTTON)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
 }
 
-}  // namespace
+bool UserSizable(const WindowSnapshot& window)
+{
+    return window.kind != ViewKind::Frame || (window.frameFlags & FCF_SIZEBORDER) ||
+           (window.style & FS_SIZEBORDER);
+}
+
+void KeepSizable(QWidget& frame, const WindowSnapshot& window, QSize size)
+{
+    if (!UserSizable(window)) {
+        frame.setFixedSize(size);
+    } else if (frame.minimumSize() == frame.maximumSize()) {
+        frame.setMinimumSize(0, 0);
+        frame.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
 
 QWidget* CreateTopLevel(const WindowSnapshot& window)
 {
-    auto* widget = new QWidget(nullptr, windowTypeOf(window));
+    auto* widget = new QWidget(nullptr, WindowFlagsOf(window));
     SetAccessibleDialog(*widget, window.isDialog);
     return widget;
 }
 
 void SyncFrame(QWidget& frame, const WindowSnapshot& window)
 {
-    // Changing the window type re-creates the native window, so only while hidden.
-    if (!frame.isVisible() && frame.windowType() != windowTypeOf(window))
-        frame.setWindowFlags(windowTypeOf(window));
+    // Changing the flags re-creates the native window, so only while hidden.
+    if (!frame.isVisible() && frame.windowFlags() != WindowFlagsOf(window))
+        frame.setWindowFlags(WindowFlagsOf(window));
     SetAccessibleDialog(frame, window.isDialog);
     QString title = FromCp437(window.title);
     frame.setWindowTitle(title);

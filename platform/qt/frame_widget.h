@@ -3,6 +3,8 @@
 // text and the frame's icon.
 #pragma once
 
+#include <QSize>
+
 #include "platform/qt/window_snapshot.h"
 
 class QWidget;
@@ -11,5 +13,15 @@ namespace pmqt {
 
 QWidget* CreateTopLevel(const WindowSnapshot& window);
 void SyncFrame(QWidget& frame, const WindowSnapshot& window);
+
+// The window manager's decorations for the frame controls the frame asked for.
+Qt::WindowFlags WindowFlagsOf(const WindowSnapshot& window);
+
+// Whether the user may size the window (it has a sizing border); a window
+// without one keeps the size the model gives it.
+bool UserSizable(const WindowSnapshot& window);
+
+// Fixes a window that the user may not size at `size`, frees one that he may.
+void KeepSizable(QWidget& frame, const WindowSnapshot& window, QSize size);
 
 }  // namespace pmqt

@@ -9,6 +9,7 @@
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
 #include "platform/qt/appearance.h"
+#include "platform/qt/frame_widget.h"
 #include "platform/qt/widget_factory.h"
 
 namespace pmqt {
@@ -216,6 +217,7 @@ void WindowMirror::syncTopLevelGeometry(View& view, const WindowSnapshot& window
         return;
     QRect target = ToQtRect(window.rect, window.parentCy).translated(screenOrigin());
     bool resized = widget.size() != target.size();
+    KeepSizable(widget, window, target.size());
     if (widget.geometry() != target)
         widget.setGeometry(target);
     if (resized)

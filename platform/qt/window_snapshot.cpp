@@ -55,6 +55,7 @@ void takeControlState(const pm::Window& w, WindowSnapshot* s)
     if (auto* frame = dynamic_cast<const pm::FrameState*>(w.control.get())) {
         s->icon = frame->icon;
         s->isDialog = frame->isDialog;
+        s->frameFlags = frame->frameFlags;
     } else if (auto* button = dynamic_cast<const pm::ButtonState*>(w.control.get())) {
         s->check = button->check;
         s->hilited = button->hilited;

@@ -53,6 +53,7 @@ struct WindowSnapshot {
     std::string title;           // the title bar's text, else the frame's own
     HPOINTER icon = 0;
     bool isDialog = false;
+    ULONG frameFlags = 0;        // FCF_*: which frame controls the window manager draws
 
     // Buttons.
     USHORT check = 0;

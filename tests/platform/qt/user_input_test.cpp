@@ -46,7 +46,7 @@ protected:
         QtSession::SetUp();
         MessageRecorder::registerClass(thread.hab());
         frame = makeFrame("Input", 100, 100, 400, 300, &client, MessageRecorder::kClassName,
-                          FCF_TITLEBAR | FCF_MENU, PmRegisterResourceModule(&kModule), kMenuId);
+                          FCF_TITLEBAR | FCF_MENU | FCF_SIZEBORDER, PmRegisterResourceModule(&kModule), kMenuId);
         ASSERT_NE(client, 0u);
         WinSetWindowPtr(client, QWL_USER, &recorder);
         recorder.only({WM_COMMAND, WM_CLOSE});
@@ -142,7 +142,8 @@ TEST_F(UserInput, KeysGoToTheModelsFocusWindowNotToQt)
     press(*widgetOf(client), Qt::Key_Space, Qt::NoModifier, " ");  // whichever widget Qt offers it to
 
     QMSG msg{};
-    ASSERT_TRUE(queued(ok, WM_CHAR, &msg));
+    // Posted for the focus window, which it reaches when taken from the queue.
+    ASSERT_TRUE(queued(ok, PMM_KEY, &msg));
     EXPECT_EQ(SHORT1FROMMP(msg.mp2), ' ');
     EXPECT_EQ(SHORT2FROMMP(msg.mp2), VK_SPACE);
     EXPECT_FALSE(qtClicked);

@@ -247,6 +247,40 @@ TEST_F(WindowMirror, FramesReadAsWindowsAndDialogsAsDialogs)
     WinDestroyWindow(dialog);
 }
 
+TEST_F(WindowMirror, TheWindowManagerDrawsTheFrameControlsAskedFor)
+{
+    struct Case {
+        const char* what;
+        ULONG frameFlags;
+        Qt::WindowFlags present;
+        Qt::WindowFlags absent;
+        bool sizable;
+    };
+    const Case cases[] = {
+        {"standard window", FCF_STANDARD,
+         Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+             Qt::WindowMaximizeButtonHint,
+         Qt::FramelessWindowHint, true},
+        {"message box", FCF_TITLEBAR | FCF_SYSMENU, Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+         Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint, false},
+        {"no title bar", 0, Qt::FramelessWindowHint, Qt::WindowTitleHint, false},
+    };
+    for (const Case& c : cases) {
+        ULONG flags = c.frameFlags & ~(FCF_MENU | FCF_ICON | FCF_ACCELTABLE);  // no resources here
+        HWND made = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, nullptr, c.what, 0, 0, 0, nullptr);
+        ASSERT_NE(made, 0u) << c.what;
+        WinSetWindowPos(made, 0, 10, 10, 300, 100, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+        QWidget* shown = widgetOf(made);
+        EXPECT_EQ(shown->windowFlags() & c.present, c.present) << c.what;
+        EXPECT_EQ(shown->windowFlags() & c.absent, Qt::WindowFlags()) << c.what;
+        EXPECT_EQ(shown->minimumSize() != shown->maximumSize(), c.sizable) << c.what;
+        EXPECT_EQ(shown->size(), QSize(300, 100)) << c.what;
+        WinSetWindowPos(made, 0, 0, 0, 320, 120, SWP_SIZE);  // the program may still size it
+        EXPECT_EQ(shown->size(), QSize(320, 120)) << c.what;
+        WinDestroyWindow(made);
+    }
+}
+
 TEST_F(WindowMirror, TheFocusGivenWhileHiddenArrivesWhenShown)
 {
     WinShowWindow(frame, FALSE);
