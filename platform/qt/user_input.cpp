@@ -94,10 +94,9 @@ bool UserInput::keyPressed(QWidget& widget, const QKeyEvent& event)
     HWND hwnd = WindowMirror::windowOf(&widget);
     if (!hwnd || IsMenuWidget(&widget))
         return false;
-    if (auto message = TranslateKeyPress(event)) {
-        HWND focus = WinQueryFocus(HWND_DESKTOP);
-        WinPostMsg(focus ? focus : hwnd, WM_CHAR, message->mp1, message->mp2);
-    }
+    // Routed when handled, so a key typed after Tab reaches the next field.
+    if (auto message = TranslateKeyPress(event))
+        PmPostKey(hwnd, message->mp1, message->mp2);
     return true;
 }
 
