@@ -49,6 +49,13 @@ std::vector<Scene> Scenes()
              return frame;
          },
          [](User& user, HWND frame) { user.chooseMenuItem(frame, IDM_DESCON); }},
+        {"dialog-200-software-entry.png",
+         [](User& user) {
+             // Change on the selected row: the dialog filled in with its entry.
+             WinPostMsg(detailsView(), PMM_CNRSELECT, MPFROMLONG(0), 0);
+             return openDialog(user, IDM_CHANGE, DLG_SOFTWARE_ENTRY);
+         },
+         cancel},
         {"dialog-700-sort.png",
          [](User& user) { return openDialog(user, IDM_SORT, DLG_SORT); },
          cancel},
