@@ -11,6 +11,7 @@
 #include "platform/pm/frame.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
+#include "platform/qt/entry_field_widgets.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/window_mirror.h"
 
@@ -45,6 +46,8 @@ USHORT stateOf(const WindowSnapshot& window)
 
 bool IsMenuWidget(const QWidget* widget)
 {
+    if (widget && widget->window()->windowType() == Qt::Popup)
+        return true;  // a combo box's open list, like a menu
     for (; widget; widget = widget->parentWidget())
         if (qobject_cast<const QMenu*>(widget) || qobject_cast<const QMenuBar*>(widget))
             return true;
@@ -94,6 +97,8 @@ bool UserInput::keyPressed(QWidget& widget, const QKeyEvent& event)
     HWND hwnd = WindowMirror::windowOf(&widget);
     if (!hwnd || IsMenuWidget(&widget))
         return false;
+    if (TakeClipboardKey(mirror_.widgetOf(WinQueryFocus(HWND_DESKTOP)), event))
+        return true;
     // Routed when handled, so a key typed after Tab reaches the next field.
     if (auto message = TranslateKeyPress(event))
         PmPostKey(hwnd, message->mp1, message->mp2);

@@ -49,8 +49,8 @@ private:
     int lastMouseType_ = 0;
 };
 
-// Whether a widget is, or is inside, a menu bar or drop-down menu, which
-// handle their own keys and clicks.
+// Whether a widget is, or is inside, a menu bar, a drop-down menu or another
+// popup (a combo box's open list), which handle their own keys and clicks.
 bool IsMenuWidget(const QWidget* widget);
 
 }  // namespace pmqt

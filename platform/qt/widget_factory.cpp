@@ -4,9 +4,13 @@
 #include <QLabel>
 
 #include "platform/qt/button_widgets.h"
+#include "platform/qt/combo_box_widgets.h"
 #include "platform/qt/container_view.h"
+#include "platform/qt/entry_field_widgets.h"
 #include "platform/qt/frame_widget.h"
+#include "platform/qt/list_box_widgets.h"
 #include "platform/qt/menu_bar_widget.h"
+#include "platform/qt/spin_button_widgets.h"
 #include "platform/qt/static_widgets.h"
 
 namespace pmqt {
@@ -34,6 +38,14 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
         return new ModelRadioButton(window.hwnd, parent);
     case ViewKind::Container:
         return CreateContainerView(window.hwnd, parent);
+    case ViewKind::EntryField:
+        return new ModelEntryField(window.hwnd, parent);
+    case ViewKind::SpinButton:
+        return new ModelSpinButton(window.hwnd, parent);
+    case ViewKind::ComboBox:
+        return new ModelComboBox(window.hwnd, parent);
+    case ViewKind::ListBox:
+        return new ModelListBox(window.hwnd, parent);
     case ViewKind::LeftPane:
     case ViewKind::RightPane:
         return nullptr;  // the container's view has them; the mirror adopts them
@@ -52,6 +64,10 @@ Qt::FocusPolicy focusPolicyOf(ViewKind kind)
     case ViewKind::PushButton:
     case ViewKind::CheckBox:
     case ViewKind::RadioButton:
+    case ViewKind::EntryField:
+    case ViewKind::SpinButton:
+    case ViewKind::ComboBox:
+    case ViewKind::ListBox:
         return Qt::TabFocus;
     default:
         return Qt::NoFocus;
@@ -113,6 +129,18 @@ void SyncContent(QWidget& widget, const WindowSnapshot& window)
         break;
     case ViewKind::Container:
         SyncContainerView(widget);
+        break;
+    case ViewKind::EntryField:
+        static_cast<ModelEntryField&>(widget).sync(window);
+        break;
+    case ViewKind::SpinButton:
+        static_cast<ModelSpinButton&>(widget).sync(window);
+        break;
+    case ViewKind::ComboBox:
+        static_cast<ModelComboBox&>(widget).sync();
+        break;
+    case ViewKind::ListBox:
+        static_cast<ModelListBox&>(widget).sync();
         break;
     default:
         break;

@@ -83,6 +83,14 @@ ViewKind KindOf(const std::string& className, ULONG style)
         return ViewKind::LeftPane;
     if (className == WC_CNR_RIGHTPANE)
         return ViewKind::RightPane;
+    if (className == WC_ENTRYFIELD)
+        return ViewKind::EntryField;
+    if (className == WC_SPINBUTTON)
+        return ViewKind::SpinButton;
+    if (className == WC_COMBOBOX)
+        return ViewKind::ComboBox;
+    if (className == WC_LISTBOX)
+        return ViewKind::ListBox;
     if (className == WC_STATIC) {
         switch (style & SS_TYPEMASK) {
         case SS_GROUPBOX:

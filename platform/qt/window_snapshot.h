@@ -26,6 +26,10 @@ enum class ViewKind {
     Container,    // ContainerView: the details view with its two panes
     LeftPane,     // a container's record areas: the panes its view already has
     RightPane,
+    EntryField,   // ModelEntryField (QLineEdit)
+    SpinButton,   // ModelSpinButton (a spin box frame with arrows)
+    ComboBox,     // ModelComboBox: a QComboBox along the top of the model's rectangle
+    ListBox,      // ModelListBox (QListWidget)
     Plain,        // QWidget: clients and classes without a widget of their own
 };
 
