@@ -54,8 +54,11 @@ struct Reading {
     std::vector<char> value;  // ParseKeywordLine's buffer, grown to the longest keyword line
 };
 
-// The next line, or the step that the end of the file (or a read error) means here.
+// The next line; false at the end of the file or on a read error.
 bool NextLine(Reading& r) { return ReadLine(r.lines); }
+// What running out of lines means at a point: atEnd at the end of the file;
+// after a read error the load fails, so that an unreadable file is never
+// taken for a short one and later saved over.
 Step EndOfFile(const Reading& r, Step atEnd) { return r.lines.failed ? Step::Failed : atEnd; }
 
 ULONG KeywordOfLine(Reading& r)
