@@ -33,6 +33,16 @@ void ModelSpinButton::stepBy(int steps)
         WinPostMsg(hwnd_, PMM_USERSPIN, MPFROMLONG(steps > 0 ? TRUE : FALSE), 0);
 }
 
+QString ModelSpinButton::shownText() const
+{
+    return lineEdit()->text();
+}
+
+bool ModelSpinButton::fieldReadOnly() const
+{
+    return lineEdit()->isReadOnly();
+}
+
 QAbstractSpinBox::StepEnabled ModelSpinButton::stepEnabled() const
 {
     StepEnabled enabled = StepNone;

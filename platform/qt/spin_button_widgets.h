@@ -19,6 +19,11 @@ public:
     // Qt's step: reported to the model, never applied here.
     void stepBy(int steps) override;
 
+    // What is drawn: the field's text, whether it can be typed into, the arrows that work.
+    QString shownText() const;
+    bool fieldReadOnly() const;
+    StepEnabled arrowsEnabled() const { return stepEnabled(); }
+
 protected:
     StepEnabled stepEnabled() const override;
 
