@@ -9,6 +9,7 @@
 #include "catalog/catalog_state.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
+#include "tests/support/program/data_file_text.h"
 #include "tests/support/program/program_run.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
@@ -18,27 +19,6 @@ using namespace std::chrono_literals;
 using automation::User;
 
 namespace {
-std::string lines(std::initializer_list<std::string> all)
-{
-    std::string out;
-    for (const std::string& l : all)
-        out += l + "\r\n";
-    return out;
-}
-
-std::string padded(std::string text, size_t width)
-{
-    text.resize(std::max(width, text.size()), ' ');
-    return text;
-}
-
-std::string entryLines(const std::string& name, const std::string& version, const std::string& letters, int disks,
-                       const std::string& install, const std::string& run, const std::string& comment)
-{
-    return lines({"%SOFTWARE", padded(padded(name, 31) + version, 46) + letters + std::to_string(disks),
-                  padded(padded(install, 31) + run, 62), comment});
-}
-
 // Two disk types and two piracy classes, one software type.
 std::string header(int entries)
 {
