@@ -4,34 +4,6 @@
 
 namespace {
 
-// Steps 2, 4 and 5 of the track loop: the layout header for the track, the
-// track read into the image at the track's offset, the next track's offset.
-struct ReadSteps {
-    CopyJob& job;
-    ULONG packetLength;
-    ULONG trackBytes;
-    BYTE* place;
-
-    void fillHeader(USHORT cylinder, USHORT head)
-    {
-        TRACKLAYOUT& layout = *job.layout;
-        layout.command = TRACK_CMD_CONSECUTIVE;
-        layout.head = head;
-        layout.cylinder = cylinder;
-        layout.firstSector = 0;
-        layout.sectorCount = job.bpb.sectorsPerTrack;
-    }
-
-    APIRET issueRequest()
-    {
-        ULONG parameterLength = packetLength;
-        ULONG dataLength = trackBytes;
-        return DosDevIOCtl(job.readHandle, IOCTL_DISK, DSK_READTRACK, job.layout, packetLength,
-                           &parameterLength, place, trackBytes, &dataLength);
-    }
-
-    void advance() { place += trackBytes; }
-};
 
 APIRET AllocateImage(CopyJob& job)
 {
@@ -69,9 +41,7 @@ APIRET ReadBody(WorkerRun& run)
     if (APIRET rc = AllocateLayout(job, packetLength))
         return rc;
     // 4. Every track.
-    ReadSteps steps{job, packetLength,
-                    ULONG{job.bpb.sectorsPerTrack} * job.bpb.bytesPerSector,
-                    static_cast<BYTE*>(job.image)};
+    TrackTransferSteps steps(run, DSK_READTRACK);
     return RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
 }
 

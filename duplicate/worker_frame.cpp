@@ -111,3 +111,31 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
     job.finished = 1;
     WinPostMsg(progressDialog, facts.doneMessage, MPFROMLONG(rc), MPVOID);
 }
+
+TrackTransferSteps::TrackTransferSteps(WorkerRun& run, ULONG function)
+    : job(run.job),
+      drive(run.drive),
+      function(function),
+      packetLength(4 * ULONG{run.job.bpb.sectorsPerTrack} + 9),
+      trackBytes(ULONG{run.job.bpb.sectorsPerTrack} * run.job.bpb.bytesPerSector),
+      place(static_cast<BYTE*>(run.job.image))
+{
+}
+
+void TrackTransferSteps::fillHeader(USHORT cylinder, USHORT head)
+{
+    TRACKLAYOUT& layout = *job.layout;
+    layout.command = TRACK_CMD_CONSECUTIVE;
+    layout.head = head;
+    layout.cylinder = cylinder;
+    layout.firstSector = 0;
+    layout.sectorCount = job.bpb.sectorsPerTrack;
+}
+
+APIRET TrackTransferSteps::issueRequest()
+{
+    ULONG parameterLength = packetLength;
+    ULONG dataLength = trackBytes;
+    return DosDevIOCtl(drive, IOCTL_DISK, function, job.layout, packetLength, &parameterLength, place, trackBytes,
+                       &dataLength);
+}

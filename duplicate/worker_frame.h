@@ -35,6 +35,23 @@ APIRET QueryMediumParameters(HFILE drive, BIOSPARAMETERBLOCK& bpb);
 // otherwise, before any track.
 APIRET CheckLoopFitsImage(const BIOSPARAMETERBLOCK& bpb);
 
+// The track steps the read and the write share: the layout packet's header
+// for the track, one whole-track request (DSK_READTRACK or DSK_WRITETRACK) at
+// the track's place in the image, then the next track's place.
+struct TrackTransferSteps {
+    CopyJob& job;
+    HFILE drive;
+    ULONG function;
+    ULONG packetLength;  // 4 x sectors per track + 9
+    ULONG trackBytes;    // sectors per track x bytes per sector
+    BYTE* place;         // the track's offset in the image
+
+    TrackTransferSteps(WorkerRun& run, ULONG function);
+    void fillHeader(USHORT cylinder, USHORT head);
+    APIRET issueRequest();
+    void advance() { place += trackBytes; }
+};
+
 bool StopRequested();
 void PostProgress(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders);
 

@@ -4,32 +4,6 @@
 
 namespace {
 
-struct WriteSteps {
-    CopyJob& job;
-    ULONG packetLength;
-    ULONG trackBytes;
-    BYTE* place;
-
-    void fillHeader(USHORT cylinder, USHORT head)
-    {
-        TRACKLAYOUT& layout = *job.layout;
-        layout.command = TRACK_CMD_CONSECUTIVE;
-        layout.head = head;
-        layout.cylinder = cylinder;
-        layout.firstSector = 0;
-        layout.sectorCount = job.bpb.sectorsPerTrack;
-    }
-
-    APIRET issueRequest()
-    {
-        ULONG parameterLength = packetLength;
-        ULONG dataLength = trackBytes;
-        return DosDevIOCtl(job.writeHandle, IOCTL_DISK, DSK_WRITETRACK, job.layout, packetLength,
-                           &parameterLength, place, trackBytes, &dataLength);
-    }
-
-    void advance() { place += trackBytes; }
-};
 
 // The five fields the copy depends on; the rest (media descriptor, FAT
 // layout ...) may differ.
@@ -53,10 +27,7 @@ APIRET WriteBody(WorkerRun& run)
     if (APIRET rc = CheckLoopFitsImage(job.bpb))
         return rc;
     // 3. Every track, with the layout the read built.
-    const ULONG packetLength = 4 * ULONG{job.bpb.sectorsPerTrack} + 9;
-    WriteSteps steps{job, packetLength,
-                     ULONG{job.bpb.sectorsPerTrack} * job.bpb.bytesPerSector,
-                     static_cast<BYTE*>(job.image)};
+    TrackTransferSteps steps(run, DSK_WRITETRACK);
     return RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
 }
 
