@@ -8,6 +8,7 @@
 #include "platform/pm/controls/menu.h"
 #include "platform/pm/controls/spin_button.h"
 #include "platform/pm/controls/static.h"
+#include "platform/pm/controls/value_set.h"
 #include "platform/pm/frame.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/window_classes.h"
@@ -32,6 +33,7 @@ constexpr BuiltinClass kBuiltinClasses[] = {
     {WC_SPINBUTTON, SpinButtonWndProc, 0, 0},
     {WC_COMBOBOX, ComboBoxWndProc, 0, 0},
     {WC_LISTBOX, ListBoxWndProc, 0, 0},
+    {WC_VALUESET, ValueSetWndProc, 0, 0},
     {WC_CONTAINER, ContainerWndProc, 0, 0},
     {WC_CNR_LEFTPANE, ContainerPaneWndProc, 0, 0},
     {WC_CNR_RIGHTPANE, ContainerPaneWndProc, 0, 0},

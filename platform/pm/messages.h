@@ -157,6 +157,14 @@ constexpr USHORT SPBN_DOWNARROW = 0x020B;
 constexpr USHORT SPBN_ENDSPIN = 0x020C;
 constexpr USHORT SPBN_CHANGE = 0x020D;
 
+// Value-set messages and notifications; items are named by (row, column), counted from 1.
+constexpr ULONG VM_QUERYITEM = 0x0370;          // mp1 (row, column) -> the item's value
+constexpr ULONG VM_QUERYSELECTEDITEM = 0x0371;  // -> (row, column) of the selected item
+constexpr ULONG VM_SELECTITEM = 0x0372;         // mp1 (row, column)
+constexpr ULONG VM_SETITEM = 0x0373;            // mp1 (row, column), mp2 the value (a colour index with VS_COLORINDEX)
+constexpr USHORT VN_SELECT = 120;               // mp2 of WM_CONTROL: (row, column)
+constexpr USHORT VN_ENTER = 121;
+
 // Help-manager messages.
 constexpr ULONG HM_DISPLAY_HELP = 0x0222;     // mp1 panel id, mp2 HM_RESOURCEID / HM_PANELNAME
 constexpr ULONG HM_HELP_CONTENTS = 0x0223;
@@ -179,5 +187,5 @@ constexpr ULONG PMM_MENUSELECT = 0x0F06; // the user chose an item of this menu:
 constexpr ULONG PMM_KEY = 0x0F07;        // a key (WM_CHAR's mp1, mp2) for whichever window has the focus when it is taken
 constexpr ULONG PMM_USERSETSEL = 0x0F10; // the user clicked or dragged in this entry field: mp1 (anchor, cursor)
 constexpr ULONG PMM_USERPASTE = 0x0F11;  // the user pasted into this entry field; the text waits in its paste box
-constexpr ULONG PMM_USERITEM = 0x0F12;   // the user chose item mp1 of this list or combo box: mp2 1 for a double click
+constexpr ULONG PMM_USERITEM = 0x0F12;   // the user chose item mp1 of this list or combo box (value set: mp1 (row, column)): mp2 1 for a double click
 constexpr ULONG PMM_USERSPIN = 0x0F13;   // the user pressed an arrow of this spin button: mp1 TRUE up, FALSE down
