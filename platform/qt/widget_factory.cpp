@@ -12,6 +12,7 @@
 #include "platform/qt/menu_bar_widget.h"
 #include "platform/qt/spin_button_widgets.h"
 #include "platform/qt/static_widgets.h"
+#include "platform/qt/value_set_widgets.h"
 
 namespace pmqt {
 
@@ -46,6 +47,8 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
         return new ModelComboBox(window.hwnd, parent);
     case ViewKind::ListBox:
         return new ModelListBox(window.hwnd, parent);
+    case ViewKind::ValueSet:
+        return new ModelValueSet(window.hwnd, parent);
     case ViewKind::LeftPane:
     case ViewKind::RightPane:
         return nullptr;  // the container's view has them; the mirror adopts them
@@ -68,6 +71,7 @@ Qt::FocusPolicy focusPolicyOf(ViewKind kind)
     case ViewKind::SpinButton:
     case ViewKind::ComboBox:
     case ViewKind::ListBox:
+    case ViewKind::ValueSet:
         return Qt::TabFocus;
     default:
         return Qt::NoFocus;
@@ -141,6 +145,9 @@ void SyncContent(QWidget& widget, const WindowSnapshot& window)
         break;
     case ViewKind::ListBox:
         static_cast<ModelListBox&>(widget).sync();
+        break;
+    case ViewKind::ValueSet:
+        static_cast<ModelValueSet&>(widget).sync(window);
         break;
     default:
         break;

@@ -91,6 +91,8 @@ ViewKind KindOf(const std::string& className, ULONG style)
         return ViewKind::ComboBox;
     if (className == WC_LISTBOX)
         return ViewKind::ListBox;
+    if (className == WC_VALUESET)
+        return ViewKind::ValueSet;
     if (className == WC_STATIC) {
         switch (style & SS_TYPEMASK) {
         case SS_GROUPBOX:

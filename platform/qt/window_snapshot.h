@@ -30,6 +30,7 @@ enum class ViewKind {
     SpinButton,   // ModelSpinButton (a spin box frame with arrows)
     ComboBox,     // ModelComboBox: a QComboBox along the top of the model's rectangle
     ListBox,      // ModelListBox (QListWidget)
+    ValueSet,     // ModelValueSet: a grid of colour patches
     Plain,        // QWidget: clients and classes without a widget of their own
 };
 
