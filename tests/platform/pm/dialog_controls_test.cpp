@@ -1,6 +1,6 @@
-// The software entry dialog's template with the real controls: every item
-// made with its class, Tab through the tab stops in template order, and the
-// whole dialog filled from the keyboard alone.
+// The program's dialog templates with the real controls: every item made
+// with its class, Tab through the tab stops in template order, and the
+// software entry dialog filled from the keyboard alone.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -246,4 +246,58 @@ TEST_F(SoftwareEntryTemplate, TheDialogIsFilledFromTheKeyboardAlone)
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->dismissed);
     EXPECT_EQ(frame->dialogResult, DID_OK);
+}
+
+// Every dialog of the program, with whatever controls it has.
+TEST(ProgramDialogs, EveryItemIsMadeAndTabWalksTheEnabledTabStops)
+{
+    Watchdog watchdog{30s, "program dialogs test"};
+    PmThread thread;
+    for (const DialogResource& resource : BrinekegResources().dialogs) {
+        HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, programResources(), resource.id, nullptr);
+        ASSERT_NE(dialog, 0u) << "dialog " << resource.id;
+        std::vector<USHORT> stops;
+        for (const DialogItemResource& item : resource.items) {
+            HWND made = WinWindowFromID(dialog, static_cast<USHORT>(item.id));
+            if (item.id != -1) {
+                ASSERT_NE(made, 0u) << "dialog " << resource.id << ", item " << item.id;
+                EXPECT_EQ(classOf(made), item.className) << "dialog " << resource.id << ", item " << item.id;
+            }
+            if ((item.style & WS_TABSTOP) && (item.style & WS_VISIBLE) && !(item.style & WS_DISABLED))
+                stops.push_back(static_cast<USHORT>(item.id));
+        }
+        if (!stops.empty()) {
+            EXPECT_EQ(focusId(), stops.front()) << "dialog " << resource.id;
+            std::vector<USHORT> walked;
+            for (std::size_t i = 0; i < stops.size(); ++i) {
+                walked.push_back(focusId());
+                pressKey(VK_TAB);
+            }
+            EXPECT_EQ(walked, stops) << "dialog " << resource.id;
+            EXPECT_EQ(focusId(), stops.front()) << "dialog " << resource.id << ": round to the first";
+        }
+        WinDestroyWindow(dialog);
+    }
+}
+
+TEST(ProgramDialogs, TheColourGridsAreTwoRowsOfEight)
+{
+    Watchdog watchdog{30s, "colours dialog test"};
+    PmThread thread;
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, programResources(), DLG_COLORS, nullptr);
+    ASSERT_NE(dialog, 0u);
+    for (USHORT grid : {COLOR_FOREGROUND, COLOR_BACKGROUND}) {
+        EXPECT_EQ(WinSendDlgItemMsg(dialog, grid, VM_SETITEM, MPFROM2SHORT(2, 8), MPFROMLONG(15)), TRUE);
+        EXPECT_EQ(WinSendDlgItemMsg(dialog, grid, VM_SETITEM, MPFROM2SHORT(3, 1), MPFROMLONG(0)), FALSE);
+        EXPECT_EQ(WinSendDlgItemMsg(dialog, grid, VM_SETITEM, MPFROM2SHORT(1, 9), MPFROMLONG(0)), FALSE);
+    }
+    // The cursor keys move within a grid; Tab leaves it.
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, COLOR_FOREGROUND));
+    pressKey(VK_RIGHT);
+    pressKey(VK_DOWN);
+    EXPECT_EQ(focusId(), COLOR_FOREGROUND);
+    EXPECT_EQ(WinSendDlgItemMsg(dialog, COLOR_FOREGROUND, VM_QUERYSELECTEDITEM, 0, 0), MRFROM2SHORT(2, 2));
+    pressKey(VK_TAB);
+    EXPECT_EQ(focusId(), COLOR_BACKGROUND);
+    WinDestroyWindow(dialog);
 }
