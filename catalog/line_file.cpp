@@ -1,66 +1,148 @@
 #include "catalog/line_file.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
-constexpr std::size_t READ_BUFFER_SIZE = 64 * 1024;
+
+// Read in large pieces: a line is found with one memchr over bytes already
+// in memory, and handed out where it lies, without a copy.
+constexpr std::size_t READ_SIZE = 256 * 1024;
+
+// Moves the bytes not yet handed out to the front and makes room for at
+// least READ_SIZE more and a NUL; FALSE when memory runs out.
+bool MakeRoom(LineFile& lines)
+{
+    const std::size_t kept = lines.end - lines.start;
+    if (lines.start > 0) {
+        std::memmove(lines.buffer, lines.buffer + lines.start, kept);
+        lines.start = 0;
+        lines.end = kept;
+    }
+    const std::size_t needed = kept + READ_SIZE + 1;
+    if (needed > lines.capacity) {
+        std::size_t capacity = lines.capacity ? lines.capacity : 2 * READ_SIZE;
+        while (capacity < needed) {
+            capacity *= 2;
+        }
+        char* grown = static_cast<char*>(std::realloc(lines.buffer, capacity));
+        if (!grown) {
+            return false;
+        }
+        lines.buffer = grown;
+        lines.capacity = capacity;
+    }
+    return true;
 }
+
+// Reads more of the file after the bytes kept; false on a read error (or
+// when memory runs out), atEnd at the end of the file.
+bool Fill(LineFile& lines)
+{
+    if (!MakeRoom(lines)) {
+        return false;
+    }
+    for (;;) {
+        const ssize_t got = ::read(lines.fd, lines.buffer + lines.end, lines.capacity - 1 - lines.end);
+        if (got > 0) {
+            lines.end += static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0) {
+            lines.atEnd = true;
+            return true;
+        }
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// Hands out the bytes from start up to `to` (a line feed, or the end of the
+// last line) as the current line.
+void TakeLine(LineFile& lines, std::size_t to, bool lineFeed)
+{
+    char* text = lines.buffer + lines.start;
+    std::size_t length = to - lines.start;
+    if (lineFeed && length > 0 && text[length - 1] == '\r') {
+        --length;
+    }
+    text[length] = '\0';
+    lines.text = text;
+    // A NUL byte inside ends the line as text, as it would for any C string.
+    lines.length = strnlen(text, length);
+    lines.start = lineFeed ? to + 1 : to;
+    lines.scanned = 0;
+}
+
+}  // namespace
 
 LineFile::~LineFile()
 {
     CloseLineFile(*this);
-    std::free(text);
+    std::free(buffer);
 }
 
 BOOL OpenLineFile(LineFile& lines, PCSZ path)
 {
     CloseLineFile(lines);
     lines.failed = FALSE;
+    lines.start = lines.scanned = lines.end = 0;
+    lines.atEnd = false;
+    lines.text = nullptr;
+    lines.length = 0;
     // Only a plain file can be a data file: a directory has no lines, a
     // device or a pipe may never end (or, opened, never answer).
     struct stat info {};
     if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
         return FALSE;
     }
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return FALSE;
     }
-    std::setvbuf(file, nullptr, _IOFBF, READ_BUFFER_SIZE);
-    lines.file = file;
+    lines.fd = fd;
     return TRUE;
 }
 
 BOOL ReadLine(LineFile& lines)
 {
-    if (!lines.file) {
+    if (lines.fd < 0 || lines.failed) {
         return FALSE;
     }
-    const ssize_t got = getline(&lines.text, &lines.capacity, lines.file);
-    if (got < 0) {
-        lines.failed = std::ferror(lines.file) ? TRUE : FALSE;
-        return FALSE;
-    }
-    std::size_t length = static_cast<std::size_t>(got);
-    if (length > 0 && lines.text[length - 1] == '\n') {
-        --length;
-        if (length > 0 && lines.text[length - 1] == '\r') {
-            --length;
+    for (;;) {
+        const std::size_t from = lines.start + lines.scanned;
+        if (from < lines.end) {
+            const void* lineFeed = std::memchr(lines.buffer + from, '\n', lines.end - from);
+            if (lineFeed) {
+                TakeLine(lines, static_cast<std::size_t>(static_cast<const char*>(lineFeed) - lines.buffer), true);
+                return TRUE;
+            }
+        }
+        lines.scanned = lines.end - lines.start;
+        if (lines.atEnd) {
+            if (lines.start == lines.end) {
+                return FALSE;
+            }
+            TakeLine(lines, lines.end, false);  // the last line has no line end
+            return TRUE;
+        }
+        if (!Fill(lines)) {
+            lines.failed = TRUE;
+            return FALSE;
         }
     }
-    lines.text[length] = '\0';
-    // A NUL byte inside ends the line as text, as it would for any C string.
-    lines.length = std::strlen(lines.text);
-    return TRUE;
 }
 
 void CloseLineFile(LineFile& lines)
 {
-    if (lines.file) {
-        std::fclose(lines.file);
-        lines.file = nullptr;
+    if (lines.fd >= 0) {
+        ::close(lines.fd);
+        lines.fd = -1;
     }
 }

@@ -3,15 +3,19 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 
 #include "platform/pm/types.h"
 
 struct LineFile {
-    std::FILE* file = nullptr;
+    int fd = -1;
+    char* buffer = nullptr;    // lines as read from the file, the current one NUL-terminated in place
+    std::size_t capacity = 0;  // bytes of buffer
+    std::size_t start = 0;     // the first byte not yet handed out as a line
+    std::size_t scanned = 0;   // bytes from start on known to hold no line feed
+    std::size_t end = 0;       // one past the last byte read
+    bool atEnd = false;        // the file has no more bytes
     char* text = nullptr;      // the current line, NUL-terminated; a NUL byte in it ends it as text
     std::size_t length = 0;    // of text, up to its first NUL
-    std::size_t capacity = 0;  // bytes of text's buffer
     BOOL failed = FALSE;       // reading stopped on an error, not at the end of the file
 
     LineFile() = default;
@@ -22,7 +26,7 @@ struct LineFile {
 
 // FALSE when path cannot be opened for reading or is no plain file.
 BOOL OpenLineFile(LineFile& lines, PCSZ path);
-// The next line into lines.text; FALSE at the end of the file or on a read
-// error (lines.failed tells which).
+// The next line into lines.text, valid until the next call; FALSE at the end
+// of the file or on a read error (lines.failed tells which).
 BOOL ReadLine(LineFile& lines);
 void CloseLineFile(LineFile& lines);
