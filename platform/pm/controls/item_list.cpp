@@ -248,14 +248,15 @@ bool ItemList_Char(HWND hwnd, const ListControl& control, MPARAM mp1, MPARAM mp2
     const bool letter = !(flags & KC_VIRTUALKEY) && (flags & KC_CHAR) && ch > ' ';
     if (!isMovementKey(key) && !letter)
         return false;
-    bool used = isMovementKey(key);  // the list's even when it is empty or at its end
+    // The list's even when it is empty, at its end, or no item starts with the
+    // letter: a plain letter never reaches a dialog as a mnemonic from here.
+    const bool used = true;
     modify(hwnd, control, FALSE, [&](ItemList& list) -> Outcome {
         if (list.items.empty())
             return {FALSE};
         const SHORT target = letter ? itemStartingWith(list, ch) : keyTarget(list, key);
         if (target == LIT_NONE)
             return {FALSE};
-        used = true;
         return select(list, target);
     });
     return used;

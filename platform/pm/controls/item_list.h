@@ -37,7 +37,8 @@ MRESULT ItemList_QueryItemTextLength(HWND hwnd, const ListControl& control, SHOR
 MRESULT ItemList_QueryItemCount(HWND hwnd, const ListControl& control);
 
 // Up, Down, Home and End move the selection without wrapping; a letter
-// selects the next item that starts with it. True when the key was used.
+// selects the next item that starts with it. True when the key was the
+// list's (those keys and every plain letter); others go on to the owner.
 bool ItemList_Char(HWND hwnd, const ListControl& control, MPARAM mp1, MPARAM mp2);
 
 // The user chose item `index` with the pointer (PMM_USERITEM); false when the

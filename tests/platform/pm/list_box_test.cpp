@@ -229,13 +229,13 @@ TEST_P(SharedList, KeysMoveTheSelectionWithinTheList)
                   TRUE);
         EXPECT_EQ(selection(list), s.selected) << "key " << s.key << " char " << (s.ch ? s.ch : ' ');
     }
-    // A letter no item starts with, and the dialog's keys, are the owner's.
+    // A letter no item starts with is still the list's, so it presses no
+    // button by its mnemonic; the dialog's keys and Alt chords go on.
     recorder.clear();
-    WinSendMsg(list, WM_CHAR, charFlags(KC_CHAR), MPFROM2SHORT('z', 0));
+    EXPECT_EQ(WinSendMsg(list, WM_CHAR, charFlags(KC_CHAR), MPFROM2SHORT('z', 0)), TRUE);
     key(list, VK_TAB);
     WinSendMsg(list, WM_CHAR, charFlags(KC_CHAR | KC_ALT), MPFROM2SHORT('c', 0));
     EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{
-                                       {owner, WM_CHAR, charFlags(KC_CHAR), MPFROM2SHORT('z', 0)},
                                        {owner, WM_CHAR, charFlags(KC_VIRTUALKEY), MPFROM2SHORT(0, VK_TAB)},
                                        {owner, WM_CHAR, charFlags(KC_CHAR | KC_ALT), MPFROM2SHORT('c', 0)},
                                    }));
