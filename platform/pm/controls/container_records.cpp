@@ -77,13 +77,22 @@ struct SortOrder {
     bool operator()(PRECORDCORE a, PRECORDCORE b) const { return compare(a, b, user) < 0; }
 };
 
+// Sorts stably. Records that are in order already (as a saved file gives
+// them) cost one comparison each: a stable sort would leave them as they are.
+void stableSort(std::vector<PRECORDCORE>& records, SortOrder order)
+{
+    if (std::is_sorted(records.begin(), records.end(), order))
+        return;
+    std::stable_sort(records.begin(), records.end(), order);
+}
+
 // Places a batch among the records already in order: the batch is sorted
 // stably first, then each goes after the last record that is not greater
 // than it, so equal records keep the order they were inserted in.
 std::vector<PRECORDCORE> sortedInsertion(const std::vector<PRECORDCORE>& existing,
                                          std::vector<PRECORDCORE>& batch, SortOrder order)
 {
-    std::stable_sort(batch.begin(), batch.end(), order);
+    stableSort(batch, order);
     if (existing.empty())
         return std::move(batch);
     std::vector<PRECORDCORE> merged;
@@ -297,7 +306,7 @@ MRESULT Container_SortRecord(ContainerState& state, PFNCNRSORT compare, PVOID us
     if (!compare)
         return FALSE;
     std::vector<PRECORDCORE> records = state.records;
-    std::stable_sort(records.begin(), records.end(), SortOrder{compare, user});
+    stableSort(records, SortOrder{compare, user});
     replaceRecords(state, std::move(records));
     return TRUE;
 }
