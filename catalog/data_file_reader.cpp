@@ -70,6 +70,19 @@ ULONG KeywordOfLine(Reading& r)
     return ParseKeywordLine(r.lines.text, r.value.data(), static_cast<ULONG>(size));
 }
 
+// Whether the line is a SOFTWARE keyword line. The line as the writer puts
+// it, "%" and the keyword alone, is recognised without ParseKeywordLine's
+// copy of the value; any other line is given to it.
+bool IsSoftwareLine(Reading& r)
+{
+    PCSZ text = r.lines.text;
+    PCSZ keyword = fileKeywords[KEYWORD_SOFTWARE];
+    if (text[0] == '%' && r.lines.length == std::strlen(keyword) + 1 && CompareNoCase(text + 1, keyword) == 0) {
+        return true;
+    }
+    return KeywordOfLine(r) == KEYWORD_SOFTWARE;
+}
+
 // A decimal number as the C library reads one: leading white space and a
 // sign allowed, no digits giving 0 with *end at text; clamped to 32 bits.
 LONG DecimalAt(PCSZ text, PCSZ* end)
@@ -229,7 +242,7 @@ Step ReadHeader(Reading& r)
 // 7.1 to 7.5: the SOFTWARE line, line b, line c and the comment.
 Step ReadEntry(Reading& r, SoftwareEntry*& kept)
 {
-    if (!NextLine(r) || KeywordOfLine(r) != KEYWORD_SOFTWARE) {
+    if (!NextLine(r) || !IsSoftwareLine(r)) {
         return Step::Failed;
     }
     if (!NextLine(r)) {

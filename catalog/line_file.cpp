@@ -14,6 +14,13 @@ namespace {
 // in memory, and handed out where it lies, without a copy.
 constexpr std::size_t READ_SIZE = 256 * 1024;
 
+// The first NUL byte at or after `from`, or end.
+std::size_t FirstNul(const LineFile& lines, std::size_t from)
+{
+    const void* nul = from < lines.end ? std::memchr(lines.buffer + from, '\0', lines.end - from) : nullptr;
+    return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - lines.buffer) : lines.end;
+}
+
 // Moves the bytes not yet handed out to the front and makes room for at
 // least READ_SIZE more and a NUL; FALSE when memory runs out.
 bool MakeRoom(LineFile& lines)
@@ -21,6 +28,7 @@ bool MakeRoom(LineFile& lines)
     const std::size_t kept = lines.end - lines.start;
     if (lines.start > 0) {
         std::memmove(lines.buffer, lines.buffer + lines.start, kept);
+        lines.nul -= lines.start;
         lines.start = 0;
         lines.end = kept;
     }
@@ -50,7 +58,12 @@ bool Fill(LineFile& lines)
     for (;;) {
         const ssize_t got = ::read(lines.fd, lines.buffer + lines.end, lines.capacity - 1 - lines.end);
         if (got > 0) {
+            // NUL bytes are looked for once per piece read, not once per line.
+            const bool noNulBefore = lines.nul == lines.end;
             lines.end += static_cast<std::size_t>(got);
+            if (noNulBefore) {
+                lines.nul = FirstNul(lines, lines.nul);
+            }
             return true;
         }
         if (got == 0) {
@@ -72,12 +85,16 @@ void TakeLine(LineFile& lines, std::size_t to, bool lineFeed)
     if (lineFeed && length > 0 && text[length - 1] == '\r') {
         --length;
     }
+    // A NUL byte inside ends the line as text, as it would for any C string.
+    const std::size_t nul = lines.nul - lines.start;
+    lines.length = nul < length ? nul : length;
     text[length] = '\0';
     lines.text = text;
-    // A NUL byte inside ends the line as text, as it would for any C string.
-    lines.length = strnlen(text, length);
     lines.start = lineFeed ? to + 1 : to;
     lines.scanned = 0;
+    if (lines.nul < lines.start) {
+        lines.nul = FirstNul(lines, lines.start);
+    }
 }
 
 }  // namespace
@@ -92,7 +109,7 @@ BOOL OpenLineFile(LineFile& lines, PCSZ path)
 {
     CloseLineFile(lines);
     lines.failed = FALSE;
-    lines.start = lines.scanned = lines.end = 0;
+    lines.start = lines.scanned = lines.end = lines.nul = 0;
     lines.atEnd = false;
     lines.text = nullptr;
     lines.length = 0;

@@ -13,6 +13,7 @@ struct LineFile {
     std::size_t start = 0;     // the first byte not yet handed out as a line
     std::size_t scanned = 0;   // bytes from start on known to hold no line feed
     std::size_t end = 0;       // one past the last byte read
+    std::size_t nul = 0;       // the first NUL byte from start on, or end when there is none
     bool atEnd = false;        // the file has no more bytes
     char* text = nullptr;      // the current line, NUL-terminated; a NUL byte in it ends it as text
     std::size_t length = 0;    // of text, up to its first NUL
