@@ -204,6 +204,15 @@ BOOL WriteEntry(std::FILE* file, const SoftwareLine& a, SoftwareEntry& e)
     return std::fwrite(lines, 1, size, file) == size;
 }
 
+void PrefetchEntry(const SoftwareEntry* e)
+{
+    const char* bytes = reinterpret_cast<const char*>(e);
+    for (std::size_t at = 0; at < sizeof(SoftwareEntry); at += 64) {
+        __builtin_prefetch(bytes + at);
+    }
+    __builtin_prefetch(bytes + sizeof(SoftwareEntry) - 1);
+}
+
 // 3: the records in item order; written counts the entries. The view keeps
 // each inserted record's next-record link in item order, so only the first
 // one has to be asked for.
@@ -215,6 +224,15 @@ BOOL WriteEntries(std::FILE* file, HWND view, ULONG& written)
         return TRUE;  // no view: no records
     }
     for (PRECORDCORE r = static_cast<PRECORDCORE>(PVOIDFROMMR(first)); r; r = r->preccNextRecord) {
+        // Records in item order lie anywhere in memory: the next entry and
+        // the record after it are asked for while this entry is written.
+        if (PRECORDCORE next = r->preccNextRecord) {
+            PrefetchEntry(AsCatalogRecord(next)->entry);
+            if (PRECORDCORE afterNext = next->preccNextRecord) {
+                __builtin_prefetch(afterNext);
+                __builtin_prefetch(&AsCatalogRecord(afterNext)->entry);
+            }
+        }
         if (!WriteEntry(file, a, *AsCatalogRecord(r)->entry)) {
             return FALSE;
         }
