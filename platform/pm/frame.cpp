@@ -42,6 +42,10 @@ MRESULT frameForward(HWND frame, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 MRESULT frameSysCommand(HWND frame, MPARAM mp1)
 {
+    // A frame disabled behind a modal dialog takes no commands from its title
+    // bar until the dialog has gone.
+    if (!WinIsWindowEnabled(frame))
+        return 0;
     USHORT command = SHORT1FROMMP(mp1);
     switch (command) {
     case SC_CLOSE: {

@@ -148,3 +148,16 @@ TEST_F(Frame, UserMovesAndSizesReachTheModel)
     WinQueryWindowPos(frame, &swp);
     EXPECT_EQ((std::array<LONG, 4>{swp.x, swp.y, swp.cx, swp.cy}), (std::array<LONG, 4>{120, 90, 500, 350}));
 }
+
+TEST_F(Frame, ADisabledFrameIgnoresCloseFromItsTitleBar)
+{
+    recorder.only({WM_CLOSE});
+    WinEnableWindow(frame, FALSE);  // as behind a modal dialog
+    WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    thread.pumpPending();
+    EXPECT_TRUE(recorder.messages().empty());
+    WinEnableWindow(frame, TRUE);
+    WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    thread.pumpPending();
+    EXPECT_EQ(recorder.messages().size(), 1u);
+}
