@@ -13,7 +13,7 @@ constexpr ULONG FirstSectorBytes = 512;
 
 }  // namespace
 
-FloppyDrive::FloppyDrive(std::string devicePath) : path_(std::move(devicePath)) {}
+FloppyDrive::FloppyDrive(std::string devicePath) : BlockDeviceDrive(std::move(devicePath)) {}
 
 APIRET FloppyDrive::open()
 {
@@ -69,47 +69,12 @@ APIRET FloppyDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
     return NO_ERROR;
 }
 
-APIRET FloppyDrive::sessionGeometry(Geometry& geometry)
-{
-    if (!geometry_) {
-        BIOSPARAMETERBLOCK bpb;
-        if (APIRET rc = queryParameters(bpb))
-            return rc;
-    }
-    geometry = *geometry_;
-    return NO_ERROR;
-}
-
-APIRET FloppyDrive::readTrack(const TrackRequest& request, BYTE* data)
-{
-    Geometry g;
-    if (APIRET rc = sessionGeometry(g))
-        return rc;
-    if (APIRET rc = PlanTrackTransfer(g, request, runs_))
-        return rc;
-    return device_.readRuns(runs_, data, DiskOperation::Read);
-}
-
-APIRET FloppyDrive::writeTrack(const TrackRequest& request, const BYTE* data)
-{
-    if (device_.writeProtected())
-        return ERROR_WRITE_PROTECT;
-    Geometry g;
-    if (APIRET rc = sessionGeometry(g))
-        return rc;
-    if (APIRET rc = PlanTrackTransfer(g, request, runs_))
-        return rc;
-    return device_.writeRuns(runs_, data);
-}
-
 APIRET FloppyDrive::formatTrack(const FormatRequest& request)
 {
     if (device_.writeProtected())
         return ERROR_WRITE_PROTECT;
     Geometry g;
-    if (APIRET rc = sessionGeometry(g))
-        return rc;
-    if (APIRET rc = CheckFormatRequest(g, request))
+    if (APIRET rc = checkFormat(request, g))
         return rc;
     if (!formatting_) {
         if (ioctl(device_.fd(), FDFMTBEG) != 0)

@@ -1,17 +1,14 @@
 // A diskette drive on the Linux floppy driver (/dev/fd0 ...).
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/dos/drives/block_device.h"
-#include "platform/dos/drives/drive.h"
+#include "platform/dos/drives/block_device_drive.h"
 #include "platform/dos/drives/floppy_geometry.h"
 
 namespace dos::drives {
 
-class FloppyDrive : public Drive {
+class FloppyDrive : public BlockDeviceDrive {
 public:
     explicit FloppyDrive(std::string devicePath);
 
@@ -23,8 +20,6 @@ public:
     APIRET queryParameters(BIOSPARAMETERBLOCK& bpb) override;
     // FDSETPRM: the driver keeps the geometry until the disk is changed.
     APIRET setParameters(const BIOSPARAMETERBLOCK& bpb) override;
-    APIRET readTrack(const TrackRequest& request, BYTE* data) override;
-    APIRET writeTrack(const TrackRequest& request, const BYTE* data) override;
     // FDFMTBEG before the first track of an open, FDFMTTRK for the track, then
     // the track read back; FDFMTEND when the drive is closed. The driver
     // numbers the sectors itself, so the ids must be 1 to n.
@@ -32,14 +27,8 @@ public:
     std::string describe() const override;
 
 private:
-    APIRET sessionGeometry(Geometry& geometry);
-
-    std::string path_;
-    BlockDevice device_;
     FloppyDriveKind kind_ = FloppyDriveKind::ThreeHalf;
-    std::optional<Geometry> geometry_;
     bool formatting_ = false;
-    std::vector<ByteRun> runs_;
 };
 
 }  // namespace dos::drives

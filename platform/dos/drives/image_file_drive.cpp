@@ -127,25 +127,11 @@ APIRET ImageFileDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
     return NO_ERROR;
 }
 
-APIRET ImageFileDrive::sessionGeometry(Geometry& geometry)
-{
-    if (!geometry_) {
-        BIOSPARAMETERBLOCK bpb;
-        if (APIRET rc = queryParameters(bpb))
-            return rc;
-    }
-    geometry = *geometry_;
-    return NO_ERROR;
-}
-
 APIRET ImageFileDrive::readTrack(const TrackRequest& request, BYTE* data)
 {
     if (fd_ < 0)
         return ERROR_INVALID_HANDLE;
-    Geometry g;
-    if (APIRET rc = sessionGeometry(g))
-        return rc;
-    if (APIRET rc = PlanTrackTransfer(g, request, runs_))
+    if (APIRET rc = planTrack(request))
         return rc;
     for (const ByteRun& r : runs_) {
         ssize_t n = ReadAt(fd_, data + r.bufferOffset, r.length, r.mediumOffset);
@@ -163,10 +149,7 @@ APIRET ImageFileDrive::writeTrack(const TrackRequest& request, const BYTE* data)
         return ERROR_INVALID_HANDLE;
     if (writeProtected_)
         return ERROR_WRITE_PROTECT;
-    Geometry g;
-    if (APIRET rc = sessionGeometry(g))
-        return rc;
-    if (APIRET rc = PlanTrackTransfer(g, request, runs_))
+    if (APIRET rc = planTrack(request))
         return rc;
     written_ = true;
     for (const ByteRun& r : runs_)
@@ -182,9 +165,7 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
     if (writeProtected_)
         return ERROR_WRITE_PROTECT;
     Geometry g;
-    if (APIRET rc = sessionGeometry(g))
-        return rc;
-    if (APIRET rc = CheckFormatRequest(g, request))
+    if (APIRET rc = checkFormat(request, g))
         return rc;
     written_ = true;
     // A format starts at the first track: from there the file is the size of

@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/drives/drive.h"
-#include "platform/dos/drives/track_geometry.h"
+#include "platform/dos/drives/linear_medium_drive.h"
 
 namespace dos::drives {
 
-class ImageFileDrive : public Drive {
+class ImageFileDrive : public LinearMediumDrive {
 public:
     enum class Access {
         ReadWrite,       // written unless the file cannot be (then write-protected)
@@ -46,18 +45,14 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    APIRET sessionGeometry(Geometry& geometry);
-
     std::string path_;
     Access access_;
     int fd_ = -1;
     bool writeProtected_ = false;
     bool written_ = false;                       // since the open: flush at close
-    std::optional<Geometry> geometry_;           // of this open, once asked
     std::optional<BIOSPARAMETERBLOCK> setBpb_;   // handed to the drive by setParameters
     dev_t setDevice_ = 0;                        // ... for the file with this identity
     ino_t setInode_ = 0;
-    std::vector<ByteRun> runs_;
     std::vector<BYTE> track_;
 };
 

@@ -16,7 +16,7 @@ constexpr int SectorBytes = 512;
 
 }  // namespace
 
-UsbFloppyDrive::UsbFloppyDrive(std::string devicePath) : path_(std::move(devicePath)) {}
+UsbFloppyDrive::UsbFloppyDrive(std::string devicePath) : BlockDeviceDrive(std::move(devicePath)) {}
 
 APIRET UsbFloppyDrive::open()
 {
@@ -52,39 +52,6 @@ APIRET UsbFloppyDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
     if (APIRET rc = sessionGeometry(g))
         return rc;
     return GeometryOf(bpb) == g ? NO_ERROR : ERROR_NOT_SUPPORTED;
-}
-
-APIRET UsbFloppyDrive::sessionGeometry(Geometry& geometry)
-{
-    if (!geometry_) {
-        BIOSPARAMETERBLOCK bpb;
-        if (APIRET rc = queryParameters(bpb))
-            return rc;
-    }
-    geometry = *geometry_;
-    return NO_ERROR;
-}
-
-APIRET UsbFloppyDrive::readTrack(const TrackRequest& request, BYTE* data)
-{
-    Geometry g;
-    if (APIRET rc = sessionGeometry(g))
-        return rc;
-    if (APIRET rc = PlanTrackTransfer(g, request, runs_))
-        return rc;
-    return device_.readRuns(runs_, data, DiskOperation::Read);
-}
-
-APIRET UsbFloppyDrive::writeTrack(const TrackRequest& request, const BYTE* data)
-{
-    if (device_.writeProtected())
-        return ERROR_WRITE_PROTECT;
-    Geometry g;
-    if (APIRET rc = sessionGeometry(g))
-        return rc;
-    if (APIRET rc = PlanTrackTransfer(g, request, runs_))
-        return rc;
-    return device_.writeRuns(runs_, data);
 }
 
 APIRET UsbFloppyDrive::formatTrack(const FormatRequest&)
