@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tests/support/saved_environment.h"
+
 namespace testing_support {
 
 class ScratchHome {
@@ -21,6 +23,9 @@ public:
     std::string read(const std::string& name) const;
 
 private:
+    SavedEnvironment config_{"XDG_CONFIG_HOME"};  // put back when the scope ends
+    SavedEnvironment data_{"XDG_DATA_HOME"};
+    SavedEnvironment help_{"HELP"};
     std::string path_;
     std::string oldCwd_;
 };

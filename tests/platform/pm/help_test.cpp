@@ -19,6 +19,7 @@
 #include "platform/pm/pm.h"
 #include "tests/support/pm_thread.h"
 #include "tests/support/watchdog.h"
+#include "tests/support/saved_environment.h"
 
 using namespace testing_support;
 using namespace std::chrono_literals;
@@ -55,29 +56,6 @@ constexpr const char* library =
     ":panel 4410 OK\n"
     ":panel 4600 Disk types\n"
     ":panel 4601 Source drive\n";
-
-// Restores an environment variable when the test ends.
-class SavedEnvironment {
-public:
-    explicit SavedEnvironment(const char* name) : name_(name)
-    {
-        if (const char* value = std::getenv(name)) {
-            value_ = value;
-        }
-    }
-    ~SavedEnvironment()
-    {
-        if (value_) {
-            ::setenv(name_, value_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> value_;
-};
 
 void writeFile(const fs::path& path, const std::string& text)
 {
@@ -175,7 +153,7 @@ protected:
 
     Watchdog watchdog{30s};
     PmThread thread;
-    SavedEnvironment savedHelp{"HELP"};
+    testing_support::SavedEnvironment savedHelp{"HELP"};
     fs::path root;
     fs::path previousDirectory;
     fs::path besideProgram;

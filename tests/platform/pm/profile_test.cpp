@@ -15,35 +15,13 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "tests/support/saved_environment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr PCSZ app = "Brinekeg";
-
-// Restores an environment variable when the test ends.
-class SavedEnvironment {
-public:
-    explicit SavedEnvironment(const char* name) : name_(name)
-    {
-        if (const char* value = std::getenv(name)) {
-            value_ = value;
-        }
-    }
-    ~SavedEnvironment()
-    {
-        if (value_) {
-            ::setenv(name_, value_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> value_;
-};
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -105,7 +83,7 @@ protected:
         return names;
     }
 
-    SavedEnvironment savedXdg{"XDG_CONFIG_HOME"};
+    testing_support::SavedEnvironment savedXdg{"XDG_CONFIG_HOME"};
     fs::path root;
 };
 
@@ -318,7 +296,7 @@ TEST_F(ProfileTest, UnreadableProfileIsNotOverwritten)
 
 TEST_F(ProfileTest, DefaultsToDotConfigUnderHome)
 {
-    SavedEnvironment savedHome("HOME");
+    testing_support::SavedEnvironment savedHome("HOME");
     ::setenv("HOME", root.c_str(), 1);
     struct Case {
         const char* name;
