@@ -30,6 +30,12 @@ protected:
     }
 };
 
+// A window of the given class that no one sees, owned by the calling thread.
+HWND objectWindow(PCSZ className, USHORT id)
+{
+    return WinCreateWindow(HWND_OBJECT, className, "", 0, 0, 0, 0, 0, 0, HWND_TOP, id, nullptr, nullptr);
+}
+
 std::vector<RecordedMessage> sequence(HWND hwnd, std::initializer_list<ULONG> msgs)
 {
     std::vector<RecordedMessage> out;
@@ -103,8 +109,7 @@ MRESULT adder(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 TEST_F(Messaging, CrossThreadSendWaitsForTheOwnerAndReturnsItsAnswer)
 {
     WinRegisterClass(thread.hab(), "TestAdder", adder, 0, 0);
-    HWND target = WinCreateWindow(HWND_OBJECT, "TestAdder", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1,
-                                  nullptr, nullptr);
+    HWND target = objectWindow("TestAdder", 1);
     std::atomic<MRESULT> answer{0};
     std::atomic<bool> finished{false};
     std::thread sender([&] {
@@ -123,8 +128,7 @@ TEST_F(Messaging, CrossThreadSendWaitsForTheOwnerAndReturnsItsAnswer)
 TEST_F(Messaging, ThreadWithoutQueueCanStillSend)
 {
     WinRegisterClass(thread.hab(), "TestAdder", adder, 0, 0);
-    HWND target = WinCreateWindow(HWND_OBJECT, "TestAdder", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1,
-                                  nullptr, nullptr);
+    HWND target = objectWindow("TestAdder", 1);
     std::atomic<MRESULT> answer{0};
     std::atomic<bool> finished{false};
     std::thread sender([&] {
@@ -151,14 +155,12 @@ MRESULT relay(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 TEST_F(Messaging, TwoThreadsSendingToEachOtherDoNotDeadlock)
 {
     WinRegisterClass(thread.hab(), "TestRelay", relay, 0, 0);
-    HWND here = WinCreateWindow(HWND_OBJECT, "TestRelay", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1,
-                                nullptr, nullptr);
+    HWND here = objectWindow("TestRelay", 1);
     std::atomic<HWND> there{0};
     std::atomic<bool> stop{false};
     std::thread other([&] {
         PmThread t;
-        there = WinCreateWindow(HWND_OBJECT, "TestRelay", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 2,
-                                nullptr, nullptr);
+        there = objectWindow("TestRelay", 2);
         t.pumpUntil([&] { return stop.load(); }, 20s);
     });
     while (!there.load())
