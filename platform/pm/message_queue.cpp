@@ -106,9 +106,7 @@ void MessageQueue::handleIncomingSends()
             send = incoming_.front();
             incoming_.pop_front();
         }
-        ++sendDepth_;
         send->result = callWindowProc(send->hwnd, send->msg, send->mp1, send->mp2);
-        --sendDepth_;
         complete(send);
     }
 }

@@ -47,7 +47,6 @@ public:
     // pending sends have been handled. Waits when `wait` is set.
     bool next(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, bool wait);
 
-    bool inSend() const { return sendDepth_ > 0; }
     // The queue is going away: answers every pending send with 0.
     void close();
     void wake();
@@ -61,7 +60,6 @@ private:
     std::thread::id thread_;
     bool gui_;
     bool closed_ = false;
-    int sendDepth_ = 0;  // sent messages being handled now (owning thread only)
     std::mutex mutex_;
     std::condition_variable work_;
     bool woken_ = false;

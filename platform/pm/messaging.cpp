@@ -132,9 +132,3 @@ MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM m
     HWND item = WinWindowFromID(dialog, id);
     return item ? WinSendMsg(item, msg, mp1, mp2) : 0;
 }
-
-BOOL WinInSendMsg(HAB)
-{
-    auto queue = currentQueue();
-    return queue && queue->inSend() ? TRUE : FALSE;
-}

@@ -27,7 +27,6 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM mp2);
-BOOL WinInSendMsg(HAB hab);
 // Posts a key (WM_CHAR's parameters) for the window that has the focus when
 // the message is taken from the queue, so that keys typed quickly each reach
 // the window the previous ones moved the focus to. `fallback` takes it when

@@ -74,7 +74,4 @@ State* controlState(HWND hwnd)
 // True if hwnd is the desktop (or the object window).
 bool isDesktop(HWND hwnd);
 
-// Converts a window's position to screen coordinates (bottom-left origin).
-POINTL windowToScreen(HWND hwnd, POINTL point);
-
 }  // namespace pm

@@ -79,14 +79,4 @@ void ensureDesktop()
     }
 }
 
-POINTL windowToScreen(HWND hwnd, POINTL point)
-{
-    WindowLockGuard lock(windowLock());
-    for (Window* w = findWindow(hwnd); w && !isDesktop(w->hwnd); w = findWindow(w->parent)) {
-        point.x += w->x;
-        point.y += w->y;
-    }
-    return point;
-}
-
 }  // namespace pm
