@@ -1,9 +1,9 @@
 #include "app/commands.h"
 
 #include "app/menu_state.h"
-#include "app/message_catalogue.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "catalog/layout_client.h"
 #include "edit/software_commands.h"
 #include "platform/pm/pm.h"

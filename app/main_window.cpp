@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "app/commands.h"
-#include "app/message_catalogue.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/menu_state.h"
-#include "app/message_catalogue.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "catalog/data_file.h"
 #include "catalog/details_view.h"
 #include "platform/dos/dos.h"

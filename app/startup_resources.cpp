@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "app/main_window.h"
-#include "app/message_catalogue.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "app/startup.h"
 #include "catalog/definition_tables.h"
 #include "platform/dos/dos.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "app/shell_state.h"
+#include "program_state/shell_state.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/shell_state.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
 #include "catalog/sort_orders.h"

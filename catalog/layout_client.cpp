@@ -1,7 +1,7 @@
 #include "catalog/layout_client.h"
 
-#include "app/settings.h"
-#include "app/shell_state.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "platform/pm/pm.h"
 
 LONG paneLineHeight = 0;

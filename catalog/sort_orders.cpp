@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/settings.h"
+#include "program_state/settings.h"
 #include "catalog/catalog_record.h"
 
 namespace {

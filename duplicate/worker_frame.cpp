@@ -1,6 +1,6 @@
 #include "duplicate/worker_frame.h"
 
-#include "app/shell_state.h"
+#include "program_state/shell_state.h"
 #include "duplicate/progress_messages.h"
 #include "platform/pm/win.h"
 

@@ -3,8 +3,8 @@
 #include <limits>
 #include <new>
 
-#include "app/message_catalogue.h"
-#include "app/shell_state.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/shell_state.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/details_view.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/center_dialog.h"
-#include "app/shell_state.h"
+#include "program_state/center_dialog.h"
+#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
 #include "catalog/software_entry.h"

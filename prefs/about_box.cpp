@@ -1,6 +1,6 @@
 #include "prefs/about_box.h"
 
-#include "app/center_dialog.h"
+#include "program_state/center_dialog.h"
 #include "platform/pm/pm.h"
 
 MRESULT AboutDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)

@@ -1,8 +1,8 @@
 #include "prefs/sort_dialog.h"
 
-#include "app/center_dialog.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
+#include "program_state/center_dialog.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "catalog/sort_orders.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/message_catalogue.h"
+#include "program_state/message_catalogue.h"
 #include "platform/automation/user.h"
 #include "platform/pm/pm.h"
 #include "resources/resource_module.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <thread>
 
-#include "app/message_catalogue.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/message_catalogue.h"
-#include "app/shell_state.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/definition_tables.h"

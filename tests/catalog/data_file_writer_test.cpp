@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/settings.h"
-#include "app/shell_state.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/definition_tables.h"

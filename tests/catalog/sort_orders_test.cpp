@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/settings.h"
+#include "program_state/settings.h"
 #include "catalog/catalog_record.h"
 #include "catalog/sort_orders.h"
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/shell_state.h"
+#include "program_state/shell_state.h"
 #include "duplicate/disk_workers.h"
 #include "duplicate/progress_messages.h"
 #include "platform/dos/dos.h"

@@ -1,6 +1,6 @@
 #include "tests/duplicate/worker_fixture.h"
 
-#include "app/shell_state.h"
+#include "program_state/shell_state.h"
 #include "catalog/definition_tables.h"
 #include "duplicate/disk_workers.h"
 #include "duplicate/progress_messages.h"

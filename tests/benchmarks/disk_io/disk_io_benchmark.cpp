@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
+#include "program_state/shell_state.h"
 #include "catalog/definition_tables.h"
 #include "duplicate/copy_job.h"
 #include "duplicate/disk_workers.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/shell_state.h"
+#include "program_state/shell_state.h"
 #include "catalog/definition_tables.h"
 #include "duplicate/progress_messages.h"
 #include "platform/dos/semaphores.h"

@@ -1,4 +1,4 @@
-#include "app/shell_state.h"
+#include "program_state/shell_state.h"
 
 HAB hab = 0;
 HMQ hmq = 0;

@@ -1,8 +1,8 @@
-#include "app/settings.h"
+#include "program_state/settings.h"
 
 #include <cstring>
 
-#include "app/shell_state.h"
+#include "program_state/shell_state.h"
 #include "platform/pm/pm.h"
 
 RECTL windowRect = {0, 0, 0, 0};

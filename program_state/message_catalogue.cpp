@@ -1,4 +1,4 @@
-#include "app/message_catalogue.h"
+#include "program_state/message_catalogue.h"
 
 #include "platform/pm/dialog.h"
 #include "platform/pm/resources.h"

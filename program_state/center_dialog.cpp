@@ -1,4 +1,4 @@
-#include "app/center_dialog.h"
+#include "program_state/center_dialog.h"
 
 #include "platform/pm/pm.h"
 
