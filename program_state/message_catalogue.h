@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "platform/pm/types.h"
+#include "program_state/message_numbers.h"
 #include "resources/Brinekeg.h"
 
 constexpr std::size_t MESSAGE_CAPTION_SIZE = 41;  // loaded with a buffer of 40
