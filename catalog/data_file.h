@@ -16,16 +16,22 @@ constexpr ULONG KEYWORD_NUMENTRYS = 6;
 constexpr ULONG KEYWORD_SOFTWARE = 7;  // written without "="
 constexpr ULONG KEYWORD_LABEL = 8;     // recognised, accepted nowhere
 
-// Reads the file into the definition tables and the details view. A file
-// that cannot be opened asks with message 1 for the default catalogue; a
-// damaged signature or VERSION line shows message 2, a version of another
-// kind message 3. FALSE when the load failed; the caller then says so.
+// Reads the file into the definition tables and the details view. Only a
+// missing file asks with message 1 for the default catalogue; one that is
+// there but cannot be opened or read fails without a message (the caller
+// says why, and must not write it). A damaged signature or VERSION line
+// shows message 2, a version of another kind message 3. A count that does
+// not fit its field, a number beyond 32 bits or a line longer than any the
+// file can hold is a damaged file. FALSE when the load failed; the caller
+// then says so; LastDataFileProblem tells what it was.
 BOOL LoadCatalog(PCSZ path);
 
 // Writes the catalogue, entries in the view's item order, to a new file
-// beside path and puts it in path's place only when complete. 0 on success;
-// 8 when it cannot be written (path is then as it was); 9 when the records
-// walked do not number entryCount (path is then also left as it was).
+// beside path and puts it in path's place only when complete (see
+// pm::openReplacement for links, write protection and rewriting in place).
+// 0 on success; 8 when it cannot be written (path is then as it was, unless
+// rewriting it in place failed part-way); 9 when the records walked do not
+// number entryCount (path is then also left as it was).
 ULONG SaveCatalog(PCSZ path, HWND view);
 
 // The keyword number (1 to 8) of a "%KEYWORD=value" line, or 0. The value

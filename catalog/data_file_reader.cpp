@@ -1,10 +1,14 @@
 // LoadCatalog: the signature and VERSION lines, the header sections and the
 // four-line entry records, then every entry into the view in one insertion.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <optional>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
+#include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
 #include "catalog/line_file.h"
@@ -49,10 +54,20 @@ enum class Step {
     Failed,     // an entry is damaged or missing, memory ran out, or the file could not be read
 };
 
+// The largest count a section can announce: the file's counts are 16 bits wide.
+constexpr long LARGEST_COUNT = 65535;
+
 struct Reading {
     LineFile lines;
     std::vector<char> value;  // ParseKeywordLine's buffer, grown to the longest keyword line
+    const char* damage = nullptr;  // what made a readable file damaged, when it is known
 };
+
+Step Damage(Reading& r, const char* what)
+{
+    r.damage = what;
+    return Step::Failed;
+}
 
 // The next line; false at the end of the file or on a read error.
 bool NextLine(Reading& r) { return ReadLine(r.lines); }
@@ -84,23 +99,36 @@ bool IsSoftwareLine(Reading& r)
 }
 
 // A decimal number as the C library reads one: leading white space and a
-// sign allowed, no digits giving 0 with *end at text; clamped to 32 bits.
-LONG DecimalAt(PCSZ text, PCSZ* end)
+// sign allowed, no digits giving 0 with *end at text. nullopt for one beyond
+// 32 bits: cut, it would be written back as another number.
+std::optional<LONG> DecimalAt(PCSZ text, PCSZ* end)
 {
     char* stop = nullptr;
+    errno = 0;
     const long value = std::strtol(text, &stop, 10);
     *end = stop;
-    return static_cast<LONG>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<LONG>(value);
 }
 
-LONG DecimalAt(PCSZ text)
+std::optional<LONG> DecimalAt(PCSZ text)
 {
     PCSZ end = nullptr;
     return DecimalAt(text, &end);
 }
 
-// A section's count keeps the low 16 bits of the number.
-USHORT CountOf(PCSZ value) { return static_cast<USHORT>(DecimalAt(value)); }
+// A section's count: nullopt for one that does not fit the file's 16 bits,
+// which is never taken as its low bits.
+std::optional<USHORT> CountOf(PCSZ value)
+{
+    const std::optional<LONG> count = DecimalAt(value);
+    if (!count || *count < 0 || *count > LARGEST_COUNT) {
+        return std::nullopt;
+    }
+    return static_cast<USHORT>(*count);
+}
 
 // Copies at most `width` characters from `column` on of a line `length`
 // characters long (none when it is shorter), without their trailing spaces.
@@ -189,18 +217,31 @@ Step ReadNames(Reading& r, USHORT count, USHORT& tableCount, char (&table)[Slots
     return Step::Continue;
 }
 
-// One number per disk type, each followed by exactly one separator.
-void ReadBlanks(PCSZ value)
+// One number per disk type, each followed by exactly one separator; false
+// for a number beyond 32 bits.
+bool ReadBlanks(PCSZ value)
 {
     DefinitionTables& t = definitionTables;
     PCSZ at = value;
     for (USHORT i = 1; i <= t.diskTypeCount && i <= MAX_DISKTYPES; ++i) {
         PCSZ end = nullptr;
-        t.diskTypes[i].blankStock = DecimalAt(at, &end);
+        const std::optional<LONG> stock = DecimalAt(at, &end);
+        if (!stock) {
+            return false;
+        }
+        t.diskTypes[i].blankStock = *stock;
         // Where no digits were found end is at, so one character is skipped
         // either way; never past the end of the value.
         at = *end ? end + 1 : end;
     }
+    return true;
+}
+
+// A section's count, or the damage a count out of range does.
+Step WithCount(Reading& r, PCSZ value, const std::function<Step(USHORT)>& section)
+{
+    const std::optional<USHORT> count = CountOf(value);
+    return count ? section(*count) : Damage(r, "a count does not fit in 16 bits");
 }
 
 // 5: keyword lines until NUMENTRYS, or until a line that ends the header early.
@@ -216,20 +257,28 @@ Step ReadHeader(Reading& r)
         Step step = Step::Continue;
         switch (keyword) {
         case KEYWORD_DISKTYPES:
-            step = ReadDiskTypes(r, CountOf(value));
+            step = WithCount(r, value, [&](USHORT count) { return ReadDiskTypes(r, count); });
             break;
         case KEYWORD_CLASSES:
-            step = ReadNames(r, CountOf(value), t.piracyClassCount, t.piracyClasses, PIRACYCLASS_NAME_KEPT);
+            step = WithCount(r, value, [&](USHORT count) {
+                return ReadNames(r, count, t.piracyClassCount, t.piracyClasses, PIRACYCLASS_NAME_KEPT);
+            });
             break;
         case KEYWORD_SOFTWARETYPES:
-            step = ReadNames(r, CountOf(value), t.softwareTypeCount, t.softwareTypes, SOFTWARETYPE_NAME_KEPT);
+            step = WithCount(r, value, [&](USHORT count) {
+                return ReadNames(r, count, t.softwareTypeCount, t.softwareTypes, SOFTWARETYPE_NAME_KEPT);
+            });
             break;
         case KEYWORD_BLANKS:
-            ReadBlanks(value);
+            if (!ReadBlanks(value)) {
+                return Damage(r, "a blank stock does not fit in 32 bits");
+            }
             break;
         case KEYWORD_NUMENTRYS:
-            entryCount = CountOf(value);
-            return Step::Complete;
+            return WithCount(r, value, [&](USHORT count) {
+                entryCount = count;
+                return Step::Complete;
+            });
         default:  // not a keyword line, or VERSION, SOFTWARE or LABEL
             return Step::Stopped;
         }
@@ -268,7 +317,11 @@ Step ReadEntry(Reading& r, SoftwareEntry*& kept)
     e->nativeOs = b[LETTERS_COLUMN + 3];
     e->protection = b[LETTERS_COLUMN + 4];
     e->obsolete = b[LETTERS_COLUMN + 5];
-    e->diskCount = DecimalAt(b + DISKCOUNT_COLUMN);
+    const std::optional<LONG> diskCount = DecimalAt(b + DISKCOUNT_COLUMN);
+    if (!diskCount) {
+        return Damage(r, "a number of disks does not fit in 32 bits");
+    }
+    e->diskCount = *diskCount;
 
     if (!NextLine(r)) {
         return Step::Failed;
@@ -311,16 +364,42 @@ Step ReadEntries(Reading& r, SoftwareEntry** entries)
 // 2: no file. Yes to message 1 takes the default catalogue, anything else the empty one.
 BOOL UseDefaultOrEmpty()
 {
-    if (ShowMessage(1, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES) {
+    if (ShowMessage(MSG_NO_DATA_FILE, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES) {
         return BuildDefaultCatalog(hab);
     }
     BuildEmptyCatalog();
     return TRUE;
 }
 
-BOOL Fail()
+// Records why a load failed: a file that could not be read is unreadable,
+// anything else damaged.
+BOOL Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
 {
     entryCount = 0;  // no record made it into the view
+    const LineFile& lines = r.lines;
+    const std::string atLine = "line " + std::to_string(lines.lineNumber);
+    if (lines.failed && !lines.tooLong) {
+        SetDataFileProblem(DataFileTrouble::Unreadable, path, "cannot be read", lines.error);
+    } else if (lines.tooLong) {
+        SetDataFileProblem(DataFileTrouble::Damaged, path,
+                           "damaged: " + atLine + " is longer than " + std::to_string(MAX_LINE_LENGTH) + " characters", 0);
+    } else if (damage || r.damage) {
+        SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: " + atLine + ": " + (damage ? damage : r.damage), 0);
+    } else {
+        SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: " + atLine + " is not what it should be", 0);
+    }
+    return FALSE;
+}
+
+// 2: the file cannot be opened. Only when it is not there is that "not found".
+BOOL CannotOpen(const LineFile& lines, PCSZ path)
+{
+    if (lines.missing) {
+        return UseDefaultOrEmpty();
+    }
+    SetDataFileProblem(DataFileTrouble::Unreadable, path,
+                       lines.notPlainFile && lines.error == 0 ? "cannot be read: it is no plain file" : "cannot be read",
+                       lines.error);
     return FALSE;
 }
 
@@ -330,38 +409,45 @@ BOOL LoadCatalog(PCSZ path)
 {
     catalogDirty = 0;
     entryCount = 0;
+    ClearDataFileProblem();
     Reading r;
     if (!OpenLineFile(r.lines, path)) {
-        return UseDefaultOrEmpty();
+        return CannotOpen(r.lines, path);
     }
     switch (ReadSignatureAndVersion(r)) {
     case Step::Continue:
         break;
     case Step::Damaged:
-        ShowMessage(2, MB_ICONEXCLAMATION);
-        return Fail();
+        if (r.lines.failed && !r.lines.tooLong) {
+            return Fail(r, path);  // unreadable: not for the user to take as damaged
+        }
+        ShowMessage(MSG_DATA_FILE_CORRUPTED, MB_ICONEXCLAMATION);
+        return Fail(r, path, "no signature and VERSION line");
     case Step::OutOfDate:
-        ShowMessage(3, MB_ICONEXCLAMATION);
-        return Fail();
+        ShowMessage(MSG_VERSION_OUT_OF_DATE, MB_ICONEXCLAMATION);
+        return Fail(r, path, "a version of another kind");
     default:
-        return Fail();
+        return Fail(r, path);
     }
     const Step header = ReadHeader(r);
     if (header == Step::Failed) {
-        return Fail();
+        return Fail(r, path);
     }
     if (header != Step::Complete || entryCount == 0) {
         return TRUE;
     }
     std::unique_ptr<SoftwareEntry*[]> entries(new (std::nothrow) SoftwareEntry*[entryCount]);
-    if (!entries || ReadEntries(r, entries.get()) != Step::Continue) {
-        return Fail();
+    if (!entries) {
+        return Fail(r, path, "no memory for the entries");
+    }
+    if (ReadEntries(r, entries.get()) != Step::Continue) {
+        return Fail(r, path, r.damage ? r.damage : "an entry record is damaged or missing");
     }
     CloseLineFile(r.lines);
     // Nothing after the last entry is read.
     if (!InsertRecords(detailsView, entries.get(), entryCount)) {
         FreeEntries(entries.get(), entryCount);
-        return Fail();
+        return Fail(r, path, "the entries cannot be put in the view");
     }
     return TRUE;
 }

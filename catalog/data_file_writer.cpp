@@ -1,20 +1,26 @@
 // SaveCatalog: the header, then every record's entry in the view's item
 // order, into a new file that replaces the old one only when complete.
+#include <cerrno>
 #include <charconv>
+#include <string>
 #include <cstring>
 
+#include "program_state/message_numbers.h"
 #include "program_state/shell_state.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/definition_tables.h"
-#include "catalog/replacement_file.h"
+#include "catalog/data_file_problem.h"
+#include "platform/pm/atomic_file.h"
 #include "platform/pm/win.h"
 
 namespace {
 
-constexpr ULONG SAVE_CANNOT_WRITE = 8;
-constexpr ULONG SAVE_COUNT_MISMATCH = 9;
+constexpr ULONG SAVE_CANNOT_WRITE = MSG_SAVE_ERROR;
+constexpr ULONG SAVE_COUNT_MISMATCH = MSG_ENTRY_COUNT_MISMATCH;
+// 0666 lets the umask decide for a data file that has no predecessor.
+constexpr mode_t NEW_DATA_FILE_MODE = 0666;
 
 constexpr char LINE_END[] = "\r\n";
 constexpr ULONG DISKTYPE_NAME_COLUMNS = 15;
@@ -254,20 +260,31 @@ BOOL WriteKeywordLine(ULONG number, std::FILE* file)
 
 ULONG SaveCatalog(PCSZ path, HWND view)
 {
-    ReplacementFile out;
-    if (!OpenReplacement(out, path)) {
+    ClearDataFileProblem();
+    pm::ReplacementFile out;
+    if (!pm::openReplacement(out, path, NEW_DATA_FILE_MODE)) {
+        SetDataFileProblem(DataFileTrouble::NotSaved, path, std::string("not saved: ") + out.failedStep, out.error);
         return SAVE_CANNOT_WRITE;
     }
     ULONG written = 0;
     if (!WriteHeader(out.file) || !WriteEntries(out.file, view, written)) {
-        AbandonReplacement(out);
+        SetDataFileProblem(DataFileTrouble::NotSaved, path, "not saved: writing the new file", errno);
+        pm::abandonReplacement(out);
         return SAVE_CANNOT_WRITE;
     }
     // A file whose NUMENTRYS disagrees with its records would not load
     // again, so it never replaces one that does.
     if (written != entryCount) {
-        AbandonReplacement(out);
+        pm::abandonReplacement(out);
+        SetDataFileProblem(DataFileTrouble::NotSaved, path,
+                           "not saved: " + std::to_string(written) + " entries walked, " +
+                               std::to_string(entryCount) + " counted",
+                           0);
         return SAVE_COUNT_MISMATCH;
     }
-    return CommitReplacement(out) ? 0 : SAVE_CANNOT_WRITE;
+    if (!pm::commitReplacement(out)) {
+        SetDataFileProblem(DataFileTrouble::NotSaved, path, std::string("not saved: ") + out.failedStep, out.error);
+        return SAVE_CANNOT_WRITE;
+    }
+    return 0;
 }

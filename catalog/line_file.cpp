@@ -40,6 +40,7 @@ bool MakeRoom(LineFile& lines)
         }
         char* grown = static_cast<char*>(std::realloc(lines.buffer, capacity));
         if (!grown) {
+            lines.error = ENOMEM;
             return false;
         }
         lines.buffer = grown;
@@ -71,6 +72,7 @@ bool Fill(LineFile& lines)
             return true;
         }
         if (errno != EINTR) {
+            lines.error = errno;
             return false;
         }
     }
@@ -92,9 +94,27 @@ void TakeLine(LineFile& lines, std::size_t to, bool lineFeed)
     lines.text = text;
     lines.start = lineFeed ? to + 1 : to;
     lines.scanned = 0;
+    ++lines.lineNumber;
     if (lines.nul < lines.start) {
         lines.nul = FirstNul(lines, lines.start);
     }
+}
+
+// Whether the line from start up to `to` is longer than any the file can
+// hold; reading then stops there.
+bool TooLong(LineFile& lines, std::size_t to, bool lineFeed)
+{
+    std::size_t length = to - lines.start;
+    if (lineFeed && length > 0 && lines.buffer[to - 1] == '\r') {
+        --length;
+    }
+    if (length <= MAX_LINE_LENGTH) {
+        return false;
+    }
+    lines.tooLong = true;
+    lines.failed = TRUE;
+    ++lines.lineNumber;
+    return true;
 }
 
 }  // namespace
@@ -109,18 +129,28 @@ BOOL OpenLineFile(LineFile& lines, PCSZ path)
 {
     CloseLineFile(lines);
     lines.failed = FALSE;
+    lines.error = 0;
+    lines.missing = lines.notPlainFile = lines.tooLong = false;
+    lines.lineNumber = 0;
     lines.start = lines.scanned = lines.end = lines.nul = 0;
     lines.atEnd = false;
     lines.text = nullptr;
     lines.length = 0;
-    // Only a plain file can be a data file: a directory has no lines, a
-    // device or a pipe may never end (or, opened, never answer).
-    struct stat info {};
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+    // Without blocking: a pipe put in the file's place would otherwise wait
+    // for a writer before the check below can refuse it.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        lines.error = errno;
+        lines.missing = errno == ENOENT;
         return FALSE;
     }
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // Only a plain file can be a data file: a folder has no lines, a device
+    // or a pipe may never end.
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        lines.error = S_ISDIR(info.st_mode) ? EISDIR : 0;
+        lines.notPlainFile = true;
+        ::close(fd);
         return FALSE;
     }
     lines.fd = fd;
@@ -137,13 +167,25 @@ BOOL ReadLine(LineFile& lines)
         if (from < lines.end) {
             const void* lineFeed = std::memchr(lines.buffer + from, '\n', lines.end - from);
             if (lineFeed) {
-                TakeLine(lines, static_cast<std::size_t>(static_cast<const char*>(lineFeed) - lines.buffer), true);
+                const auto to = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - lines.buffer);
+                if (TooLong(lines, to, true)) {
+                    return FALSE;
+                }
+                TakeLine(lines, to, true);
                 return TRUE;
             }
         }
         lines.scanned = lines.end - lines.start;
+        // Past the longest line and its CR with no line feed in sight: no
+        // need to read on.
+        if (lines.scanned > MAX_LINE_LENGTH + 1 && TooLong(lines, lines.end, false)) {
+            return FALSE;
+        }
         if (lines.atEnd) {
             if (lines.start == lines.end) {
+                return FALSE;
+            }
+            if (TooLong(lines, lines.end, false)) {
                 return FALSE;
             }
             TakeLine(lines, lines.end, false);  // the last line has no line end

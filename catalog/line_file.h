@@ -1,10 +1,14 @@
-// A text file read line by line, every line whole however long it is, and
-// without its line end (LF, or CR LF as the writer puts it).
+// A text file read line by line, every line whole up to MAX_LINE_LENGTH,
+// and without its line end (LF, or CR LF as the writer puts it).
 #pragma once
 
 #include <cstddef>
 
 #include "platform/pm/types.h"
+
+// Longer than any line of the data file can be: a longer one means a damaged
+// file, found without reading more than this much of it into memory.
+constexpr std::size_t MAX_LINE_LENGTH = 64 * 1024;
 
 struct LineFile {
     int fd = -1;
@@ -18,6 +22,11 @@ struct LineFile {
     char* text = nullptr;      // the current line, NUL-terminated; a NUL byte in it ends it as text
     std::size_t length = 0;    // of text, up to its first NUL
     BOOL failed = FALSE;       // reading stopped on an error, not at the end of the file
+    int error = 0;             // errno of a failed open or read; 0 for a line too long
+    bool missing = false;      // the open failed because there is no such file
+    bool notPlainFile = false; // the open found a folder, a device or a pipe
+    bool tooLong = false;      // reading stopped at a line longer than MAX_LINE_LENGTH
+    std::size_t lineNumber = 0;  // of the current line, counted from 1
 
     LineFile() = default;
     LineFile(const LineFile&) = delete;
@@ -25,9 +34,11 @@ struct LineFile {
     ~LineFile();
 };
 
-// FALSE when path cannot be opened for reading or is no plain file.
+// FALSE when path cannot be opened for reading or is no plain file; missing,
+// notPlainFile and error say why.
 BOOL OpenLineFile(LineFile& lines, PCSZ path);
 // The next line into lines.text, valid until the next call; FALSE at the end
-// of the file or on a read error (lines.failed tells which).
+// of the file, on a read error or at a line that is too long (lines.failed
+// tells the end from the others).
 BOOL ReadLine(LineFile& lines);
 void CloseLineFile(LineFile& lines);
