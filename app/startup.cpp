@@ -1,9 +1,13 @@
 // Start-up in its fixed order, the message loop, and shutdown.
 #include "app/startup.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "app/command_line.h"
 #include "app/menu_state.h"
 #include "program_state/message_catalogue.h"
 #include "program_state/settings.h"
@@ -11,6 +15,7 @@
 #include "catalog/data_file.h"
 #include "catalog/details_view.h"
 #include "platform/dos/dos.h"
+#include "platform/pm/atomic_file.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"
@@ -19,6 +24,7 @@ namespace {
 constexpr LONG kQueueSize = 100;
 constexpr ULONG kStartupBeepHz = 100;
 constexpr ULONG kStartupBeepMs = 60;
+constexpr unsigned kDataFolderMode = 0700;
 
 void reportFailure(const char* why)
 {
@@ -30,16 +36,64 @@ void beep()
     DosBeep(kStartupBeepHz, kStartupBeepMs);
 }
 
+bool fitsDataFilePath(const std::string& path)
+{
+    return path.size() < static_cast<size_t>(kDataFilePathSize);
+}
+
 // A path that does not fit is refused rather than cut: a cut path names
 // another file, which a later save would overwrite.
-bool takeDataFilePath(int argc, char** argv)
+bool takeDataFilePath(const CommandLine& line)
 {
-    if (argc < 2)
+    std::string path;
+    if (line.dataFile) {
+        path = line.dataFile;
+    } else if (line.desktop) {
+        const std::string folder = DesktopDataFolder();
+        if (folder.empty()) {
+            reportFailure("there is no home folder for the desktop's catalogue");
+            return false;
+        }
+        // dataFilePath still holds the default name here.
+        path = folder + '/' + dataFilePath;
+        if (!fitsDataFilePath(path)) {
+            reportFailure("the data file's path is too long (259 characters at most)");
+            return false;
+        }
+        if (!pm::makeDirectories(folder, kDataFolderMode)) {
+            std::fprintf(stderr, "brinekeg: cannot create the folder %s: %s\n", folder.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
+    } else {
         return true;
-    if (std::strlen(argv[1]) >= static_cast<size_t>(kDataFilePathSize))
+    }
+    if (!fitsDataFilePath(path)) {
+        reportFailure("the data file's path is too long (259 characters at most)");
         return false;
-    std::strcpy(dataFilePath, argv[1]);
+    }
+    std::strcpy(dataFilePath, path.c_str());
     return true;
+}
+
+// Ends a run whose command line asks only for text; nullopt to start.
+std::optional<int> answerCommandLine(const CommandLine& line)
+{
+    switch (line.action) {
+    case CommandLineAction::ShowHelp:
+        PrintUsage(stdout);
+        return kExitOk;
+    case CommandLineAction::ShowVersion:
+        PrintVersion(stdout);
+        return kExitOk;
+    case CommandLineAction::Refuse:
+        std::fprintf(stderr, "brinekeg: %s\n", line.problem.c_str());
+        PrintUsage(stderr);
+        return kExitBadArguments;
+    case CommandLineAction::Run:
+        break;
+    }
+    return std::nullopt;
 }
 
 bool createMainWindow()
@@ -116,6 +170,11 @@ void AbortStartup()
 
 int RunBrinekeg(int argc, char** argv)
 {
+    // Before the display: --help and --version need none.
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (std::optional<int> status = answerCommandLine(line))
+        return *status;
+
     PmBindExecutableResources(&BrinekegResources());
 
     hab = WinInitialize(0);
@@ -136,8 +195,7 @@ int RunBrinekeg(int argc, char** argv)
         AbortStartup();
         return kExitStartupFailed;
     }
-    if (!takeDataFilePath(argc, argv)) {
-        reportFailure("the data file's path is too long (259 characters at most)");
+    if (!takeDataFilePath(line)) {
         ShutdownApp();
         return kExitBadArguments;
     }

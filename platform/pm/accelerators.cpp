@@ -3,6 +3,7 @@
 #include "platform/pm/frame.h"
 #include "platform/pm/messages.h"
 #include "platform/pm/resources.h"
+#include "platform/pm/win.h"
 
 namespace pm {
 
@@ -43,6 +44,23 @@ ULONG commandMessage(const AccelResource& entry)
         return WM_HELP;
     return WM_COMMAND;
 }
+
+// A command whose item in the frame's menu (or, for a system command, its
+// system menu) is disabled cannot be chosen from the keyboard either.
+bool commandDisabled(HWND frame, ULONG message, USHORT command)
+{
+    USHORT menuId = 0;
+    if (message == WM_COMMAND)
+        menuId = FID_MENU;
+    else if (message == WM_SYSCOMMAND)
+        menuId = FID_SYSMENU;
+    HWND menu = menuId ? WinWindowFromID(frame, menuId) : 0;
+    if (!menu)
+        return false;
+    MRESULT attributes = WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(command, TRUE),
+                                    MPFROMSHORT(MIA_DISABLED));
+    return (SHORT1FROMMR(attributes) & MIA_DISABLED) != 0;
+}
 }  // namespace
 
 bool translateAccelerator(QMSG* msg)
@@ -70,8 +88,15 @@ bool translateAccelerator(QMSG* msg)
     for (const AccelResource& entry : table->entries) {
         if (!matches(entry, flags, character, virtualKey))
             continue;
+        const ULONG message = commandMessage(entry);
         msg->hwnd = frame;
-        msg->msg = commandMessage(entry);
+        if (commandDisabled(frame, message, entry.command)) {
+            // The key is used up: neither the command nor the character arrives.
+            msg->msg = WM_NULL;
+            msg->mp1 = msg->mp2 = 0;
+            return true;
+        }
+        msg->msg = message;
         msg->mp1 = MPFROMSHORT(entry.command);
         msg->mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
         return true;

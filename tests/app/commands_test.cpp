@@ -65,6 +65,23 @@ TEST_F(Commands, WithAnEmptyCatalogueTheEntryCommandsAndBlanksAreDisabled)
     });
 }
 
+// The keys of the disabled Delete and Pirate items must not run them: the next
+// box the user sees is the one of the Print command chosen afterwards.
+TEST_F(Commands, WithAnEmptyCatalogueCtrlDeleteAndAltPDoNothing)
+{
+    pm::MessageBoxRecord box;
+    run([&](User& user, HWND frame) {
+        user.waitForFocusIn(frame);
+        user.pressKey(VK_DELETE, KC_CTRL);
+        user.typeCharacter('p', KC_ALT);
+        user.chooseMenuItem(frame, IDM_PRINT);
+        box = user.waitForMessageBox();
+        user.answerMessageBox(MBID_OK);
+    });
+    EXPECT_EQ(box.text, "Print function not available in this version!");
+    EXPECT_EQ(pm::messageBoxLog().size(), 3u);  // messages 13 and 1 at start-up, then 15
+}
+
 TEST_F(Commands, DescOnTogglesTheCheckAndThePaneAndIsSaved)
 {
     struct Layout {

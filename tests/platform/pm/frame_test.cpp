@@ -120,6 +120,21 @@ TEST_F(Frame, AcceleratorsBecomeCommandsOfTheFrame)
     }
 }
 
+TEST_F(Frame, AnAcceleratorOfADisabledMenuItemProducesNothingUntilTheItemIsEnabled)
+{
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    ASSERT_NE(menu, 0u);
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(kCmdAdd, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+    QMSG msg = translated(KC_VIRTUALKEY | KC_CTRL, 0, VK_INSERT);
+    EXPECT_EQ(msg.msg, WM_NULL);
+    EXPECT_EQ(translated(KC_CHAR | KC_ALT, 'x', 0).msg, WM_COMMAND);  // Exit is still enabled
+
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(kCmdAdd, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
+    msg = translated(KC_VIRTUALKEY | KC_CTRL, 0, VK_INSERT);
+    EXPECT_EQ(msg.msg, WM_COMMAND);
+    EXPECT_EQ(SHORT1FROMMP(msg.mp1), kCmdAdd);
+}
+
 TEST_F(Frame, CommandsReachTheClientAndCloseBecomesWmClose)
 {
     recorder.only({WM_COMMAND, WM_CLOSE});

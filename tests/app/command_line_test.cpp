@@ -1,0 +1,158 @@
+// The command line: options read before anything else, the data file's path
+// after them, and the desktop launcher's catalogue folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/command_line.h"
+#include "platform/pm/pm.h"
+#include "resources/Brinekeg.h"
+#include "tests/support/program/program_run.h"
+#include "tests/support/saved_environment.h"
+#include "tests/support/scratch_home.h"
+#include "tests/support/watchdog.h"
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+using automation::User;
+
+namespace {
+
+CommandLine parse(std::vector<std::string> arguments)
+{
+    static std::vector<std::string> kept;  // the parse keeps pointers into argv
+    kept = {"brinekeg"};
+    kept.insert(kept.end(), arguments.begin(), arguments.end());
+    static std::vector<char*> argv;
+    argv.clear();
+    for (auto& a : kept)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return ParseCommandLine(static_cast<int>(kept.size()), argv.data());
+}
+
+class CommandLineRun : public ::testing::Test {
+protected:
+    Watchdog watchdog{60s, "program run"};
+    ScratchHome home;
+    void SetUp() override { pm::clearMessageBoxLog(); }
+};
+
+}  // namespace
+
+TEST(CommandLineParse, OptionsAndTheDataFile)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        CommandLineAction action;
+        bool desktop;
+        const char* dataFile;  // null: none
+    };
+    const Row rows[] = {
+        {"nothing", {}, CommandLineAction::Run, false, nullptr},
+        {"a file", {"my.dat"}, CommandLineAction::Run, false, "my.dat"},
+        {"only the first file counts", {"a.dat", "b.dat"}, CommandLineAction::Run, false, "a.dat"},
+        {"help", {"--help"}, CommandLineAction::ShowHelp, false, nullptr},
+        {"help after a file", {"my.dat", "--help"}, CommandLineAction::ShowHelp, false, "my.dat"},
+        {"version", {"--version"}, CommandLineAction::ShowVersion, false, nullptr},
+        {"help wins over version", {"--version", "--help"}, CommandLineAction::ShowHelp, false, nullptr},
+        {"desktop", {"--desktop"}, CommandLineAction::Run, true, nullptr},
+        {"desktop with a file", {"--desktop", "my.dat"}, CommandLineAction::Run, true, "my.dat"},
+        {"a dash file after the end of options", {"--", "-x"}, CommandLineAction::Run, false, "-x"},
+        {"an option after the end of options", {"--", "--help"}, CommandLineAction::Run, false, "--help"},
+        {"a lone dash is a file", {"-"}, CommandLineAction::Run, false, "-"},
+        {"unknown short option", {"-x"}, CommandLineAction::Refuse, false, nullptr},
+        {"unknown long option", {"--hepl"}, CommandLineAction::Refuse, false, nullptr},
+        {"an option spelt with a value", {"--help=1"}, CommandLineAction::Refuse, false, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CommandLine line = parse(row.arguments);
+        EXPECT_EQ(line.action, row.action);
+        EXPECT_EQ(line.desktop, row.desktop);
+        if (row.action == CommandLineAction::Refuse) {
+            EXPECT_NE(line.problem.find(row.arguments[0]), std::string::npos) << line.problem;
+        } else if (row.dataFile) {
+            ASSERT_NE(line.dataFile, nullptr);
+            EXPECT_STREQ(line.dataFile, row.dataFile);
+        } else {
+            EXPECT_EQ(line.dataFile, nullptr);
+        }
+    }
+}
+
+TEST_F(CommandLineRun, HelpAndVersionPrintOnStandardOutputAndStartNothing)
+{
+    struct Row {
+        const char* option;
+        const char* expected;  // a piece of the output
+    };
+    for (const Row& row : {Row{"--help", "Usage: brinekeg"}, Row{"--help", "--desktop"},
+                           Row{"--version", "brinekeg 1.10\n"}}) {
+        SCOPED_TRACE(row.option);
+        testing::internal::CaptureStdout();
+        const int status = runProgram({row.option}, [](User&) {});
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(out.find(row.expected), std::string::npos) << out;
+        EXPECT_TRUE(pm::messageBoxLog().empty());
+        EXPECT_FALSE(std::filesystem::exists(home.file(row.option)));
+    }
+}
+
+TEST_F(CommandLineRun, AnUnknownOptionPrintsTheUsageOnStandardErrorAndExits2)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = runProgram({"-x"}, [](User&) {});
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find("unknown option '-x'"), std::string::npos) << err;
+    EXPECT_NE(err.find("Usage: brinekeg"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(pm::messageBoxLog().empty());
+    EXPECT_FALSE(std::filesystem::exists(home.file("-x")));
+}
+
+TEST_F(CommandLineRun, AfterTheEndOfOptionsAFileNamedLikeAnOptionIsTheCatalogue)
+{
+    const int status = runProgram({"--", "-x"}, [](User& user) {
+        HWND frame = passStartupQuestions(user, MBID_YES);
+        ASSERT_NE(frame, 0u);
+        user.chooseMenuItem(frame, IDM_EXIT);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(home.read("-x").rfind("BRINEKEG\r\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(home.file("PIRATE.DAT")));
+}
+
+TEST_F(CommandLineRun, DesktopKeepsTheCatalogueInTheDataFolderMadeOnFirstUse)
+{
+    const std::string folder = home.file("data/brinekeg");
+    ASSERT_FALSE(std::filesystem::exists(folder));
+    const int status = runProgram({"--desktop"}, [](User& user) {
+        HWND frame = passStartupQuestions(user, MBID_YES);
+        ASSERT_NE(frame, 0u);
+        user.chooseMenuItem(frame, IDM_EXIT);
+    });
+    EXPECT_EQ(status, 0);
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(home.read("data/brinekeg/PIRATE.DAT").rfind("BRINEKEG\r\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(home.file("PIRATE.DAT")));
+}
+
+TEST_F(CommandLineRun, DesktopWithoutXdgDataHomeUsesTheHomesLocalShare)
+{
+    SavedEnvironment savedHome{"HOME"};
+    setenv("HOME", home.file("user").c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DesktopDataFolder(), home.file("user/.local/share/brinekeg"));
+    setenv("XDG_DATA_HOME", "relative/data", 1);  // only an absolute one counts
+    EXPECT_EQ(DesktopDataFolder(), home.file("user/.local/share/brinekeg"));
+}
