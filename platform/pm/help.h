@@ -24,7 +24,8 @@ constexpr ULONG PMHERR_LOAD_LIBRARY = 0x1001;  // the help library was not found
 constexpr ULONG PmHelpTableFromId(USHORT id) { return 0xFFFF0000u | id; }
 
 // The library is looked for in the current directory, in the directories of
-// the HELP environment variable, then beside the program.
+// the HELP environment variable, then beside the program and in the installed
+// data directory (<prefix>/share/brinekeg beside <prefix>/bin).
 HWND WinCreateHelpInstance(HAB hab, HELPINIT* init);
 BOOL WinDestroyHelpInstance(HWND helpInstance);
 BOOL WinAssociateHelpInstance(HWND helpInstance, HWND appWindow);

@@ -160,6 +160,23 @@ std::string joinPath(std::string_view directory, std::string_view name)
     return path + std::string(name);
 }
 
+// Installed, the program lies in <prefix>/bin and its data in
+// <prefix>/share/brinekeg.
+std::string installedDataDirectory(std::string_view programDirectory)
+{
+    while (programDirectory.size() > 1 && programDirectory.back() == '/') {
+        programDirectory.remove_suffix(1);
+    }
+    const std::size_t slash = programDirectory.rfind('/');
+    std::string_view prefix = ".";
+    if (slash == 0) {
+        prefix = "/";
+    } else if (slash != std::string_view::npos) {
+        prefix = programDirectory.substr(0, slash);
+    }
+    return joinPath(prefix, "share/brinekeg");
+}
+
 }  // namespace
 
 const HelpPanel* HelpLibrary::panel(USHORT id) const
@@ -216,6 +233,7 @@ std::vector<std::string> helpLibraryCandidates(std::string_view name, std::strin
     }
     if (!programDirectory.empty()) {
         candidates.push_back(joinPath(programDirectory, name));
+        candidates.push_back(joinPath(installedDataDirectory(programDirectory), name));
     }
     return candidates;
 }

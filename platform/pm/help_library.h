@@ -46,8 +46,9 @@ bool isPlainLibraryName(std::string_view name);
 
 // Where a library is looked for, in order: the current directory, each
 // directory of helpPath (separated by ';' or ':', empty entries skipped),
-// then programDirectory (skipped when empty). Empty for a name that is not
-// plain.
+// then programDirectory and the installed data directory beside it,
+// <programDirectory>/../share/brinekeg (both skipped when programDirectory is
+// empty). Empty for a name that is not plain.
 std::vector<std::string> helpLibraryCandidates(std::string_view name, std::string_view helpPath,
                                                std::string_view programDirectory);
 

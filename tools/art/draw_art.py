@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program's pictures and writes them as palette PNGs into
-resources/art/. Standard library only: the pictures are drawn from a few
+resources/art/, and the program's icon at the icon theme's sizes into
+data/icons/hicolor/. Standard library only: the pictures are drawn from a few
 shapes, the PNG is written by hand with zlib.
 
-    python3 tools/art/draw_art.py [output directory]
+    python3 tools/art/draw_art.py [art directory [icon theme directory]]
 """
 import math
 import os
@@ -107,10 +108,6 @@ class Canvas:
                 padded = row + [0] * (len(row) % 2)
                 raw.extend((a << 4) | b for a, b in zip(padded[0::2], padded[1::2]))
 
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
         plte = b"".join(bytes(rgb) if rgb is not TRANSPARENT else b"\0\0\0" for _, rgb in self.palette)
         out = b"\x89PNG\r\n\x1a\n"
         out += chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, depth, 3, 0, 0, 0))
@@ -121,6 +118,58 @@ class Canvas:
         out += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
         out += chunk(b"IEND", b"")
         return out
+
+    def rgba(self, x, y):
+        colour = self.palette[self.pixels[y][x]][1]
+        return (0, 0, 0, 0) if colour is TRANSPARENT else colour + (255,)
+
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def rgba_png(size, pixels):
+    """A true-colour PNG with alpha from rows of (r, g, b, a)."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # no filter
+        for p in row:
+            raw.extend(p)
+    out = b"\x89PNG\r\n\x1a\n"
+    out += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    out += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    out += chunk(b"IEND", b"")
+    return out
+
+
+def resampled(canvas, size):
+    """The square canvas at `size` pixels: each source pixel is taken as a
+    square of colour and each new pixel is the area-weighted mean of what it
+    covers (alpha-weighted, so see-through pixels lend no colour). Whole
+    multiples stay crisp; other sizes blend only at pixel edges."""
+    source = canvas.width
+    up = size // math.gcd(size, source)   # each source pixel becomes up x up cells
+    down = source * up // size            # each new pixel covers down x down cells
+    rows = []
+    for oy in range(size):
+        row = []
+        for ox in range(size):
+            total = [0, 0, 0, 0]
+            for cy in range(oy * down, (oy + 1) * down):
+                for cx in range(ox * down, (ox + 1) * down):
+                    r, g, b, a = canvas.rgba(cx // up, cy // up)
+                    total[0] += r * a
+                    total[1] += g * a
+                    total[2] += b * a
+                    total[3] += a
+            alpha = total[3]
+            cells = down * down
+            row.append((0, 0, 0, 0) if alpha == 0 else
+                       (round(total[0] / alpha), round(total[1] / alpha), round(total[2] / alpha),
+                        round(alpha / cells)))
+        rows.append(row)
+    return rgba_png(size, rows)
 
 
 def rgb(value):
@@ -358,8 +407,24 @@ def pirate_picture():
     return c
 
 
+# The program's icon in the icon theme: the desktop's menus, launchers and
+# software centres pick the size they need.
+APP_ID = "org.brinekeg.Brinekeg"
+THEME_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def write_theme_icons(theme, canvas):
+    for size in THEME_SIZES:
+        folder = os.path.join(theme, "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, APP_ID + ".png"), "wb") as f:
+            f.write(resampled(canvas, size))
+
+
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources", "art")
+    top = os.path.join(os.path.dirname(__file__), "..", "..")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "resources", "art")
+    theme = sys.argv[2] if len(sys.argv) > 2 else os.path.join(top, "data", "icons", "hicolor")
     sword, tip = sword_pointer()
     assert tip == (0, 7) and sword.get(*tip) != "clear", "the sword's point is the hot spot"
     picture = pirate_picture()
@@ -379,6 +444,7 @@ def main():
     for name, canvas in pictures.items():
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(canvas.png())
+    write_theme_icons(theme, pictures["icon_2000"])
 
 
 if __name__ == "__main__":

@@ -149,7 +149,7 @@ TEST(HelpLibrary, CandidatesInSearchOrder)
 {
     const std::vector<std::string> expected = {
         cwd() + "/Brinekeg.HLP", "/one/Brinekeg.HLP", "/two/Brinekeg.HLP", "rel/Brinekeg.HLP",
-        "/three/Brinekeg.HLP", "/opt/brinekeg/Brinekeg.HLP",
+        "/three/Brinekeg.HLP", "/opt/brinekeg/Brinekeg.HLP", "/opt/share/brinekeg/Brinekeg.HLP",
     };
     EXPECT_EQ(pm::helpLibraryCandidates("Brinekeg.HLP", "/one;/two/:rel;;/three;",
                                         "/opt/brinekeg"),
@@ -157,6 +157,31 @@ TEST(HelpLibrary, CandidatesInSearchOrder)
     EXPECT_EQ(pm::helpLibraryCandidates("Brinekeg.HLP", "", ""),
               std::vector<std::string>{cwd() + "/Brinekeg.HLP"});
     EXPECT_TRUE(pm::helpLibraryCandidates("../Brinekeg.HLP", "/one", "/opt").empty());
+}
+
+// The last candidate: the data directory of an installed program, beside the
+// folder that holds the program.
+TEST(HelpLibrary, InstalledDataDirectoryIsTheLastCandidate)
+{
+    struct Row {
+        const char* name;
+        const char* programDirectory;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"system prefix", "/usr/bin", "/usr/share/brinekeg/Brinekeg.HLP"},
+        {"local prefix", "/usr/local/bin", "/usr/local/share/brinekeg/Brinekeg.HLP"},
+        {"trailing slash", "/opt/tool/bin/", "/opt/tool/share/brinekeg/Brinekeg.HLP"},
+        {"program in the root", "/", "/share/brinekeg/Brinekeg.HLP"},
+        {"top-level folder", "/bin", "/share/brinekeg/Brinekeg.HLP"},
+        {"relative folder", "bin", "./share/brinekeg/Brinekeg.HLP"},
+    };
+    for (const Row& row : rows) {
+        const std::vector<std::string> candidates =
+            pm::helpLibraryCandidates("Brinekeg.HLP", "", row.programDirectory);
+        ASSERT_FALSE(candidates.empty()) << row.name;
+        EXPECT_EQ(candidates.back(), row.expected) << row.name;
+    }
 }
 
 TEST(HelpLibrary, ProgramDirectoryHoldsThisTest)
