@@ -109,8 +109,12 @@ USHORT User::menuItemAttributes(HWND frame, USHORT item, USHORT mask)
     return SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(item, TRUE), MPFROMSHORT(mask)));
 }
 
+// As the back end reports a click: the press asks for the focus, the release
+// clicks.
 void User::click(HWND control)
 {
+    if (WinQueryFocus(HWND_DESKTOP) != control)
+        WinPostMsg(control, PMM_USERFOCUS, 0, 0);
     WinPostMsg(control, PMM_USERCLICK, 0, 0);
 }
 
@@ -122,6 +126,11 @@ void User::pressButton(HWND dialog, USHORT id)
 void User::chooseMenuItem(HWND frame, USHORT item)
 {
     WinPostMsg(WinWindowFromID(frame, FID_MENU), PMM_MENUSELECT, MPFROMSHORT(item), 0);
+}
+
+void User::askMenuItemHelp(HWND frame, USHORT item)
+{
+    WinPostMsg(WinWindowFromID(frame, FID_MENU), PMM_MENUHELP, MPFROMSHORT(item), 0);
 }
 
 void User::typeCharacter(char c, USHORT modifiers)

@@ -42,6 +42,8 @@ public:
     void click(HWND control);                    // a mouse click on it
     void pressButton(HWND dialog, USHORT id);    // click the dialog's button with this id
     void chooseMenuItem(HWND frame, USHORT item);
+    // F1 while the item is highlighted in its open menu.
+    void askMenuItemHelp(HWND frame, USHORT item);
     // A key to the window that has the focus: a character (KC_CHAR) with the
     // given KC_ALT / KC_CTRL / KC_SHIFT flags, or a virtual key (VK_*).
     void typeCharacter(char c, USHORT modifiers = 0);

@@ -133,6 +133,15 @@ bool pressEscape(HWND dialog, HWND)
     return true;
 }
 
+// F1 asks the help manager about the item with the focus, which it finds
+// itself; the request goes to the dialog as a help key would send it.
+bool askForHelp(HWND dialog, HWND current)
+{
+    const USHORT id = WinQueryWindowUShort(current ? current : dialog, QWS_ID);
+    WinPostMsg(dialog, WM_HELP, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+    return true;
+}
+
 enum class Shift { Any, Without, With };
 
 struct KeyAction {
@@ -152,6 +161,7 @@ constexpr KeyAction keyActions[] = {
     {VK_ENTER, Shift::Any, pressEnter},
     {VK_NEWLINE, Shift::Any, pressEnter},
     {VK_ESC, Shift::Any, pressEscape},
+    {VK_F1, Shift::Without, askForHelp},
 };
 
 bool shiftMatches(Shift wanted, USHORT flags)

@@ -88,26 +88,48 @@ std::string panelHeading(const HelpInstance& instance, USHORT id, const std::str
 }
 
 // A new help window is owned by the window active when help was asked for.
-void showInWindow(HelpInstance& instance, const std::string& heading, const std::string& text)
+void showInWindow(HWND hwnd, HelpInstance& instance, const HelpPage& page)
 {
-    instance.helpWindow = showHelpWindow(instance.helpWindow, WinQueryActiveWindow(HWND_DESKTOP),
-                                         instance.windowTitle, heading, text);
+    HelpWindowSetup setup;
+    setup.instance = hwnd;
+    setup.usingPanel = instance.library ? instance.library->usingPanel : 0;
+    setup.title = instance.windowTitle;
+    instance.helpWindow = showHelpWindow(instance.helpWindow, WinQueryActiveWindow(HWND_DESKTOP), setup, page);
+}
+
+// Links to panels the library lacks are left out.
+std::vector<HelpLink> linksOf(const HelpInstance& instance, const std::vector<USHORT>& panels)
+{
+    std::vector<HelpLink> links;
+    for (USHORT id : panels) {
+        if (const HelpPanel* target = instance.library->panel(id)) {
+            links.push_back({id, panelHeading(instance, id, target->title)});
+        }
+    }
+    return links;
 }
 
 ULONG displayPanel(HWND hwnd, HelpInstance& instance, USHORT id)
 {
     const HelpPanel* panel = instance.library ? instance.library->panel(id) : nullptr;
     logHelpPanel({hwnd, id, panel != nullptr, panel ? panel->title : std::string()});
+    HelpPage page;
     if (!panel) {
-        showInWindow(instance, panelHeading(instance, id, "Help not found"),
-                     "Help panel " + std::to_string(id) + " is not in the help library.");
+        page.heading = panelHeading(instance, id, "Help not found");
+        page.text = "Help panel " + std::to_string(id) + " is not in the help library.";
+        showInWindow(hwnd, instance, page);
         return panelNotFound;
     }
-    showInWindow(instance, panelHeading(instance, id, panel->title), panel->text);
+    page.heading = panelHeading(instance, id, panel->title);
+    page.text = panel->text;
+    page.fixedPitch = panel->fixedPitch;
+    page.links = linksOf(instance, panel->links);
+    showInWindow(hwnd, instance, page);
     return 0;
 }
 
-// The index: every panel's title, in alphabetical order. Logged as panel 0.
+// The index: a link to every panel, by title in alphabetical order. Logged
+// as panel 0.
 ULONG displayIndex(HWND hwnd, HelpInstance& instance)
 {
     std::vector<const HelpPanel*> panels;
@@ -118,12 +140,14 @@ ULONG displayIndex(HWND hwnd, HelpInstance& instance)
     }
     std::stable_sort(panels.begin(), panels.end(),
                      [](const HelpPanel* a, const HelpPanel* b) { return a->title < b->title; });
-    std::string text;
+    HelpPage page;
+    page.heading = "Help index";
+    page.text = "Choose a topic and press Enter, or click it.";
     for (const HelpPanel* panel : panels) {
-        text += panelHeading(instance, panel->id, panel->title) + '\n';
+        page.links.push_back({panel->id, panelHeading(instance, panel->id, panel->title)});
     }
     logHelpPanel({hwnd, 0, true, "Help index"});
-    showInWindow(instance, "Help index", text);
+    showInWindow(hwnd, instance, page);
     return 0;
 }
 
@@ -195,13 +219,29 @@ const struct {
 
 }  // namespace
 
-bool helpRequested(HWND window, MPARAM mp1, MPARAM mp2)
+namespace {
+
+// Shows the panel the help tables give for the window chain from start, or
+// for menuItem when it is not 0.
+bool showHelpFor(HWND start, USHORT menuItem)
 {
-    const HWND hwnd = WinQueryHelpInstance(window);
+    const HWND hwnd = WinQueryHelpInstance(start);
     const std::shared_ptr<HelpInstance> instance = instanceOf(hwnd);
     if (!instance || !instance->table) {
         return false;
     }
+    const USHORT panel = panelForHelpRequest(instance->tableModule, *instance->table,
+                                             idsOf(windowChain(start)), menuItem);
+    if (!panel) {
+        return false;
+    }
+    return WinSendMsg(hwnd, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID)) == 0;
+}
+
+}  // namespace
+
+bool helpRequested(HWND window, MPARAM mp1, MPARAM mp2)
+{
     // The request is about the control with the focus when it lies in the
     // same dialog or frame, else about the window the request reached.
     HWND start = window;
@@ -210,12 +250,17 @@ bool helpRequested(HWND window, MPARAM mp1, MPARAM mp2)
         start = focus;
     }
     const USHORT menuItem = SHORT1FROMMP(mp2) == CMDSRC_MENU ? SHORT1FROMMP(mp1) : 0;
-    const USHORT panel = panelForHelpRequest(instance->tableModule, *instance->table,
-                                             idsOf(windowChain(start)), menuItem);
-    if (!panel) {
-        return false;
-    }
-    return WinSendMsg(hwnd, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID)) == 0;
+    return showHelpFor(start, menuItem);
+}
+
+bool helpForWindow(HWND window)
+{
+    return window && showHelpFor(window, 0);
+}
+
+bool helpForMenuItem(HWND menu, USHORT item)
+{
+    return item && showHelpFor(menu, item);
 }
 
 bool helpSystemCommand(HWND frame, USHORT command)

@@ -6,7 +6,10 @@
 //   # a comment                skipped anywhere
 //   :title Brinekeg Help       the library's title (optional)
 //   :keys 4050                 the panel that keys help shows (optional)
+//   :using 4002                the panel on using the help window (optional)
 //   :panel 4010 Add            a panel: decimal id 1..65535, then its title
+//   :fixed                     inside a panel: its text keeps its columns
+//   :link 4011                 inside a panel: a reference to another panel
 //   Any other line is text of the panel above it. Text before the first
 //   panel and unknown ":" commands are skipped.
 //
@@ -81,10 +84,15 @@ public:
         } else if (startsWith(line, ":title ")) {
             library_.title = cleanText(line.substr(7), maxHelpTitleBytes);
         } else if (startsWith(line, ":keys ")) {
-            std::string_view rest = line.substr(6);
-            if (auto id = parsePanelId(rest); id && rest.empty()) {
-                library_.keysPanel = *id;
+            setPanelId(line.substr(6), library_.keysPanel);
+        } else if (startsWith(line, ":using ")) {
+            setPanelId(line.substr(7), library_.usingPanel);
+        } else if (line == ":fixed") {
+            if (current_) {
+                current_->fixedPitch = true;
             }
+        } else if (startsWith(line, ":link ")) {
+            addLink(line.substr(6));
         } else if (!line.empty() && line.front() == ':') {
             return;  // a command of a later format version
         } else {
@@ -98,6 +106,23 @@ private:
     static bool startsWith(std::string_view line, std::string_view prefix)
     {
         return line.substr(0, prefix.size()) == prefix;
+    }
+
+    // A line that holds nothing but a panel id.
+    static void setPanelId(std::string_view rest, USHORT& id)
+    {
+        if (auto parsed = parsePanelId(rest); parsed && rest.empty()) {
+            id = *parsed;
+        }
+    }
+
+    void addLink(std::string_view rest)
+    {
+        USHORT id = 0;
+        setPanelId(rest, id);
+        if (current_ && id && current_->links.size() < maxHelpLinksPerPanel) {
+            current_->links.push_back(id);
+        }
     }
 
     void startPanel(std::string_view rest)

@@ -14,13 +14,16 @@ namespace pm {
 
 struct HelpPanel {
     USHORT id = 0;
-    std::string title;  // one line, code page 437
-    std::string text;   // lines joined by '\n'
+    std::string title;          // one line, code page 437
+    std::string text;           // lines joined by '\n'
+    bool fixedPitch = false;    // ":fixed": its lines keep their columns
+    std::vector<USHORT> links;  // ":link", in order: panels it refers to
 };
 
 struct HelpLibrary {
     std::string title;                 // ":title", may be empty
     USHORT keysPanel = 0;              // ":keys", 0 when the library names none
+    USHORT usingPanel = 0;             // ":using", how to use the help window; 0 none
     std::map<USHORT, HelpPanel> panels;
 
     const HelpPanel* panel(USHORT id) const;
@@ -32,6 +35,7 @@ constexpr std::size_t maxHelpLineBytes = 1024;
 constexpr std::size_t maxHelpTitleBytes = 120;
 constexpr std::size_t maxHelpPanelTextBytes = 32 * 1024;
 constexpr std::size_t maxHelpPanels = 4096;
+constexpr std::size_t maxHelpLinksPerPanel = 64;
 
 // The library in text; nullopt when it does not start with the signature
 // line. Bad lines are skipped and the rest is kept.

@@ -11,6 +11,7 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/dialog.h"
 #include "platform/pm/dialog_template.h"
+#include "platform/pm/help_internal.h"
 #include "platform/pm/message_box_log.h"
 #include "platform/pm/message_queue.h"
 #include "platform/pm/presparams.h"
@@ -276,9 +277,19 @@ MRESULT MsgBox_Close(HWND box)
     return 0;
 }
 
+// F1 in a box asks about what the box is about: the window that owns it.
+// Its buttons' ids would name other controls in the owner's help.
+MRESULT MsgBox_Help(HWND box)
+{
+    helpForWindow(WinQueryWindow(box, QW_OWNER));
+    return 0;
+}
+
 MRESULT MessageBoxProc(HWND box, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
+    case WM_HELP:
+        return MsgBox_Help(box);
     case WM_INITDLG:
         return MsgBox_InitDlg(box, static_cast<MessageBoxRun*>(PVOIDFROMMP(mp2)));
     case WM_COMMAND:

@@ -172,6 +172,15 @@ MRESULT Button_UserClick(HWND hwnd)
     return Button_Click(hwnd, ClickBy::Pointer);
 }
 
+// A press of the pointer asks for the focus before the click comes; a button
+// that must leave the focus where it is (a Help button) declines.
+MRESULT Button_UserFocus(HWND hwnd, MPARAM mp1, MPARAM mp2)
+{
+    if (factsOf(hwnd).style & BS_NOPOINTERFOCUS)
+        return 0;
+    return WinDefWindowProc(hwnd, PMM_USERFOCUS, mp1, mp2);
+}
+
 MRESULT Button_SetCheck(HWND hwnd, USHORT check)
 {
     if (effectOf(factsOf(hwnd).style) == ClickEffect::Command)
@@ -266,6 +275,8 @@ MRESULT ButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return Button_Click(hwnd, ClickBy::Program);
     case PMM_USERCLICK:
         return Button_UserClick(hwnd);
+    case PMM_USERFOCUS:
+        return Button_UserFocus(hwnd, mp1, mp2);
     case BM_SETCHECK:
         return Button_SetCheck(hwnd, SHORT1FROMMP(mp1));
     case BM_QUERYCHECK:

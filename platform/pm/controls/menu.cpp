@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/pm/controls/control_changed.h"
+#include "platform/pm/help_internal.h"
 #include "platform/pm/resources.h"
 #include "platform/pm/win.h"
 
@@ -174,6 +175,18 @@ MRESULT Menu_UserSelect(HWND hwnd, USHORT id, bool byPointer)
     return TRUE;
 }
 
+// F1 on a highlighted item: the help manager answers, as it watches every
+// menu; a disabled item has its help too.
+MRESULT Menu_UserHelp(HWND hwnd, USHORT id)
+{
+    {
+        ItemLookup lookup(hwnd, id, Search::Submenus);
+        if (!lookup.item() || (lookup.item()->style & MIS_SEPARATOR))
+            return FALSE;
+    }
+    return helpForMenuItem(hwnd, id) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -195,6 +208,8 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return Menu_QueryItemCount(hwnd);
     case PMM_MENUSELECT:
         return Menu_UserSelect(hwnd, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2) != 0);
+    case PMM_MENUHELP:
+        return Menu_UserHelp(hwnd, SHORT1FROMMP(mp1));
     default:
         break;
     }

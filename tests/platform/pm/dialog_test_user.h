@@ -60,8 +60,10 @@ inline void typeChar(char ch, USHORT flags = 0)
                MPFROM2SHORT(static_cast<unsigned char>(ch), 0));
 }
 
+// A press of the pointer asks for the focus, the release clicks.
 inline void click(HWND window)
 {
+    WinPostMsg(window, PMM_USERFOCUS, 0, 0);
     WinPostMsg(window, PMM_USERCLICK, 0, 0);
 }
 
