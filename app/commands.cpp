@@ -5,9 +5,12 @@
 #include "program_state/settings.h"
 #include "program_state/shell_state.h"
 #include "catalog/layout_client.h"
+#include "definitions/disk_type_editor.h"
+#include "definitions/name_list_editors.h"
 #include "edit/software_commands.h"
 #include "platform/pm/pm.h"
 #include "prefs/about_box.h"
+#include "prefs/blank_stock_dialog.h"
 #include "prefs/sort_dialog.h"
 #include "resources/Brinekeg.h"
 
@@ -63,6 +66,28 @@ void aboutCommand()
     runDialog(AboutDlgProc, DLG_ABOUT);
 }
 
+void blanksCommand()
+{
+    runDialog(BlankStockDlgProc, DLG_BLANKS);
+}
+
+// Settings > Blanks follows whether any disk type is left.
+void diskTypesCommand()
+{
+    runDialog(DiskTypesDlgProc, DLG_DISK_TYPES);
+    UpdateMenuState();
+}
+
+void softwareTypesCommand()
+{
+    runDialog(SoftwareTypesDlgProc, DLG_SOFTWARE_TYPES);
+}
+
+void piracyClassesCommand()
+{
+    runDialog(PiracyClassesDlgProc, DLG_PIRACY_CLASSES);
+}
+
 struct Command {
     USHORT id;
     void (*run)();
@@ -73,9 +98,13 @@ const Command kCommands[] = {
     {IDM_DELETE, deleteCommand},
     {IDM_CHANGE, changeCommand},
     {IDM_EXIT, exitCommand},
+    {IDM_BLANKS, blanksCommand},
     {IDM_PRINT, printCommand},
     {IDM_SORT, sortCommand},
     {IDM_DESCON, descriptionOnCommand},
+    {IDM_DISKTYPES, diskTypesCommand},
+    {IDM_SOFTWARETYPES, softwareTypesCommand},
+    {IDM_PIRACYCLASSES, piracyClassesCommand},
     {IDM_ABOUT, aboutCommand},
 };
 }  // namespace

@@ -1,0 +1,42 @@
+#include "definitions/drive_choices.h"
+
+#include <algorithm>
+
+#include "catalog/definition_tables.h"
+#include "platform/pm/pm.h"
+#include "program_state/shell_state.h"
+
+namespace {
+PCSZ const kDriveChoices[DRIVE_CHOICE_COUNT] = {
+    "-", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+};
+
+LONG shownValue(HWND spin)
+{
+    LONG value = 0;
+    WinSendMsg(spin, SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_DONOTUPDATE));
+    return value;
+}
+}  // namespace
+
+void OfferDrives(HWND spin)
+{
+    const LONG offered = std::min<LONG>(floppyCount + 1, DRIVE_CHOICE_COUNT);
+    WinSendMsg(spin, SPBM_SETARRAY, MPFROMP(kDriveChoices), MPFROMLONG(static_cast<ULONG>(offered)));
+}
+
+LONG ShowDrive(HWND spin, char letter)
+{
+    const LONG value = static_cast<unsigned char>(letter) - static_cast<unsigned char>(NO_DRIVE);
+    WinSendMsg(spin, SPBM_SETCURRENTVALUE, MPFROMLONG(static_cast<ULONG>(value)), 0);
+    return shownValue(spin);
+}
+
+char ChosenDrive(HWND spin, char stored, LONG shown)
+{
+    const LONG value = shownValue(spin);
+    if (value == shown)
+        return stored;
+    return static_cast<char>(NO_DRIVE + value);
+}
