@@ -7,6 +7,7 @@
 #include "catalog/layout_client.h"
 #include "definitions/disk_type_editor.h"
 #include "definitions/name_list_editors.h"
+#include "duplicate/pirate_command.h"
 #include "edit/software_commands.h"
 #include "platform/pm/pm.h"
 #include "prefs/about_box.h"
@@ -31,6 +32,12 @@ void deleteCommand()
 void changeCommand()
 {
     ChangeSoftware(detailsView);
+}
+
+void pirateCommand()
+{
+    if (const ULONG message = PirateSoftware(detailsView))
+        ShowMessage(message, MB_ICONEXCLAMATION);
 }
 
 void exitCommand()
@@ -97,6 +104,7 @@ const Command kCommands[] = {
     {IDM_ADD, addCommand},
     {IDM_DELETE, deleteCommand},
     {IDM_CHANGE, changeCommand},
+    {IDM_PIRATE, pirateCommand},
     {IDM_EXIT, exitCommand},
     {IDM_BLANKS, blanksCommand},
     {IDM_PRINT, printCommand},
