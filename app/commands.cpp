@@ -8,6 +8,7 @@
 #include "edit/software_commands.h"
 #include "platform/pm/pm.h"
 #include "prefs/about_box.h"
+#include "prefs/colors_dialog.h"
 #include "prefs/sort_dialog.h"
 #include "resources/Brinekeg.h"
 
@@ -53,6 +54,11 @@ void runDialog(PFNWP proc, ULONG id)
     WinDlgBox(HWND_DESKTOP, mainFrame, proc, NULLHANDLE, id, nullptr);
 }
 
+void colorCommand()
+{
+    runDialog(ColorDlgProc, DLG_COLORS);
+}
+
 void sortCommand()
 {
     runDialog(SortDlgProc, DLG_SORT);
@@ -73,6 +79,7 @@ const Command kCommands[] = {
     {IDM_DELETE, deleteCommand},
     {IDM_CHANGE, changeCommand},
     {IDM_EXIT, exitCommand},
+    {IDM_COLOR, colorCommand},
     {IDM_PRINT, printCommand},
     {IDM_SORT, sortCommand},
     {IDM_DESCON, descriptionOnCommand},
