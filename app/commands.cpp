@@ -12,6 +12,7 @@
 #include "platform/pm/pm.h"
 #include "prefs/about_box.h"
 #include "prefs/blank_stock_dialog.h"
+#include "prefs/colors_dialog.h"
 #include "prefs/sort_dialog.h"
 #include "resources/Brinekeg.h"
 
@@ -63,6 +64,11 @@ void runDialog(PFNWP proc, ULONG id)
     WinDlgBox(HWND_DESKTOP, mainFrame, proc, NULLHANDLE, id, nullptr);
 }
 
+void colorCommand()
+{
+    runDialog(ColorDlgProc, DLG_COLORS);
+}
+
 void sortCommand()
 {
     runDialog(SortDlgProc, DLG_SORT);
@@ -107,6 +113,7 @@ const Command kCommands[] = {
     {IDM_PIRATE, pirateCommand},
     {IDM_EXIT, exitCommand},
     {IDM_BLANKS, blanksCommand},
+    {IDM_COLOR, colorCommand},
     {IDM_PRINT, printCommand},
     {IDM_SORT, sortCommand},
     {IDM_DESCON, descriptionOnCommand},

@@ -1,28 +1,18 @@
 #include "platform/pm/null_backend.h"
 
-#include <cstdlib>
+#include "platform/pm/font_name_size.h"
+#include "platform/pm/presparams.h"
 
 namespace pm {
-
-int pointSizeOf(const std::string& fontNameSize)
-{
-    auto dot = fontNameSize.find('.');
-    if (dot == std::string::npos || dot == 0)
-        return 10;
-    int size = std::atoi(fontNameSize.substr(0, dot).c_str());
-    return size > 0 ? size : 10;
-}
-
-std::string faceOf(const std::string& fontNameSize)
-{
-    auto dot = fontNameSize.find('.');
-    return dot == std::string::npos ? std::string() : fontNameSize.substr(dot + 1);
-}
 
 // At 96 dots per inch: a 10-point font is 13 pixels high, 7 wide on average.
 FontInfo NullBackend::fontInfo(const std::string& fontNameSize)
 {
-    int points = pointSizeOf(fontNameSize);
+    // An empty or unreadable name is the default font.
+    auto parsed = ParseFontNameSize(fontNameSize);
+    if (!parsed)
+        parsed = ParseFontNameSize(PM_DEFAULT_FONT);
+    const int points = parsed->pointSize;
     LONG em = (points * 96 + 36) / 72;
     FontInfo info;
     info.emHeight = em;
@@ -31,10 +21,8 @@ FontInfo NullBackend::fontInfo(const std::string& fontNameSize)
     info.externalLeading = 0;
     info.averageCharWidth = (em + 1) / 2;
     info.maxCharIncrement = em;
-    info.face = faceOf(fontNameSize);
-    if (info.face.empty())
-        info.face = "Helv";
-    info.family = info.face;
+    info.face = parsed->face;
+    info.family = parsed->parts.family;
     info.pointSize = static_cast<SHORT>(points);
     return info;
 }

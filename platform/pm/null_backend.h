@@ -32,9 +32,4 @@ private:
     bool pending_ = false;
 };
 
-// The point size of a "size.Face" string (10 when it has none).
-int pointSizeOf(const std::string& fontNameSize);
-// The face name of a "size.Face" string ("" when it has none).
-std::string faceOf(const std::string& fontNameSize);
-
 }  // namespace pm

@@ -31,7 +31,17 @@ constexpr MRESULT MRFROM2SHORT(USHORT lo, USHORT hi) { return MPFROM2SHORT(lo, h
 inline MRESULT MRFROMP(const void* p) { return reinterpret_cast<MRESULT>(p); }
 constexpr ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(mr); }
 constexpr USHORT SHORT1FROMMR(MRESULT mr) { return static_cast<USHORT>(mr & 0xFFFFu); }
+constexpr USHORT SHORT2FROMMR(MRESULT mr) { return static_cast<USHORT>((mr >> 16) & 0xFFFFu); }
 inline void* PVOIDFROMMR(MRESULT mr) { return reinterpret_cast<void*>(mr); }
+
+// A fixed-point number: 16 bits of integer, 16 of fraction (a point size).
+using FIXED = LONG;
+constexpr FIXED MAKEFIXED(SHORT integer, USHORT fraction)
+{
+    return static_cast<FIXED>(static_cast<ULONG>(static_cast<USHORT>(integer)) << 16 | fraction);
+}
+constexpr SHORT FIXEDINT(FIXED f) { return static_cast<SHORT>(f >> 16); }
+constexpr USHORT FIXEDFRAC(FIXED f) { return static_cast<USHORT>(f & 0xFFFF); }
 
 // A window procedure.
 using PFNWP = MRESULT (*)(HWND, ULONG, MPARAM, MPARAM);

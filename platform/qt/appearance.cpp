@@ -12,7 +12,7 @@ namespace {
 void applyFont(QWidget& widget, const std::string& font)
 {
     // An empty or unreadable font of its own means the inherited one.
-    auto parsed = ParseFontNameSize(font);
+    auto parsed = pm::ParseFontNameSize(font);
     widget.setFont(parsed ? QtFont(*parsed) : QFont());
 }
 

@@ -1,7 +1,6 @@
 #include "platform/qt/font_mapping.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include <QFontDatabase>
@@ -14,43 +13,12 @@ namespace pmqt {
 
 namespace {
 
-constexpr int kLargestPointSize = 999;
-
+// Only ASCII letters fold, whatever the locale.
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
-// Takes style words off the end of the face: "Tms Rmn Bold Italic".
-void takeStyleWords(std::string_view& face, FontNameSize& font)
-{
-    for (;;) {
-        face = trimmed(face);
-        auto space = face.rfind(' ');
-        if (space == std::string_view::npos)
-            return;
-        std::string_view word = face.substr(space + 1);
-        if (equalsIgnoringCase(word, "Italic") || equalsIgnoringCase(word, "Oblique"))
-            font.slant = FontSlant::Italic;
-        else if (equalsIgnoringCase(word, "Bold"))
-            font.weight = FontWeight::Bold;
-        else
-            return;
-        face = face.substr(0, space);
-    }
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 struct FaceFamily {
@@ -104,55 +72,29 @@ QStringList installed(const QStringList& candidates)
 
 }  // namespace
 
-std::optional<FontNameSize> ParseFontNameSize(std::string_view text)
-{
-    // A buffer read whole may carry its terminating NUL and what follows it.
-    text = text.substr(0, text.find('\0'));
-    auto dot = text.find('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return std::nullopt;
-    FontNameSize font;
-    for (char c : text.substr(0, dot)) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return std::nullopt;
-        font.pointSize = font.pointSize * 10 + (c - '0');
-        if (font.pointSize > kLargestPointSize)
-            return std::nullopt;
-    }
-    if (font.pointSize == 0)
-        return std::nullopt;
-    std::string_view face = text.substr(dot + 1);
-    takeStyleWords(face, font);
-    face = trimmed(face);
-    if (face.empty())
-        return std::nullopt;
-    font.face = std::string(face);
-    return font;
-}
-
-QFont QtFont(const FontNameSize& font)
+QFont QtFont(const pm::FontNameSize& font)
 {
     QFont result;
-    if (const FaceFamily* family = familyForOldName(font.face)) {
+    if (const FaceFamily* family = familyForOldName(font.parts.family)) {
         result.setFamilies(installed(family->candidates));
         result.setStyleHint(family->hint);
     } else {
-        QStringList families{FromCp437(font.face)};
+        QStringList families{FromCp437(font.parts.family)};
         families.append(installed(sansSerif().candidates));
         result.setFamilies(families);
         result.setStyleHint(QFont::SansSerif);
     }
     result.setPointSize(font.pointSize);
-    result.setWeight(font.weight == FontWeight::Bold ? QFont::Bold : QFont::Normal);
-    result.setItalic(font.slant == FontSlant::Italic);
+    result.setWeight(font.parts.weight == pm::FontWeight::Bold ? QFont::Bold : QFont::Normal);
+    result.setItalic(font.parts.slant == pm::FontSlant::Italic);
     return result;
 }
 
 QFont QtFont(std::string_view fontNameSize)
 {
-    if (auto parsed = ParseFontNameSize(fontNameSize))
+    if (auto parsed = pm::ParseFontNameSize(fontNameSize))
         return QtFont(*parsed);
-    return QtFont(*ParseFontNameSize(PM_DEFAULT_FONT));
+    return QtFont(*pm::ParseFontNameSize(PM_DEFAULT_FONT));
 }
 
 }  // namespace pmqt

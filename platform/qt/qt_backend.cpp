@@ -34,18 +34,13 @@ QRect screenGeometry()
     return screen ? screen->geometry() : QRect();
 }
 
-std::string faceOf(const std::string& fontNameSize)
-{
-    auto dot = fontNameSize.find('.');
-    std::string face = dot == std::string::npos ? std::string() : fontNameSize.substr(dot + 1);
-    return face.substr(0, face.find('\0'));
-}
-
 pm::FontInfo measureFont(const std::string& fontNameSize)
 {
-    auto parsed = ParseFontNameSize(fontNameSize);
-    const std::string name = parsed ? fontNameSize : std::string(PM_DEFAULT_FONT);
-    QFont font = QtFont(name);
+    // An empty or unreadable name is the default font.
+    auto parsed = pm::ParseFontNameSize(fontNameSize);
+    if (!parsed)
+        parsed = pm::ParseFontNameSize(PM_DEFAULT_FONT);
+    QFont font = QtFont(*parsed);
     QFontMetrics metrics(font);
     QFontInfo info(font);
     pm::FontInfo result;
@@ -56,8 +51,8 @@ pm::FontInfo measureFont(const std::string& fontNameSize)
     result.emHeight = info.pixelSize();
     result.maxCharIncrement = metrics.maxWidth();
     result.family = ToCp437(info.family());
-    result.face = faceOf(name);
-    result.pointSize = static_cast<SHORT>(parsed ? parsed->pointSize : ParseFontNameSize(name)->pointSize);
+    result.face = parsed->face;
+    result.pointSize = static_cast<SHORT>(parsed->pointSize);
     return result;
 }
 

@@ -82,15 +82,22 @@ void ModelValueSet::paintEvent(QPaintEvent*)
             if (row == shown_.selectedRow && column == shown_.selectedColumn) {
                 painter.setPen(QPen(palette().color(QPalette::WindowText), kGap));
                 painter.drawRect(cell.adjusted(1, 1, -1, -1));
-                if (hasFocus()) {
-                    QStyleOptionFocusRect focus;
-                    focus.initFrom(this);
-                    focus.rect = cell;
-                    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-                }
+                if (hasFocus())
+                    drawFocus(painter, cell);
             }
         }
     }
+    // With nothing selected the focus still shows, around the whole grid.
+    if (shown_.selectedRow == 0 && hasFocus())
+        drawFocus(painter, gridRect());
+}
+
+void ModelValueSet::drawFocus(QPainter& painter, const QRect& around)
+{
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = around;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void ModelValueSet::report(QMouseEvent* event, bool doubleClick)

@@ -1,9 +1,11 @@
 // Value sets drawn as a grid of colour patches with the model's selected
-// item framed. A click on an item is reported as PMM_USERITEM with its row
+// item, if any, framed. A click on an item is reported as PMM_USERITEM with its row
 // and column (a double click with mp2 1); the model selects.
 #pragma once
 
 #include <QWidget>
+
+class QPainter;
 
 #include "platform/pm/controls/value_set.h"
 #include "platform/qt/window_snapshot.h"
@@ -32,6 +34,7 @@ protected:
 private:
     void report(QMouseEvent* event, bool doubleClick);
     QRect gridRect() const;
+    void drawFocus(QPainter& painter, const QRect& around);
 
     HWND hwnd_;
     pm::ValueSetState shown_;  // a copy of the model's rows, columns, items and selection

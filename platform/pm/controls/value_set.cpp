@@ -131,8 +131,14 @@ MRESULT ValueSet_UserItem(HWND hwnd, Cell cell, bool doubleClick)
     return TRUE;
 }
 
-// The cursor keys move the selection within the grid, without wrapping;
-// Enter tells the owner and goes on to it (a dialog's default button).
+bool isCursorKey(USHORT key)
+{
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
+// The cursor keys move the selection within the grid, without wrapping; with
+// none selected yet, the first of them selects the first item. Enter tells
+// the owner and goes on to it (a dialog's default button).
 bool ValueSet_Char(HWND hwnd, MPARAM mp1, MPARAM mp2)
 {
     const USHORT flags = SHORT1FROMMP(mp1);
@@ -149,6 +155,11 @@ bool ValueSet_Char(HWND hwnd, MPARAM mp1, MPARAM mp2)
             columns = state->columns;
         }
     }
+    const bool noneSelected = cell.row == 0;
+    if (noneSelected && isCursorKey(key)) {
+        select(hwnd, {1, 1});
+        return true;
+    }
     switch (key) {
     case VK_LEFT:
         cell.column = std::max<USHORT>(cell.column - 1, 1);
@@ -164,7 +175,8 @@ bool ValueSet_Char(HWND hwnd, MPARAM mp1, MPARAM mp2)
         break;
     case VK_ENTER:
     case VK_NEWLINE:
-        tellOwner(hwnd, VN_ENTER, cell);
+        if (!noneSelected)
+            tellOwner(hwnd, VN_ENTER, cell);
         return false;
     default:
         return false;

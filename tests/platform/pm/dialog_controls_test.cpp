@@ -291,8 +291,10 @@ TEST(ProgramDialogs, TheColourGridsAreTwoRowsOfEight)
         EXPECT_EQ(WinSendDlgItemMsg(dialog, grid, VM_SETITEM, MPFROM2SHORT(3, 1), MPFROMLONG(0)), FALSE);
         EXPECT_EQ(WinSendDlgItemMsg(dialog, grid, VM_SETITEM, MPFROM2SHORT(1, 9), MPFROMLONG(0)), FALSE);
     }
-    // The cursor keys move within a grid; Tab leaves it.
+    // The cursor keys move within a grid (the first selects the first item,
+    // none being selected before); Tab leaves it.
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, COLOR_FOREGROUND));
+    pressKey(VK_RIGHT);
     pressKey(VK_RIGHT);
     pressKey(VK_DOWN);
     EXPECT_EQ(focusId(), COLOR_FOREGROUND);

@@ -78,7 +78,7 @@ TEST_F(ValueSet, ItemsAreNamedByRowAndColumnWithinTheGrid)
     EXPECT_EQ(WinSendMsg(grid, VM_SETITEM, cell(3, 1), MPFROMLONG(7)), FALSE) << "no third row";
     EXPECT_EQ(WinSendMsg(grid, VM_SETITEM, cell(1, 9), MPFROMLONG(7)), FALSE) << "no ninth column";
     EXPECT_EQ(WinSendMsg(grid, VM_SETITEM, cell(0, 1), MPFROMLONG(7)), FALSE) << "rows count from 1";
-    EXPECT_EQ(selected(), (std::pair<USHORT, USHORT>{1, 1})) << "a value set always has a selected item";
+    EXPECT_EQ(selected(), (std::pair<USHORT, USHORT>{0, 0})) << "a value set starts with no item selected";
 
     // Without creation data it is one item.
     HWND single = WinCreateWindow(owner, WC_VALUESET, "", WS_VISIBLE, 0, 0, 10, 10, owner, HWND_BOTTOM, 2, nullptr,
@@ -96,6 +96,12 @@ TEST_F(ValueSet, TheSelectionMovesAndTheOwnerHearsOfEachNewOne)
         std::vector<RecordedMessage> expected;
     };
     const std::vector<Step> steps = {
+        {"an item that is not there, with none selected",
+         [&] { EXPECT_EQ(WinSendMsg(grid, VM_SELECTITEM, cell(1, 0), 0), FALSE); }, {0, 0}, {}},
+        {"Enter with none selected tells nothing", [&] { key(VK_ENTER); }, {0, 0},
+         {{owner, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_ENTER)}}},
+        {"the first cursor key selects the first item", [&] { EXPECT_EQ(key(VK_DOWN), TRUE); }, {1, 1},
+         {told(VN_SELECT, 1, 1)}},
         {"the program selects index 2", [&] { EXPECT_EQ(WinSendMsg(grid, VM_SELECTITEM, cell(1, 3), 0), TRUE); },
          {1, 3}, {told(VN_SELECT, 1, 3)}},
         {"the same again", [&] { WinSendMsg(grid, VM_SELECTITEM, cell(1, 3), 0); }, {1, 3}, {}},
@@ -126,6 +132,8 @@ TEST_F(ValueSet, TheSelectionMovesAndTheOwnerHearsOfEachNewOne)
         EXPECT_EQ(selected(), step.selected) << step.name;
         EXPECT_EQ(recorder.messages(), step.expected) << step.name;
         const USHORT row = step.selected.first, column = step.selected.second;
+        if (row == 0)
+            continue;
         EXPECT_EQ(WinSendMsg(grid, VM_QUERYITEM, cell(row, column), 0), (row - 1) * 8u + column - 1u) << step.name;
     }
 }
@@ -135,7 +143,7 @@ TEST_F(ValueSet, ADisabledValueSetIgnoresTheUser)
     WinEnableWindow(grid, FALSE);
     key(VK_RIGHT);
     WinSendMsg(grid, PMM_USERITEM, cell(2, 2), 0);
-    EXPECT_EQ(selected(), (std::pair<USHORT, USHORT>{1, 1}));
+    EXPECT_EQ(selected(), (std::pair<USHORT, USHORT>{0, 0}));
     EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{
                                        {owner, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_RIGHT)}}))
         << "the key goes on unused, nothing is selected";

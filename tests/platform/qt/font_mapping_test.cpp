@@ -10,40 +10,6 @@
 
 using namespace pmqt;
 
-TEST(FontNameSize, NamesAreReadWithTheirStyleWords)
-{
-    using namespace std::literals;
-    struct Case {
-        std::string_view text;
-        int points;
-        const char* face;
-        FontWeight weight;
-        FontSlant slant;
-    };
-    const Case cases[] = {
-        {"10.Helv"sv, 10, "Helv", FontWeight::Normal, FontSlant::Upright},
-        {"24.Tms Rmn Italic"sv, 24, "Tms Rmn", FontWeight::Normal, FontSlant::Italic},
-        {"8.Helv Bold"sv, 8, "Helv", FontWeight::Bold, FontSlant::Upright},
-        {"12.Tms Rmn Bold Italic"sv, 12, "Tms Rmn", FontWeight::Bold, FontSlant::Italic},
-        {"14.Courier italic"sv, 14, "Courier", FontWeight::Normal, FontSlant::Italic},
-        {"20.Helv\0garbage after the terminator"sv, 20, "Helv", FontWeight::Normal, FontSlant::Upright},
-    };
-    for (const Case& c : cases) {
-        auto font = ParseFontNameSize(c.text);
-        ASSERT_TRUE(font.has_value()) << c.text;
-        EXPECT_EQ(font->pointSize, c.points) << c.text;
-        EXPECT_EQ(font->face, c.face) << c.text;
-        EXPECT_EQ(font->weight, c.weight) << c.text;
-        EXPECT_EQ(font->slant, c.slant) << c.text;
-    }
-}
-
-TEST(FontNameSize, MalformedNamesAreNone)
-{
-    for (const char* text : {"", "Helv", ".Helv", "10.", "0.Helv", "x10.Helv", "99999.Helv"})
-        EXPECT_FALSE(ParseFontNameSize(text).has_value()) << '"' << text << '"';
-}
-
 namespace {
 
 // Families a reader would call serif or sans-serif; the mapping may pick any.

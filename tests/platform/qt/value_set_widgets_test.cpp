@@ -76,7 +76,7 @@ TEST_F(ValueSetWidget, AClickIsPostedWithItsRowAndColumn)
     QMSG msg{};
     ASSERT_TRUE(queued(grid, PMM_USERITEM, &msg));
     EXPECT_EQ(msg.mp1, MPFROM2SHORT(2, 3));
-    EXPECT_EQ(shown->shown().selectedRow, 1) << "Qt selected by itself";
+    EXPECT_EQ(shown->shown().selectedRow, 0) << "Qt selected by itself";
     ASSERT_TRUE(pumpUntil([&] { return selected() == std::pair<USHORT, USHORT>{2, 3}; }));
     EXPECT_EQ(shown->shown().selectedRow, 2);
     EXPECT_EQ(shown->shown().selectedColumn, 3);
