@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/commands.h"
@@ -9,8 +10,10 @@
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
+#include "catalog/data_file_problem.h"
 #include "catalog/layout_client.h"
 #include "platform/pm/pm.h"
+#include "platform/pm/session_end.h"
 #include "resources/Brinekeg.h"
 
 namespace {
@@ -81,23 +84,80 @@ void readBackViewSettings()
     WinQueryPresParam(detailsView, PP_BACKGROUNDCOLORINDEX, 0, nullptr, sizeof colorBack, &colorBack, 0);
 }
 
+// How closing stands; process-wide, as the one main window is.
+struct Closing {
+    BOOL catalogueLoaded = FALSE;  // start-up has read the catalogue
+    bool done = false;             // the quit message is posted
+    int exitStatus = 0;
+};
+
+Closing closing;
+
+void reportNotSaved()
+{
+    std::fprintf(stderr, "brinekeg: %s; the changes are lost\n", LastDataFileProblem().text.c_str());
+    closing.exitStatus = kExitNotSaved;
+}
+
+// The catalogue is written only once start-up has read it, and only when it
+// changed.
+bool catalogueToSave()
+{
+    return closing.catalogueLoaded && catalogDirty;
+}
+
 // The save is tried on every close while the catalogue is dirty; Yes to the
-// failure message keeps the window open.
+// failure message keeps the window open, No leaves without it.
 bool userStaysAfterFailedSave()
 {
-    if (!catalogDirty)
+    if (!catalogueToSave())
         return false;
     ULONG failure = SaveCatalog(dataFilePath, detailsView);
-    return failure != 0 && ShowMessage(failure, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES;
+    if (failure == 0)
+        return false;
+    if (ShowMessage(failure, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES)
+        return true;
+    if (!closing.done)
+        reportNotSaved();
+    return false;
+}
+
+// 2 to 4 of closing: the view's settings, the profile, the quit message.
+void finishClosing(HWND window)
+{
+    readBackViewSettings();
+    SaveSettings();
+    WinPostMsg(window, WM_QUIT, 0, 0);
+    closing.done = true;
 }
 
 MRESULT onClose(HWND window)
 {
+    if (closing.done)
+        return 0;
     if (userStaysAfterFailedSave())
         return 0;
-    readBackViewSettings();
-    SaveSettings();
-    WinPostMsg(window, WM_QUIT, 0, 0);
+    // The session may have ended while message 8 or 9 waited.
+    if (!closing.done)
+        finishClosing(window);
+    return 0;
+}
+
+// No one is there to ask: a changed catalogue is saved, a failure reported
+// where a log would see it, and the program ends either way.
+MRESULT onSessionEnd(HWND window, MPARAM mp1)
+{
+    if (closing.done)
+        return 0;
+    const auto why = static_cast<SessionEnd>(LONGFROMMP(mp1));
+    std::fprintf(stderr, "brinekeg: %s: closing\n", PmSessionEndName(why));
+    if (catalogueToSave()) {
+        if (SaveCatalog(dataFilePath, detailsView) == 0)
+            std::fprintf(stderr, "brinekeg: %s: saved\n", dataFilePath);
+        else
+            reportNotSaved();
+    }
+    finishClosing(window);
     return 0;
 }
 }  // namespace
@@ -121,7 +181,24 @@ MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
         return onHelp();
     case WM_CLOSE:
         return onClose(window);
+    case UM_SESSIONEND:
+        return onSessionEnd(window, mp1);
     default:
         return WinDefWindowProc(window, message, mp1, mp2);
     }
+}
+
+void ResetClosing()
+{
+    closing = Closing{};
+}
+
+void SetCatalogueLoaded()
+{
+    closing.catalogueLoaded = TRUE;
+}
+
+int ClosingExitStatus()
+{
+    return closing.exitStatus;
 }

@@ -8,20 +8,29 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/main_window.h"
 #include "app/menu_state.h"
+#include "app/startup_boxes.h"
 #include "program_state/message_catalogue.h"
 #include "program_state/settings.h"
 #include "program_state/shell_state.h"
 #include "catalog/data_file.h"
+#include "catalog/data_file_problem.h"
 #include "catalog/details_view.h"
 #include "platform/dos/dos.h"
 #include "platform/pm/atomic_file.h"
+#include "platform/pm/instance_lock.h"
 #include "platform/pm/pm.h"
+#include "platform/pm/session_end.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"
 
 namespace {
 constexpr LONG kQueueSize = 100;
+
+// Held from before the data file is read until the program ends: no second
+// instance writes the same file.
+pm::InstanceLock dataFileLock;
 constexpr ULONG kStartupBeepHz = 100;
 constexpr ULONG kStartupBeepMs = 60;
 constexpr unsigned kDataFolderMode = 0700;
@@ -119,7 +128,7 @@ void createHelpInstance()
         helpInstance = 0;
     }
     if (!helpInstance)
-        ShowMessage(13, MB_ICONEXCLAMATION);
+        ShowMessage(MSG_NO_HELP, MB_ICONEXCLAMATION);
 }
 
 void createChildren()
@@ -129,6 +138,47 @@ void createChildren()
                                   mainClient, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
     descriptionPane = WinCreateWindow(mainClient, WC_STATIC, "", WS_VISIBLE | SS_TEXT, 0, 0, 0, 0,
                                       detailsView, HWND_TOP, ID_DESCRIPTIONPANE, nullptr, nullptr);
+}
+
+// Another instance on the same data file is told so and this one ends
+// before it reads anything; where no lock can be had at all, no one can
+// write the file either, and the program goes on.
+bool lockDataFile()
+{
+    if (pm::lockInstance(dataFileLock, dataFilePath) != pm::LockOutcome::HeldByOther)
+        return true;
+    const std::string detail = std::string(dataFilePath) + ": in use by another Brinekeg";
+    std::fprintf(stderr, "brinekeg: %s\n", detail.c_str());
+    ShowStartupBox(StartupBox::DataFileInUse, detail, HWND_DESKTOP);
+    return false;
+}
+
+// Until start-up has finished the main window takes no input, and the boxes
+// of start-up (shown by ShowMessage, owned by the focus window) are modal to
+// it and stand above it.
+void holdInputUntilStarted()
+{
+    WinEnableWindow(mainFrame, FALSE);
+    WinSetFocus(HWND_DESKTOP, mainFrame);
+}
+
+void takeInput()
+{
+    WinEnableWindow(mainFrame, TRUE);
+    WinSetFocus(HWND_DESKTOP, detailsView);
+}
+
+// Says why the catalogue could not be read: a file that is there but
+// unreadable in a box of its own, anything else with message 2.
+void reportFailedLoad()
+{
+    const DataFileProblem& problem = LastDataFileProblem();
+    if (problem.trouble == DataFileTrouble::Unreadable)
+        ShowStartupBox(StartupBox::DataFileUnreadable, problem.text, mainFrame);
+    else
+        ShowMessage(MSG_DATA_FILE_CORRUPTED, MB_ICONEXCLAMATION);
+    std::fprintf(stderr, "brinekeg: %s\n",
+                 problem.text.empty() ? "cannot read the data file" : problem.text.c_str());
 }
 
 void showMainWindow()
@@ -148,6 +198,8 @@ void runMessageLoop()
 
 void ShutdownApp()
 {
+    PmStopWatchingSessionEnd();
+    pm::unlockInstance(dataFileLock);
     if (helpInstance)
         WinDestroyHelpInstance(helpInstance);
     helpInstance = 0;
@@ -199,11 +251,19 @@ int RunBrinekeg(int argc, char** argv)
         ShutdownApp();
         return kExitBadArguments;
     }
+    ResetClosing();
+    if (!lockDataFile()) {
+        ShutdownApp();
+        return kExitStartupFailed;
+    }
     if (!createMainWindow()) {
         reportFailure("cannot create its main window");
         AbortStartup();
         return kExitStartupFailed;
     }
+    holdInputUntilStarted();
+    if (!PmWatchSessionEnd(mainClient, UM_SESSIONEND))
+        reportFailure("cannot watch for the end of the session; SIGTERM and SIGHUP will not save");
     createHelpInstance();
     createChildren();
     if (helpInstance)
@@ -214,16 +274,17 @@ int RunBrinekeg(int argc, char** argv)
         AbortStartup();
         return kExitStartupFailed;
     }
+    WinSetFocus(HWND_DESKTOP, detailsView);
     if (!LoadCatalog(dataFilePath)) {
         // LoadCatalog has already said what it found, if it found anything.
-        ShowMessage(2, MB_ICONEXCLAMATION);
-        reportFailure("cannot read the data file");
+        reportFailedLoad();
         AbortStartup();
         return kExitStartupFailed;
     }
+    SetCatalogueLoaded();
     UpdateMenuState();
-    WinSetFocus(HWND_DESKTOP, detailsView);
+    takeInput();
     runMessageLoop();
     ShutdownApp();
-    return kExitOk;
+    return ClosingExitStatus();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include "platform/pm/presparams.h"
+#include "platform/pm/session_end.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/cp437.h"
 #include "platform/qt/font_mapping.h"
@@ -56,6 +58,16 @@ pm::FontInfo measureFont(const std::string& fontNameSize)
     return result;
 }
 
+// Qt ends the process with exit() when its connection to the display
+// breaks; this runs then, while the program's windows still exist, so that
+// the program can close without losing its work.
+void onExitWhileDrawing()
+{
+    if (running) {
+        PmReportSessionEnd(SessionEnd::DisplayLost);
+    }
+}
+
 }  // namespace
 
 QtBackend* RunningQtBackend()
@@ -70,6 +82,12 @@ QtBackend::QtBackend()
     InstallAccessibleRoles();
     watchScreen();
     running = this;
+    static const bool exitWatched = std::atexit(onExitWhileDrawing) == 0;
+    (void)exitWatched;
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                     [](QSessionManager&) { PmReportSessionEnd(SessionEnd::DesktopEnds); });
+#endif
 }
 
 // Any thread may ask for the screen's size; Qt's screens belong to the GUI thread.

@@ -16,8 +16,8 @@
 #include "catalog/data_file.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
-#include "catalog/replacement_file.h"
 #include "catalog/sort_orders.h"
+#include "platform/pm/atomic_file.h"
 #include "platform/pm/pm.h"
 #include "tests/catalog/catalog_environment.h"
 #include "tests/support/scratch_home.h"
@@ -31,6 +31,9 @@ using catalog_testing::Fixture;
 using catalog_testing::RecordsOf;
 using catalog_testing::RunAnswering;
 using testing_support::ScratchHome;
+using pm::ReplacementCalls;
+using pm::replacementCalls;
+using pm::systemReplacementCalls;
 
 std::string Crlf(std::initializer_list<std::string> lines)
 {

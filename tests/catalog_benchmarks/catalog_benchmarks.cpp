@@ -33,7 +33,7 @@
 #include "catalog/data_file.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
-#include "catalog/replacement_file.h"
+#include "platform/pm/atomic_file.h"
 #include "catalog/sort_orders.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
@@ -216,14 +216,14 @@ void BM_SaveCatalogWithoutSync(benchmark::State& state)
     sortOrder = 'A';
     EnsureLoaded(static_cast<int>(state.range(0)));
     const std::string path = directory + "/SAVED.DAT";
-    replacementCalls.fsync = [](int) { return 0; };
-    replacementCalls.syncDirectory = [](const char*) { return 0; };
+    pm::replacementCalls.fsync = [](int) { return 0; };
+    pm::replacementCalls.syncDirectory = [](const char*) { return 0; };
     for (auto _ : state) {
         if (SaveCatalog(path.c_str(), detailsView) != 0) {
             state.SkipWithError("SaveCatalog failed");
         }
     }
-    replacementCalls = systemReplacementCalls;
+    pm::replacementCalls = pm::systemReplacementCalls;
 }
 BENCHMARK(BM_SaveCatalogWithoutSync)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
