@@ -65,7 +65,7 @@ void createHelpInstance()
         helpInstance = 0;
     }
     if (!helpInstance)
-        ShowMessage(13, MB_ICONEXCLAMATION);
+        ShowMessage(MSG_NO_HELP, MB_ICONEXCLAMATION);
 }
 
 void createChildren()
@@ -158,7 +158,7 @@ int RunBrinekeg(int argc, char** argv)
     }
     if (!LoadCatalog(dataFilePath)) {
         // LoadCatalog has already said what it found, if it found anything.
-        ShowMessage(2, MB_ICONEXCLAMATION);
+        ShowMessage(MSG_DATA_FILE_CORRUPTED, MB_ICONEXCLAMATION);
         reportFailure("cannot read the data file");
         AbortStartup();
         return kExitStartupFailed;

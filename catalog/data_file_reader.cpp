@@ -311,7 +311,7 @@ Step ReadEntries(Reading& r, SoftwareEntry** entries)
 // 2: no file. Yes to message 1 takes the default catalogue, anything else the empty one.
 BOOL UseDefaultOrEmpty()
 {
-    if (ShowMessage(1, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES) {
+    if (ShowMessage(MSG_NO_DATA_FILE, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES) {
         return BuildDefaultCatalog(hab);
     }
     BuildEmptyCatalog();
@@ -338,10 +338,10 @@ BOOL LoadCatalog(PCSZ path)
     case Step::Continue:
         break;
     case Step::Damaged:
-        ShowMessage(2, MB_ICONEXCLAMATION);
+        ShowMessage(MSG_DATA_FILE_CORRUPTED, MB_ICONEXCLAMATION);
         return Fail();
     case Step::OutOfDate:
-        ShowMessage(3, MB_ICONEXCLAMATION);
+        ShowMessage(MSG_VERSION_OUT_OF_DATE, MB_ICONEXCLAMATION);
         return Fail();
     default:
         return Fail();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "program_state/message_numbers.h"
 #include "program_state/shell_state.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr ULONG SAVE_CANNOT_WRITE = 8;
-constexpr ULONG SAVE_COUNT_MISMATCH = 9;
+constexpr ULONG SAVE_CANNOT_WRITE = MSG_SAVE_ERROR;
+constexpr ULONG SAVE_COUNT_MISMATCH = MSG_ENTRY_COUNT_MISMATCH;
 
 constexpr char LINE_END[] = "\r\n";
 constexpr ULONG DISKTYPE_NAME_COLUMNS = 15;
