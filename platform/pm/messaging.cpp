@@ -46,7 +46,10 @@ MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (Window* w = findWindow(hwnd))
             proc = w->proc;
     }
-    return proc ? proc(hwnd, msg, mp1, mp2) : 0;
+    if (!proc)
+        return 0;
+    expectWindowLockFree("a window procedure");
+    return proc(hwnd, msg, mp1, mp2);
 }
 
 }  // namespace pm
@@ -124,6 +127,7 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return 0;
     if (!queue || queue == currentQueue())
         return callWindowProc(hwnd, msg, mp1, mp2);
+    expectWindowLockFree("a send to another thread");
     return queue->sendFromOtherThread(hwnd, msg, mp1, mp2);
 }
 
