@@ -4,6 +4,7 @@
 #include "platform/pm/accelerators.h"
 #include "platform/pm/dialog.h"
 #include "platform/pm/message_queue.h"
+#include "platform/pm/message_trace.h"
 #include "platform/pm/win.h"
 #include "platform/pm/window.h"
 
@@ -86,6 +87,7 @@ MRESULT WinDispatchMsg(HAB, const QMSG* msg)
 {
     if (!msg || msg->hwnd == 0)
         return 0;
+    traceMessage(TraceEvent::Dispatch, msg->hwnd, msg->msg, msg->mp1, msg->mp2);
     return callWindowProc(msg->hwnd, msg->msg, msg->mp1, msg->mp2);
 }
 
@@ -100,6 +102,7 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     if (!queue)
         return FALSE;
+    traceMessage(TraceEvent::Post, hwnd, msg, mp1, mp2);
     queue->post(QMSG{hwnd, msg, mp1, mp2, now(), {0, 0}});
     return TRUE;
 }
@@ -115,6 +118,7 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
     auto queue = queueFromHandle(hmq);
     if (!queue)
         return FALSE;
+    traceMessage(TraceEvent::Post, 0, msg, mp1, mp2);
     queue->post(QMSG{0, msg, mp1, mp2, now(), {0, 0}});
     return TRUE;
 }
@@ -125,6 +129,7 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     auto queue = ownerQueue(hwnd, &found);
     if (!found)
         return 0;
+    traceMessage(TraceEvent::Send, hwnd, msg, mp1, mp2);
     if (!queue || queue == currentQueue())
         return callWindowProc(hwnd, msg, mp1, mp2);
     expectWindowLockFree("a send to another thread");
