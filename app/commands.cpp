@@ -25,7 +25,7 @@ void addCommand()
 
 void deleteCommand()
 {
-    if (ShowMessage(6, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES)
+    if (ShowMessage(MSG_CONFIRM_DELETE_ENTRY, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES)
         DeleteSoftware(detailsView);
     UpdateMenuState();
 }
@@ -48,7 +48,7 @@ void exitCommand()
 
 void printCommand()
 {
-    ShowMessage(15, MB_ICONASTERISK);
+    ShowMessage(MSG_NO_PRINT, MB_ICONASTERISK);
 }
 
 void descriptionOnCommand()

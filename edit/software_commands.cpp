@@ -16,7 +16,7 @@
 namespace {
 void noRoom()
 {
-    ShowMessage(7, MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(MSG_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void giveStartingValues(SoftwareEntry* e)

@@ -25,9 +25,17 @@ struct Unshown {
     LONG protectionShown = 0;  // what the spin button showed instead
 };
 
-// There is never more than one software entry dialog: it is modal.
-SoftwareEntry* entry = nullptr;
-Unshown unshown;
+// What an open dialog remembers from its opening until OK, kept in its own
+// window words (QWL_USER) so that no two dialogs can share it.
+struct EntryDialog {
+    SoftwareEntry* entry;  // the creation parameter: the entry being edited
+    Unshown unshown;
+};
+
+EntryDialog* entryDialogOf(HWND dialog)
+{
+    return static_cast<EntryDialog*>(WinQueryWindowPtr(dialog, QWL_USER));
+}
 
 int slotOf(char code)
 {
@@ -73,8 +81,10 @@ MRESULT onInit(HWND dialog, MPARAM mp2)
     CenterDialog(dialog, HWND_DESKTOP);
     if (helpInstance)
         WinAssociateHelpInstance(helpInstance, dialog);
-    entry = static_cast<SoftwareEntry*>(PVOIDFROMMP(mp2));
-    unshown = Unshown{};
+    auto* state = new EntryDialog{static_cast<SoftwareEntry*>(PVOIDFROMMP(mp2)), {}};
+    WinSetWindowPtr(dialog, QWL_USER, state);
+    const SoftwareEntry* entry = state->entry;
+    Unshown& unshown = state->unshown;
 
     setField(dialog, ENTRY_NAME, ENTRY_NAME_SIZE - 1, entry->name);
     setField(dialog, ENTRY_VERSION, ENTRY_VERSION_SIZE - 1, entry->version);
@@ -118,6 +128,11 @@ void readSelection(HWND dialog, USHORT id, char* code)
 
 void onOk(HWND dialog)
 {
+    EntryDialog* state = entryDialogOf(dialog);
+    if (!state)
+        return;
+    SoftwareEntry* entry = state->entry;
+    const Unshown& unshown = state->unshown;
     WinQueryDlgItemText(dialog, ENTRY_NAME, ENTRY_NAME_SIZE, entry->name);
     WinQueryDlgItemText(dialog, ENTRY_VERSION, ENTRY_VERSION_SIZE, entry->version);
     WinQueryDlgItemText(dialog, ENTRY_COMMENT, ENTRY_COMMENT_SIZE, entry->comment);
@@ -139,6 +154,12 @@ void onOk(HWND dialog)
     readSelection(dialog, ENTRY_PIRACYCLASS, &entry->piracyClass);
     catalogDirty = 1;
 }
+
+void onDestroy(HWND dialog)
+{
+    delete entryDialogOf(dialog);
+    WinSetWindowPtr(dialog, QWL_USER, nullptr);
+}
 }  // namespace
 
 MRESULT SoftwareEntryDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
@@ -149,6 +170,9 @@ MRESULT SoftwareEntryDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
     case WM_COMMAND:
         if (SHORT1FROMMP(mp1) == DID_OK)
             onOk(dialog);
+        break;
+    case WM_DESTROY:
+        onDestroy(dialog);
         break;
     }
     return WinDefDlgProc(dialog, message, mp1, mp2);

@@ -1,5 +1,7 @@
 #include "platform/pm/backend.h"
 
+#include "platform/pm/window.h"
+
 namespace pm {
 
 namespace {
@@ -10,6 +12,7 @@ Backend* current = nullptr;
 
 Backend& backend()
 {
+    expectWindowLockFree("the drawing back end");
     return *current;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/pm/accelerators.h"
 #include "platform/pm/dialog.h"
 #include "platform/pm/message_queue.h"
+#include "platform/pm/message_trace.h"
 #include "platform/pm/win.h"
 #include "platform/pm/window.h"
 
@@ -46,7 +47,10 @@ MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (Window* w = findWindow(hwnd))
             proc = w->proc;
     }
-    return proc ? proc(hwnd, msg, mp1, mp2) : 0;
+    if (!proc)
+        return 0;
+    expectWindowLockFree("a window procedure");
+    return proc(hwnd, msg, mp1, mp2);
 }
 
 }  // namespace pm
@@ -83,6 +87,7 @@ MRESULT WinDispatchMsg(HAB, const QMSG* msg)
 {
     if (!msg || msg->hwnd == 0)
         return 0;
+    traceMessage(TraceEvent::Dispatch, msg->hwnd, msg->msg, msg->mp1, msg->mp2);
     return callWindowProc(msg->hwnd, msg->msg, msg->mp1, msg->mp2);
 }
 
@@ -97,6 +102,7 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     if (!queue)
         return FALSE;
+    traceMessage(TraceEvent::Post, hwnd, msg, mp1, mp2);
     queue->post(QMSG{hwnd, msg, mp1, mp2, now(), {0, 0}});
     return TRUE;
 }
@@ -112,6 +118,7 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
     auto queue = queueFromHandle(hmq);
     if (!queue)
         return FALSE;
+    traceMessage(TraceEvent::Post, 0, msg, mp1, mp2);
     queue->post(QMSG{0, msg, mp1, mp2, now(), {0, 0}});
     return TRUE;
 }
@@ -122,8 +129,10 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     auto queue = ownerQueue(hwnd, &found);
     if (!found)
         return 0;
+    traceMessage(TraceEvent::Send, hwnd, msg, mp1, mp2);
     if (!queue || queue == currentQueue())
         return callWindowProc(hwnd, msg, mp1, mp2);
+    expectWindowLockFree("a send to another thread");
     return queue->sendFromOtherThread(hwnd, msg, mp1, mp2);
 }
 

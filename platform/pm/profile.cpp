@@ -9,53 +9,25 @@
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
-#include <pwd.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/user_directories.h"
 #include "platform/pm/atomic_file.h"
 #include "platform/pm/profile_store.h"
 
 namespace {
 
-constexpr const char* profileDirectoryName = "brinekeg";
 constexpr const char* profileFileName = "user-profile";
 constexpr const char* lockFileName = "user-profile.lock";
 constexpr unsigned profileFileMode = 0600;
 constexpr unsigned profileDirectoryMode = 0700;
 
-std::string homeDirectory()
-{
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        return home;
-    }
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/') {
-        return found->pw_dir;
-    }
-    return {};
-}
-
-// Only an absolute XDG_CONFIG_HOME counts; a relative one would make the
-// profile follow the current directory.
-std::string configDirectory()
-{
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
-        return xdg;
-    }
-    const std::string home = homeDirectory();
-    return home.empty() ? std::string() : home + "/.config";
-}
-
 std::string profileDirectory()
 {
-    const std::string config = configDirectory();
-    return config.empty() ? std::string() : config + '/' + profileDirectoryName;
+    return platform::programDirectory(platform::XdgBase::Config);
 }
 
 bool fileExists(const std::string& path)

@@ -1,8 +1,9 @@
 // The layer's own record of a window. Every message is answered from this
-// state; a drawing back end only shows it. Fields are read and written under
-// windowLock(); window procedures are never called with the lock held.
+// state; a drawing back end only shows it. The rule of windowLock() is below,
+// beside the lock.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,9 +56,49 @@ struct Window {
     void* backendData = nullptr;      // owned by the drawing back end
 };
 
-// The lock over the window table and every Window's fields.
-std::recursive_mutex& windowLock();
-using WindowLockGuard = std::lock_guard<std::recursive_mutex>;
+// The lock over the window table, every Window's fields and every control's
+// state. The rule:
+//
+// - Writing: the window table, a Window's fields and the state a drawing back
+//   end reads are written only with the lock held, on any thread.
+// - A control's state is changed only by its window procedure, so only on the
+//   thread that owns the control. That thread may read its own control's
+//   state without the lock; every other thread (the drawing back end on the
+//   GUI thread, automation, a sender on another thread) reads it under the
+//   lock. State that no other thread ever reads (a container's records that
+//   are allocated but not inserted, its loose columns) needs no lock at all.
+// - A pointer from findWindow() or controlState() is good while the lock is
+//   held; on the owning thread it stays good until that thread destroys the
+//   window, which only it can do.
+// - Never with the lock held: a window procedure (sending or dispatching a
+//   message, telling an owner), the drawing back end, program code such as a
+//   container's sort function, or a wait for another thread. Copy out what is
+//   needed, let the lock go, then call. The lock is recursive only so that
+//   small helpers that take it can be used inside a locked block.
+//
+// The layer checks the last point where it calls out: a call made with the
+// lock held is reported on stderr and counted (windowLockBreaches()), which
+// the tests check after every test.
+class WindowLock {
+public:
+    void lock();
+    void unlock();
+    bool try_lock();
+    // True when the calling thread holds the lock.
+    bool heldByThisThread() const;
+
+private:
+    std::recursive_mutex mutex_;
+};
+
+WindowLock& windowLock();
+using WindowLockGuard = std::lock_guard<WindowLock>;
+
+// Where the layer is about to call out of itself (`what`: "a window procedure",
+// "the drawing back end" ...): reports and counts a call with the lock held.
+void expectWindowLockFree(const char* what);
+// How many calls so far were made with the lock held.
+std::uint64_t windowLockBreaches();
 
 // Looks a handle up; nullptr when it names no window. Hold windowLock()
 // while using the result.

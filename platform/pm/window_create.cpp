@@ -5,6 +5,7 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/focus.h"
 #include "platform/pm/message_queue.h"
+#include "platform/pm/message_trace.h"
 #include "platform/pm/presparams.h"
 #include "platform/pm/win.h"
 #include "platform/pm/window_classes.h"
@@ -50,6 +51,7 @@ void destroyTree(HWND hwnd)
         w->destroying = true;
     }
     // The window hears of its end before its children do.
+    traceMessage(TraceEvent::Send, hwnd, WM_DESTROY, 0, 0);
     callWindowProc(hwnd, WM_DESTROY, 0, 0);
     {
         WindowLockGuard lock(windowLock());
@@ -114,6 +116,7 @@ HWND WinCreateWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x
 
     CREATESTRUCT create{presParams, controlData, id,  insertBehind, owner,   cy,       cx,
                         y,          x,           style, text,       className, parent};
+    traceMessage(TraceEvent::Send, hwnd, WM_CREATE, MPFROMP(controlData), MPFROMP(&create));
     if (callWindowProc(hwnd, WM_CREATE, MPFROMP(controlData), MPFROMP(&create)) != 0) {
         destroyTree(hwnd);
         return 0;

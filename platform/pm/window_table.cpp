@@ -1,5 +1,7 @@
 #include "platform/pm/window_table.h"
 
+#include <atomic>
+#include <cstdio>
 #include <unordered_map>
 
 #include "platform/pm/backend.h"
@@ -20,10 +22,54 @@ HWND nextHandle = kFirstHandle;
 WindowClass desktopClass{"#desktop", nullptr, 0, 0};
 }  // namespace
 
-std::recursive_mutex& windowLock()
+namespace {
+// How deep the calling thread holds the window lock (it is recursive).
+thread_local int lockDepth = 0;
+std::atomic<std::uint64_t> breaches{0};
+}  // namespace
+
+void WindowLock::lock()
 {
-    static std::recursive_mutex lock;
+    mutex_.lock();
+    ++lockDepth;
+}
+
+void WindowLock::unlock()
+{
+    --lockDepth;
+    mutex_.unlock();
+}
+
+bool WindowLock::try_lock()
+{
+    if (!mutex_.try_lock())
+        return false;
+    ++lockDepth;
+    return true;
+}
+
+bool WindowLock::heldByThisThread() const
+{
+    return lockDepth > 0;
+}
+
+WindowLock& windowLock()
+{
+    static WindowLock lock;
     return lock;
+}
+
+void expectWindowLockFree(const char* what)
+{
+    if (!windowLock().heldByThisThread())
+        return;
+    ++breaches;
+    std::fprintf(stderr, "brinekeg: %s called with the window lock held\n", what);
+}
+
+std::uint64_t windowLockBreaches()
+{
+    return breaches.load();
 }
 
 Window* findWindow(HWND hwnd)
@@ -63,6 +109,11 @@ std::vector<HWND> windowsOfQueue(const MessageQueue* queue)
 
 void ensureDesktop()
 {
+    // The screen is asked before the lock is taken: the back end may have to
+    // ask its GUI thread, which may be waiting for the lock.
+    const bool measured = haveBackend();
+    const LONG screenCx = measured ? backend().screenWidth() : 0;
+    const LONG screenCy = measured ? backend().screenHeight() : 0;
     WindowLockGuard lock(windowLock());
     for (HWND hwnd : {HWND_DESKTOP, HWND_OBJECT}) {
         auto& slot = table()[hwnd];
@@ -72,9 +123,9 @@ void ensureDesktop()
             slot->windowClass = &desktopClass;
             slot->style = WS_VISIBLE;
         }
-        if (hwnd == HWND_DESKTOP && haveBackend()) {
-            slot->cx = backend().screenWidth();
-            slot->cy = backend().screenHeight();
+        if (hwnd == HWND_DESKTOP && measured) {
+            slot->cx = screenCx;
+            slot->cy = screenCy;
         }
     }
 }

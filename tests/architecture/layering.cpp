@@ -32,6 +32,7 @@ const std::vector<FolderRule>& SourceTreeRules()
         {"tests/support", {"platform/automation", "resources", "platform/pm", "platform/dos"}},
         {"tests/support/program", {"tests/support", "app", "platform/automation"}},
         {"tests/architecture", {}},
+        {"tests/platform/base", {"platform/base", "tests/support"}},
         {"tests/platform/pm", {"platform/pm", "resources", "tests/support"}},
         {"tests/platform/dos", {"platform/dos", "tests/support"}},
         {"tests/platform/qt", {"platform/qt", "tests/support"}, QtHeaders::Allowed},

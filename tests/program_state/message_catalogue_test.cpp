@@ -89,7 +89,7 @@ TEST_F(MessageCatalogueTest, ShowMessageAsksFromTheFocusWindowAndReturnsTheButto
         automation::User u;
         u.answerMessageBox(MBID_NO);
     });
-    const ULONG answer = ShowMessage(6, MB_YESNO | MB_ICONEXCLAMATION);
+    const ULONG answer = ShowMessage(MSG_CONFIRM_DELETE_ENTRY, MB_YESNO | MB_ICONEXCLAMATION);
     user.join();
 
     EXPECT_EQ(answer, MBID_NO);

@@ -1,6 +1,5 @@
 #include "platform/dos/drives/drive_config.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/base/user_directories.h"
 #include "platform/dos/drives/floppy_drive.h"
 #include "platform/dos/drives/folder_drive.h"
 #include "platform/dos/drives/image_file_drive.h"
@@ -185,22 +185,6 @@ private:
     DriveConfiguration config_;
 };
 
-std::string HomeDirectory()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* user = getpwuid(getuid()))
-        return user->pw_dir;
-    return "/";
-}
-
-std::string XdgDirectory(const char* variable, const char* fallbackUnderHome)
-{
-    if (const char* value = std::getenv(variable); value && *value == '/')
-        return value;
-    return HomeDirectory() + "/" + fallbackUnderHome;
-}
-
 bool IsBlockDevice(const std::string& path)
 {
     struct stat st;
@@ -225,12 +209,14 @@ DriveConfiguration ParseDriveConfiguration(std::string_view text, std::string_vi
 
 std::string DriveConfigurationPath()
 {
-    return XdgDirectory("XDG_CONFIG_HOME", ".config") + "/brinekeg/drives.conf";
+    const std::string directory = platform::programDirectory(platform::XdgBase::Config);
+    return directory.empty() ? std::string() : directory + "/drives.conf";
 }
 
 std::string DefaultFolderDrivesPath()
 {
-    return XdgDirectory("XDG_DATA_HOME", ".local/share") + "/brinekeg/drives";
+    const std::string directory = platform::programDirectory(platform::XdgBase::Data);
+    return directory.empty() ? std::string() : directory + "/drives";
 }
 
 DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExists,
@@ -241,7 +227,7 @@ DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExis
     for (int i = 0; i < 2; ++i)
         if (blockDeviceExists(devices[i]))
             config.drives.push_back({static_cast<char>('A' + i), DriveKind::Floppy, devices[i]});
-    if (config.drives.empty())
+    if (config.drives.empty() && !folderDrivesPath.empty())
         for (char letter : {'A', 'B'})
             config.drives.push_back(
                 {letter, DriveKind::Folder, folderDrivesPath + "/" + letter, nullptr});
@@ -257,7 +243,7 @@ DriveConfiguration LoadDriveConfiguration()
     std::stringstream text;
     text << file.rdbuf();
     const std::string base = path.substr(0, path.rfind('/'));
-    return ParseDriveConfiguration(text.str(), path, base, HomeDirectory());
+    return ParseDriveConfiguration(text.str(), path, base, platform::homeDirectory());
 }
 
 std::unique_ptr<Drive> MakeDrive(const DriveSetting& setting)

@@ -47,9 +47,11 @@ DriveConfiguration ParseDriveConfiguration(std::string_view text, std::string_vi
                                            const std::string& baseDirectory,
                                            const std::string& home);
 
-// $XDG_CONFIG_HOME (else ~/.config) /brinekeg/drives.conf.
+// $XDG_CONFIG_HOME (else ~/.config) /brinekeg/drives.conf; empty when the
+// user has no home directory.
 std::string DriveConfigurationPath();
-// $XDG_DATA_HOME (else ~/.local/share) /brinekeg/drives.
+// $XDG_DATA_HOME (else ~/.local/share) /brinekeg/drives; empty likewise, and
+// then no folder drives stand in.
 std::string DefaultFolderDrivesPath();
 
 using DeviceExists = std::function<bool(const std::string& path)>;

@@ -36,6 +36,9 @@ inline PRECORDCORE recordOf(RecordHeader* header)
 // Pixels between the two panes.
 constexpr LONG kContainerSplitBarWidth = 4;
 
+// Written under windowLock() on the container's own thread, like every
+// control's state; looseRecords, looseColumns and the pane handles are used
+// by that thread alone and need no lock (the rule is in window.h).
 struct ContainerState : ControlState {
     ~ContainerState() override;  // frees every record and column it allocated
 

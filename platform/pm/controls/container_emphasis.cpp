@@ -6,6 +6,7 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/controls/container.h"
 #include "platform/pm/controls/control_changed.h"
+#include "platform/pm/controls/control_events.h"
 #include "platform/pm/presparams.h"
 #include "platform/pm/win.h"
 
@@ -15,25 +16,16 @@ namespace {
 
 constexpr MRESULT kErrorRecord = ~MRESULT(0);
 
-void notifyOwner(const ContainerState& state, USHORT code, const void* data)
-{
-    HWND owner = WinQueryWindow(state.hwnd, QW_OWNER);
-    if (!owner)
-        return;
-    const USHORT id = WinQueryWindowUShort(state.hwnd, QWS_ID);
-    WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), MPFROMP(data));
-}
-
 void notifyEmphasis(const ContainerState& state, PRECORDCORE record, ULONG changed)
 {
     NOTIFYRECORDEMPHASIS notify{state.hwnd, record, changed};
-    notifyOwner(state, CN_EMPHASIS, &notify);
+    notifyOwner(state.hwnd, CN_EMPHASIS, MPFROMP(&notify));
 }
 
 void notifyEnter(const ContainerState& state, PRECORDCORE record, bool byKey)
 {
     NOTIFYRECORDENTER notify{state.hwnd, byKey ? TRUE : FALSE, record};
-    notifyOwner(state, CN_ENTER, &notify);
+    notifyOwner(state.hwnd, CN_ENTER, MPFROMP(&notify));
 }
 
 // Sets or clears the mask's bits on one record; returns the bits that changed.

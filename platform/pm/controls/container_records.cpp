@@ -2,10 +2,10 @@
 // insertion (placed by the sort function when there is one), removal, item
 // order, re-sorting and invalidation.
 //
-// The records vector is written only on the container's own thread and under
-// windowLock(), so that thread may read it without the lock; a drawing back
-// end reads it under the lock. The sort function is program code and is
-// never called with the lock held.
+// The records vector follows the window lock's rule (window.h): written on
+// the container's own thread under the lock, read by a drawing back end
+// under it. The sort function is program code, so it is never called with
+// the lock held.
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -74,7 +74,11 @@ void replaceRecords(ContainerState& state, std::vector<PRECORDCORE>&& records)
 struct SortOrder {
     PFNCNRSORT compare;
     PVOID user;
-    bool operator()(PRECORDCORE a, PRECORDCORE b) const { return compare(a, b, user) < 0; }
+    bool operator()(PRECORDCORE a, PRECORDCORE b) const
+    {
+        expectWindowLockFree("a container's sort function");
+        return compare(a, b, user) < 0;
+    }
 };
 
 // Sorts stably. Records that are in order already (as a saved file gives

@@ -1,4 +1,4 @@
-// What the entry field, list box, combo box and spin button share: telling
+// What the controls share: telling
 // their owner, and whether the user may act on them.
 #pragma once
 
@@ -7,8 +7,9 @@
 
 namespace pm {
 
-// WM_CONTROL (id, code) with the control's handle, sent to its owner.
-inline void notifyOwner(HWND hwnd, USHORT code)
+// WM_CONTROL (id, code) with the notification's data as mp2, sent to the
+// control's owner. Call without windowLock() held: the owner answers at once.
+inline void notifyOwner(HWND hwnd, USHORT code, MPARAM data)
 {
     HWND owner = 0;
     USHORT id = 0;
@@ -21,7 +22,13 @@ inline void notifyOwner(HWND hwnd, USHORT code)
         id = w->id;
     }
     if (owner)
-        WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), MPFROMHWND(hwnd));
+        WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), data);
+}
+
+// The same with the control's own handle as the data, as most notifications have.
+inline void notifyOwner(HWND hwnd, USHORT code)
+{
+    notifyOwner(hwnd, code, MPFROMHWND(hwnd));
 }
 
 // User input counts only while the control and every window above it are

@@ -122,8 +122,6 @@ SHORT itemStartingWith(const ItemList& list, unsigned char letter)
     return LIT_NONE;
 }
 
-}  // namespace
-
 MRESULT ItemList_InsertItem(HWND hwnd, const ListControl& control, SHORT index, PCSZ text)
 {
     return modify(hwnd, control, fromShort(LIT_ERROR), [&](ItemList& list) -> Outcome {
@@ -236,6 +234,35 @@ MRESULT ItemList_QueryItemCount(HWND hwnd, const ListControl& control)
 {
     return read(hwnd, control, MRESULT{0},
                 [](const ItemList& list) { return fromShort(static_cast<LONG>(list.items.size())); });
+}
+
+}  // namespace
+
+std::optional<MRESULT> ItemList_ListMessage(HWND hwnd, const ListControl& control, ULONG msg,
+                                            MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case LM_INSERTITEM:
+        return ItemList_InsertItem(hwnd, control, itemIndexFrom(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+    case LM_DELETEITEM:
+        return ItemList_DeleteItem(hwnd, control, itemIndexFrom(mp1));
+    case LM_DELETEALL:
+        return ItemList_DeleteAll(hwnd, control);
+    case LM_SELECTITEM:
+        return ItemList_SelectItem(hwnd, control, itemIndexFrom(mp1), SHORT1FROMMP(mp2) != 0);
+    case LM_QUERYSELECTION:
+        return ItemList_QuerySelection(hwnd, control, itemIndexFrom(mp1));
+    case LM_SETITEMTEXT:
+        return ItemList_SetItemText(hwnd, control, itemIndexFrom(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+    case LM_QUERYITEMTEXT:
+        return ItemList_QueryItemText(hwnd, control, mp1, mp2);
+    case LM_QUERYITEMTEXTLENGTH:
+        return ItemList_QueryItemTextLength(hwnd, control, itemIndexFrom(mp1));
+    case LM_QUERYITEMCOUNT:
+        return ItemList_QueryItemCount(hwnd, control);
+    default:
+        return std::nullopt;
+    }
 }
 
 bool ItemList_Char(HWND hwnd, const ListControl& control, MPARAM mp1, MPARAM mp2)

@@ -1,9 +1,10 @@
 // The items of a list box, or of a combo box's drop-down list, with their
 // single selection, and the list messages (LM_*) both controls answer with
-// them. Each control keeps an ItemList in its own state and hands its LM_*
-// messages to the ItemList_* helpers.
+// them. Each control keeps an ItemList in its own state and hands every
+// message to ItemList_ListMessage first.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,26 @@ struct ListControl {
     bool textShowsSelection;       // the window text is the selected item's (combo boxes)
 };
 
-// The list messages. Indices are SHORT; answers that are indices or counts
-// come back sign-extended, so LIT_NONE and LIT_ERROR read as -1 and -3.
-MRESULT ItemList_InsertItem(HWND hwnd, const ListControl& control, SHORT index, PCSZ text);
-MRESULT ItemList_DeleteItem(HWND hwnd, const ListControl& control, SHORT index);
-MRESULT ItemList_DeleteAll(HWND hwnd, const ListControl& control);
-MRESULT ItemList_SelectItem(HWND hwnd, const ListControl& control, SHORT index, bool select);
-MRESULT ItemList_QuerySelection(HWND hwnd, const ListControl& control, SHORT after);
-MRESULT ItemList_SetItemText(HWND hwnd, const ListControl& control, SHORT index, PCSZ text);
-MRESULT ItemList_QueryItemText(HWND hwnd, const ListControl& control, MPARAM mp1, MPARAM mp2);
-MRESULT ItemList_QueryItemTextLength(HWND hwnd, const ListControl& control, SHORT index);
-MRESULT ItemList_QueryItemCount(HWND hwnd, const ListControl& control);
+// The list of a control whose state keeps it in a member `list`, for
+// ListControl::find.
+template <typename State>
+ItemList* itemListOf(HWND hwnd)
+{
+    auto* state = controlState<State>(hwnd);
+    return state ? &state->list : nullptr;
+}
+
+// The item index in the low half of a message parameter.
+inline SHORT itemIndexFrom(MPARAM mp)
+{
+    return static_cast<SHORT>(SHORT1FROMMP(mp));
+}
+
+// Answers a list message (LM_*) from the control's list; nullopt for any
+// other message. Indices are SHORT; answers that are indices or counts come
+// back sign-extended, so LIT_NONE and LIT_ERROR read as -1 and -3.
+std::optional<MRESULT> ItemList_ListMessage(HWND hwnd, const ListControl& control, ULONG msg,
+                                            MPARAM mp1, MPARAM mp2);
 
 // Up, Down, Home and End move the selection without wrapping; a letter
 // selects the next item that starts with it. True when the key was the

@@ -9,18 +9,7 @@ namespace pm {
 
 namespace {
 
-ItemList* listOf(HWND hwnd)
-{
-    auto* state = controlState<ListBoxState>(hwnd);
-    return state ? &state->list : nullptr;
-}
-
-constexpr ListControl kListBox{listOf, LN_SELECT, false};
-
-SHORT indexFrom(MPARAM mp)
-{
-    return static_cast<SHORT>(SHORT1FROMMP(mp));
-}
+constexpr ListControl kListBox{itemListOf<ListBoxState>, LN_SELECT, false};
 
 MRESULT ListBox_Create(HWND hwnd)
 {
@@ -60,29 +49,13 @@ MRESULT ListBox_UserItem(HWND hwnd, SHORT index, bool doubleClick)
 
 MRESULT ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
+    if (std::optional<MRESULT> answer = ItemList_ListMessage(hwnd, kListBox, msg, mp1, mp2))
+        return *answer;
     switch (msg) {
     case WM_CREATE:
         return ListBox_Create(hwnd);
-    case LM_INSERTITEM:
-        return ItemList_InsertItem(hwnd, kListBox, indexFrom(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
-    case LM_DELETEITEM:
-        return ItemList_DeleteItem(hwnd, kListBox, indexFrom(mp1));
-    case LM_DELETEALL:
-        return ItemList_DeleteAll(hwnd, kListBox);
-    case LM_SELECTITEM:
-        return ItemList_SelectItem(hwnd, kListBox, indexFrom(mp1), SHORT1FROMMP(mp2) != 0);
-    case LM_QUERYSELECTION:
-        return ItemList_QuerySelection(hwnd, kListBox, indexFrom(mp1));
-    case LM_SETITEMTEXT:
-        return ItemList_SetItemText(hwnd, kListBox, indexFrom(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
-    case LM_QUERYITEMTEXT:
-        return ItemList_QueryItemText(hwnd, kListBox, mp1, mp2);
-    case LM_QUERYITEMTEXTLENGTH:
-        return ItemList_QueryItemTextLength(hwnd, kListBox, indexFrom(mp1));
-    case LM_QUERYITEMCOUNT:
-        return ItemList_QueryItemCount(hwnd, kListBox);
     case PMM_USERITEM:
-        return ListBox_UserItem(hwnd, indexFrom(mp1), SHORT1FROMMP(mp2) != 0);
+        return ListBox_UserItem(hwnd, itemIndexFrom(mp1), SHORT1FROMMP(mp2) != 0);
     case WM_CHAR:
         if (ListBox_Char(hwnd, mp1, mp2))
             return TRUE;

@@ -35,18 +35,7 @@ std::size_t slotOf(const ValueSetState& state, Cell cell)
 // VN_SELECT and VN_ENTER carry the item's row and column.
 void tellOwner(HWND hwnd, USHORT code, Cell cell)
 {
-    HWND owner = 0;
-    USHORT id = 0;
-    {
-        WindowLockGuard lock(windowLock());
-        const Window* w = findWindow(hwnd);
-        if (!w)
-            return;
-        owner = w->owner;
-        id = w->id;
-    }
-    if (owner)
-        WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), MPFROM2SHORT(cell.row, cell.column));
+    notifyOwner(hwnd, code, MPFROM2SHORT(cell.row, cell.column));
 }
 
 Cell selectedOf(HWND hwnd)
