@@ -2,6 +2,7 @@
 // four-line entry records, then every entry into the view in one insertion.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "catalog/line_file.h"
 #include "catalog/software_entry.h"
 #include "catalog/sort_orders.h"
+#include "platform/pm/ascii.h"
 #include "platform/pm/dialog.h"
 #include "platform/pm/win.h"
 
@@ -83,14 +85,28 @@ bool IsSoftwareLine(Reading& r)
     return KeywordOfLine(r) == KEYWORD_SOFTWARE;
 }
 
-// A decimal number as the C library reads one: leading white space and a
-// sign allowed, no digits giving 0 with *end at text; clamped to 32 bits.
+// A decimal number as the C library reads one in its "C" locale, whatever
+// the user's: leading white space and a sign allowed, no digits giving 0 with
+// *end at text; clamped to 32 bits.
 LONG DecimalAt(PCSZ text, PCSZ* end)
 {
-    char* stop = nullptr;
-    const long value = std::strtol(text, &stop, 10);
-    *end = stop;
-    return static_cast<LONG>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+    PCSZ p = text;
+    while (ascii::isSpace(*p))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (!ascii::isDigit(*p)) {
+        *end = text;
+        return 0;
+    }
+    constexpr std::int64_t kLimit = std::int64_t{INT32_MAX} + 1;
+    std::int64_t magnitude = 0;
+    for (; ascii::isDigit(*p); ++p)
+        magnitude = std::min(magnitude * 10 + (*p - '0'), kLimit);
+    *end = p;
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    return static_cast<LONG>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 LONG DecimalAt(PCSZ text)
