@@ -5,6 +5,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "catalog/line_file.h"
 #include "catalog/software_entry.h"
 #include "catalog/sort_orders.h"
+#include "platform/pm/ascii.h"
 #include "platform/pm/dialog.h"
 #include "platform/pm/win.h"
 
@@ -98,16 +100,30 @@ bool IsSoftwareLine(Reading& r)
     return KeywordOfLine(r) == KEYWORD_SOFTWARE;
 }
 
-// A decimal number as the C library reads one: leading white space and a
-// sign allowed, no digits giving 0 with *end at text. nullopt for one beyond
-// 32 bits: cut, it would be written back as another number.
+// A decimal number as the C library reads one in its "C" locale, whatever
+// the user's: leading white space and a sign allowed, no digits giving 0 with
+// *end at text. nullopt for one beyond 32 bits: cut, it would be written back
+// as another number.
 std::optional<LONG> DecimalAt(PCSZ text, PCSZ* end)
 {
-    char* stop = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &stop, 10);
-    *end = stop;
-    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
+    PCSZ p = text;
+    while (ascii::isSpace(*p))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (!ascii::isDigit(*p)) {
+        *end = text;
+        return 0;
+    }
+    // Saturates one past the largest magnitude, so that overflow stays visible.
+    constexpr std::int64_t kBeyond = std::int64_t{INT32_MAX} + 2;
+    std::int64_t magnitude = 0;
+    for (; ascii::isDigit(*p); ++p)
+        magnitude = std::min(magnitude * 10 + (*p - '0'), kBeyond);
+    *end = p;
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX) {
         return std::nullopt;
     }
     return static_cast<LONG>(value);

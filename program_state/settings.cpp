@@ -66,14 +66,39 @@ void readKey(const ProfileKey& k)
     std::memcpy(k.setting, buffer, k.size);
 }
 
+// The largest coordinate and size a window can have; a stored value beyond it
+// is not a place this program ever saved, and checking it here keeps every
+// later sum and difference of the rectangle within 32 bits.
+constexpr LONG kCoordinateLimit = 32767;
+
+bool withinLimits(LONG value)
+{
+    return value >= -kCoordinateLimit && value <= kCoordinateLimit;
+}
+
+// A stored rectangle is used only when it has a size and some of it lies on
+// the screen; anything else would give a window that cannot be seen or
+// reached.
+bool usableRectangle(const RECTL& r, LONG screenCx, LONG screenCy)
+{
+    if (!withinLimits(r.xLeft) || !withinLimits(r.xRight) || !withinLimits(r.yBottom) || !withinLimits(r.yTop))
+        return false;
+    if (r.xRight <= r.xLeft || r.yTop <= r.yBottom)
+        return false;
+    if (r.xRight - r.xLeft > kCoordinateLimit || r.yTop - r.yBottom > kCoordinateLimit)
+        return false;
+    return r.xRight > 0 && r.xLeft < screenCx && r.yTop > 0 && r.yBottom < screenCy;
+}
+
 void placeByDefault()
 {
-    if (windowRect.xLeft != 0 || windowRect.xRight != 0)
+    const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    const bool stored = windowRect.xLeft != 0 || windowRect.xRight != 0;
+    if (stored && usableRectangle(windowRect, cx, cy))
         return;
-    LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     windowRect.xLeft = static_cast<LONG>(cx * 0.1);
     windowRect.xRight = 9 * windowRect.xLeft;
-    LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     windowRect.yBottom = static_cast<LONG>(cy * 0.1);
     windowRect.yTop = 9 * windowRect.yBottom;
 }

@@ -1,12 +1,12 @@
 #include "platform/dos/devices.h"
 
-#include <cctype>
 #include <map>
 #include <mutex>
 
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/open_drives.h"
 #include "platform/dos/result_codes.h"
+#include "platform/pm/ascii.h"
 
 namespace dos {
 
@@ -31,9 +31,9 @@ constexpr ULONG ShareMask = 0x0070;
 // "A:" -> 'A'; anything else names no drive.
 bool DriveLetterOf(PCSZ name, char& letter)
 {
-    if (!name || !std::isalpha(static_cast<unsigned char>(name[0])) || name[1] != ':' || name[2] != '\0')
+    if (!name || !ascii::isAlpha(name[0]) || name[1] != ':' || name[2] != '\0')
         return false;
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    letter = ascii::toUpper(name[0]);
     return true;
 }
 

@@ -1,7 +1,13 @@
 // Connecting threads to the window services and giving them message queues.
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/pm/backend.h"
 #include "platform/pm/builtin_classes.h"
@@ -26,6 +32,55 @@ std::string failureReason;
 std::once_flag classesOnce;
 std::thread::id guiThread;
 bool guiThreadKnown = false;
+std::condition_variable backendInstalled;  // with registryMutex
+
+// How long a thread that connects before the main thread waits for it, when
+// the back end may only start there.
+constexpr auto kMainThreadPatience = std::chrono::seconds(10);
+
+bool onMainThread()
+{
+    return ::gettid() == ::getpid();
+}
+
+// Starts the back end on this thread and makes it the GUI thread. False, with
+// failureReason set, when it cannot start.
+bool startBackendHere()
+{
+    std::string why;
+    auto created = CreateBackend(&why);
+    if (!created) {
+        failureReason = why.empty() ? "the display cannot be reached" : why;
+        return false;
+    }
+    installBackend(std::move(created));
+    // The thread that starts the back end draws: toolkits want their widgets on one thread.
+    guiThread = std::this_thread::get_id();
+    guiThreadKnown = true;
+    backendInstalled.notify_all();
+    return true;
+}
+
+// Whichever thread drives the program (a test's user, a screenshot tool),
+// a back end that must live on the main thread is started there: another
+// thread that connects first waits for the main thread to connect.
+bool connectToBackend(std::unique_lock<std::mutex>& lock)
+{
+    if (haveBackend()) {
+        if (!guiThreadKnown) {  // a back end a test installed: the first thread to connect draws
+            guiThread = std::this_thread::get_id();
+            guiThreadKnown = true;
+        }
+        return true;
+    }
+    if (!BackendNeedsMainThread() || onMainThread())
+        return startBackendHere();
+    if (!backendInstalled.wait_for(lock, kMainThreadPatience, [] { return haveBackend(); })) {
+        failureReason = "the main thread never connected to the display";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 std::shared_ptr<MessageQueue> currentQueue()
@@ -49,21 +104,9 @@ HAB WinInitialize(ULONG)
     if (threadAnchor)
         return threadAnchor;
     {
-        std::lock_guard lock(registryMutex);
-        if (!haveBackend()) {
-            std::string why;
-            auto created = CreateBackend(&why);
-            if (!created) {
-                failureReason = why.empty() ? "the display cannot be reached" : why;
-                return 0;
-            }
-            installBackend(std::move(created));
-        }
-        if (!guiThreadKnown) {
-            // The thread that first connects draws: toolkits want their widgets on one thread.
-            guiThread = std::this_thread::get_id();
-            guiThreadKnown = true;
-        }
+        std::unique_lock lock(registryMutex);
+        if (!connectToBackend(lock))
+            return 0;
     }
     ensureDesktop();
     std::call_once(classesOnce, registerBuiltinClasses);

@@ -74,6 +74,9 @@ bool haveBackend();
 // Defined by the back-end library the executable links (qt or null); returns
 // nullptr with a reason when the display cannot be reached.
 std::unique_ptr<Backend> CreateBackend(std::string* whyNot);
+// Also defined by the back-end library: true when the back end can only be
+// started on, and draw from, the process's main thread (a toolkit's rule).
+bool BackendNeedsMainThread();
 
 // Keeps the first back end created; later calls are ignored.
 void installBackend(std::unique_ptr<Backend> created);

@@ -19,6 +19,8 @@
 #include "platform/pm/help_library.h"
 
 #include <charconv>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -226,8 +228,14 @@ std::optional<HelpLibrary> parseHelpLibrary(std::string_view text)
 
 std::optional<HelpLibrary> readHelpLibrary(const std::string& path)
 {
-    const std::optional<std::string> text = readWholeFile(path, maxHelpLibraryBytes);
+    FileReadProblem problem = FileReadProblem::None;
+    const std::optional<std::string> text = readWholeFile(path, maxHelpLibraryBytes, &problem);
     if (!text) {
+        // Only a missing candidate is passed over in silence.
+        if (problem != FileReadProblem::Missing) {
+            std::fprintf(stderr, "brinekeg: the help library %s %s\n", path.c_str(),
+                         describeReadProblem(problem, errno).c_str());
+        }
         return std::nullopt;
     }
     return parseHelpLibrary(*text);

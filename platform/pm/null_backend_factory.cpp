@@ -8,4 +8,9 @@ std::unique_ptr<Backend> CreateBackend(std::string*)
     return std::make_unique<NullBackend>();
 }
 
+bool BackendNeedsMainThread()
+{
+    return false;
+}
+
 }  // namespace pm

@@ -4,6 +4,8 @@
 // the file on disk is always either the old or the new one.
 #include "platform/pm/profile.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -30,22 +32,34 @@ std::string profileDirectory()
     return platform::programDirectory(platform::XdgBase::Config);
 }
 
-bool fileExists(const std::string& path)
+// The profile is read key by key: what is wrong with it is said once, not
+// once per key, until it changes.
+void reportUnusableProfile(const std::string& path, pm::FileReadProblem problem, int error)
 {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    static std::mutex mutex;
+    static std::string lastSaid;
+    const std::string line = "brinekeg: the user profile " + path + ' ' + pm::describeReadProblem(problem, error) +
+                             "; the settings are neither read nor saved\n";
+    std::lock_guard<std::mutex> guard(mutex);
+    if (line == lastSaid) {
+        return;
+    }
+    lastSaid = line;
+    std::fputs(line.c_str(), stderr);
 }
 
-// The stored entries; nullopt when the file exists but cannot be read at all
-// (a write must then not replace it with an empty profile).
+// The stored entries; nullopt when something is there but cannot be read as
+// a profile (a write must then not replace it with an empty profile).
 std::optional<pm::ProfileEntries> loadEntries(const std::string& path)
 {
-    std::optional<std::string> text = pm::readWholeFile(path, pm::maxProfileFileBytes);
+    pm::FileReadProblem problem = pm::FileReadProblem::None;
+    std::optional<std::string> text = pm::readWholeFile(path, pm::maxProfileFileBytes, &problem);
     if (!text) {
-        if (fileExists(path)) {
-            return std::nullopt;
+        if (problem == pm::FileReadProblem::Missing) {
+            return pm::ProfileEntries{};
         }
-        return pm::ProfileEntries{};
+        reportUnusableProfile(path, problem, errno);
+        return std::nullopt;
     }
     return pm::parseProfile(*text);
 }

@@ -8,6 +8,16 @@
 using namespace pm;
 
 namespace {
+// Positions and sizes are kept within what a drawing back end can take
+// (Qt's largest widget size), so that no caller's value can make the sums
+// and differences of a window's edges overflow.
+constexpr LONG kCoordinateLimit = (1 << 24) - 1;
+
+LONG limited(LONG value, LONG lowest)
+{
+    return std::clamp<LONG>(value, lowest, kCoordinateLimit);
+}
+
 struct Outcome {
     bool found = false;
     bool sized = false;
@@ -91,12 +101,12 @@ Outcome apply(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy, UL
 
     applyState(*w, flags, out);
     if (flags & SWP_MOVE) {
-        w->x = x;
-        w->y = y;
+        w->x = limited(x, -kCoordinateLimit);
+        w->y = limited(y, -kCoordinateLimit);
     }
     if (flags & SWP_SIZE) {
-        w->cx = std::max<LONG>(cx, 0);
-        w->cy = std::max<LONG>(cy, 0);
+        w->cx = limited(cx, 0);
+        w->cy = limited(cy, 0);
     }
     if (flags & SWP_SHOW)
         w->style |= WS_VISIBLE;

@@ -47,4 +47,11 @@ std::unique_ptr<Backend> CreateBackend(std::string* whyNot)
     return std::make_unique<pmqt::QtBackend>();
 }
 
+// Qt's widgets live on the thread that made the application, and that must
+// be the main thread.
+bool BackendNeedsMainThread()
+{
+    return true;
+}
+
 }  // namespace pm

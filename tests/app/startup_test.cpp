@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstring>
 
 #include "platform/dos/beep.h"
@@ -150,6 +151,8 @@ TEST_F(Startup, ValueLargerThanItsKeyTakesTheDefault)
     PrfWriteProfileData(HINI_USERPROFILE, "Brinekeg", "Rcl.xLeft", big, sizeof big);
     LONG right = 700;
     PrfWriteProfileData(HINI_USERPROFILE, "Brinekeg", "Rcl.xRight", &right, sizeof right);
+    LONG top = 500;  // a window with a height, so the rectangle is used
+    PrfWriteProfileData(HINI_USERPROFILE, "Brinekeg", "Rcl.yTop", &top, sizeof top);
     Rect position{};
     runProgram({}, [&](User& user) {
         HWND frame = startPastMessage13(user);
@@ -159,6 +162,47 @@ TEST_F(Startup, ValueLargerThanItsKeyTakesTheDefault)
     // xLeft took its default 0; xRight was read, so no default placement.
     EXPECT_EQ(position[0], 0);
     EXPECT_EQ(position[2], 700);
+}
+
+// Rectangles from a profile with valid checksums but values this program
+// never saves. On the 1024 x 768 screen of the tests.
+TEST_F(Startup, AStoredRectangleOffTheScreenOrWithoutASizeGivesTheDefaultPlacement)
+{
+    constexpr LONG kMin = INT32_MIN, kMax = INT32_MAX;
+    constexpr Rect kDefault{102, 76, 816, 608};
+    struct Row {
+        const char* name;
+        std::array<LONG, 4> stored;  // xLeft, yBottom, xRight, yTop
+        Rect expected;
+    };
+    const Row rows[] = {
+        {"the extremes", {kMin, kMin, kMax, kMax}, kDefault},
+        {"the extremes reversed", {kMax, kMax, kMin, kMin}, kDefault},
+        {"right of the screen", {2000, 100, 2600, 500}, kDefault},
+        {"left of the screen", {-900, 100, -300, 500}, kDefault},
+        {"above the screen", {100, 768, 700, 1200}, kDefault},
+        {"below the screen", {100, -700, 700, -100}, kDefault},
+        {"no width", {100, 100, 100, 500}, kDefault},
+        {"no height", {100, 100, 700, 100}, kDefault},
+        {"a negative width", {700, 100, 100, 500}, kDefault},
+        {"wider than any window", {1, 100, 40000, 500}, kDefault},
+        {"partly on the screen", {-100, 50, 500, 450}, Rect{-100, 50, 600, 400}},
+        {"just on the screen at the top right", {1023, 767, 1523, 1067}, Rect{1023, 767, 500, 300}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PCSZ keys[4] = {"Rcl.xLeft", "Rcl.yBottom", "Rcl.xRight", "Rcl.yTop"};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "Brinekeg", keys[i], &row.stored[i], sizeof(LONG)));
+        Rect position{};
+        runProgram({}, [&](User& user) {
+            HWND frame = startPastMessage13(user);
+            position = positionOf(frame);
+            user.waitForFocusIn(frame);
+            user.typeCharacter('x', KC_ALT);
+        });
+        EXPECT_EQ(position, row.expected);
+    }
 }
 
 TEST_F(Startup, OverlongDataFilePathIsRefusedNotCut)

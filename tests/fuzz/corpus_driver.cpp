@@ -1,5 +1,5 @@
-// Runs LoadCatalog's fuzz target over files and folders of inputs, for
-// compilers without libFuzzer: each input once, a finding aborts.
+// Runs a fuzz target over files and folders of inputs, for compilers without
+// libFuzzer: each input once, a finding aborts.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +7,8 @@
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+// Not every target has one.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
@@ -23,7 +24,8 @@ void Run(const std::filesystem::path& file)
 
 int main(int argc, char** argv)
 {
-    LLVMFuzzerInitialize(&argc, &argv);
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     std::size_t inputs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);

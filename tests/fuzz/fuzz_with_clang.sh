@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# fuzz_with_clang.sh SOURCE BUILD SEEDS SECONDS: builds the fuzz target in a
-# clang build of the project (only what it needs), then runs it.
+# fuzz_with_clang.sh SOURCE BUILD TARGET...: builds the fuzz targets in a
+# clang build of the project (only what they need). 77 when the machine has
+# no clang with a libFuzzer runtime.
 set -euo pipefail
-source=$1 build=$2 seeds=$3 seconds=$4
+source=$1 build=$2
+shift 2
 clang=$(command -v clang++-14 || command -v clang++ || true)
 if [ -z "$clang" ]; then
-  echo "no clang++: cannot build the libFuzzer target" >&2
+  echo "no clang++: cannot build the libFuzzer targets" >&2
   exit 77
 fi
 if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
@@ -20,5 +22,6 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINEKEG_GUI=OFF \
     -DBRINEKEG_SANITIZE=address,undefined,fuzzer-no-link -DBRINEKEG_FUZZ_SUBBUILD=ON >/dev/null
 fi
-cmake --build "$build" --target load_catalog_fuzzer -j"$(nproc)" >/dev/null
-exec "$(dirname "$0")/run_fuzzer.sh" "$build/tests/fuzz/load_catalog_fuzzer" "$seeds" "$build/fuzz-run" "$seconds"
+for target in "$@"; do
+  cmake --build "$build" --target "$target" -j"$(nproc)" >/dev/null
+done

@@ -1,7 +1,9 @@
 // LoadCatalog on arbitrary bytes. Message boxes are refused at once (there is
 // no drawing back end once the view is set up), so every answer is "not Yes"
 // and a run never waits for a user. After each input the catalogue is
-// checked: no count above its table, entryCount equal to the view's records.
+// checked: no count above its table, entryCount equal to the view's records;
+// and a catalogue that loaded is saved and loaded again, which must give the
+// same catalogue.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "catalog/data_file.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
+#include "catalog/software_entry.h"
 #include "platform/pm/backend.h"
 #include "platform/pm/message_box_log.h"
 #include "platform/pm/pm.h"
@@ -29,6 +32,8 @@ namespace {
 
 int inputFile = -1;            // a memory file the input is written to
 std::string inputPath;         // its name under /proc/self/fd
+std::string savedFolder;       // where the round trip saves (a memory file system when there is one)
+std::string savedPath;
 DefinitionTables startTables;  // the tables as start-up leaves them
 
 [[noreturn]] void Broken(const char* what)
@@ -76,6 +81,52 @@ void CheckCatalogue(BOOL loaded)
     }
 }
 
+// A slot that a file cut short left unfilled holds NUL for its drives, which
+// the save writes as no drive: both mean that the disk type has none.
+char DriveMeaning(char drive)
+{
+    return drive >= 'A' && drive <= 'Z' ? drive : NO_DRIVE;
+}
+
+// Everything a save writes, as text, in the view's item order.
+std::string CatalogueText()
+{
+    const DefinitionTables& t = definitionTables;
+    std::string text;
+    auto add = [&text](const char* field, std::size_t size) {
+        text.append(field, strnlen(field, size));
+        text += '|';
+    };
+    for (USHORT i = 1; i <= t.diskTypeCount && i <= MAX_DISKTYPES; ++i) {
+        add(t.diskTypes[i].name, DISKTYPE_NAME_SIZE);
+        text += DriveMeaning(t.diskTypes[i].sourceDrive);
+        text += DriveMeaning(t.diskTypes[i].targetDrive);
+        text += std::to_string(t.diskTypes[i].blankStock) + '\n';
+    }
+    for (USHORT i = 1; i <= t.piracyClassCount && i <= MAX_PIRACYCLASSES; ++i) {
+        add(t.piracyClasses[i], PIRACYCLASS_NAME_SIZE);
+    }
+    for (USHORT i = 1; i <= t.softwareTypeCount && i <= MAX_SOFTWARETYPES; ++i) {
+        add(t.softwareTypes[i], SOFTWARETYPE_NAME_SIZE);
+    }
+    text += "\nentries\n";
+    MRESULT r = WinSendMsg(detailsView, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER));
+    while (r != 0 && r != static_cast<MRESULT>(-1)) {
+        const SoftwareEntry& e = *AsCatalogRecord(static_cast<PRECORDCORE>(PVOIDFROMMR(r)))->entry;
+        add(e.name, sizeof e.name);
+        add(e.version, sizeof e.version);
+        add(e.installCommand, sizeof e.installCommand);
+        add(e.runCommand, sizeof e.runCommand);
+        const char letters[] = {e.diskType, e.piracyClass, e.softwareType, e.nativeOs, e.protection, e.obsolete};
+        text.append(letters, sizeof letters);
+        text += '|' + std::to_string(e.diskCount) + '|';
+        add(e.comment, sizeof e.comment);
+        text += '\n';
+        r = WinSendMsg(detailsView, CM_QUERYRECORD, r, MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER));
+    }
+    return text;
+}
+
 void ClearCatalogue()
 {
     MRESULT r = WinSendMsg(detailsView, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER));
@@ -88,6 +139,42 @@ void ClearCatalogue()
     entryCount = 0;
     catalogDirty = 0;
     pm::clearMessageBoxLog();
+}
+
+// Save, clear, load the saved file: the same catalogue, with nothing to say.
+void CheckRoundTrip()
+{
+    const std::string before = CatalogueText();
+    if (SaveCatalog(savedPath.c_str(), detailsView) != 0) {
+        Broken("a catalogue that loaded cannot be saved");
+    }
+    ClearCatalogue();
+    if (!LoadCatalog(savedPath.c_str())) {
+        Broken("a saved catalogue does not load");
+    }
+    if (!pm::messageBoxLog().empty()) {
+        Broken("loading a saved catalogue shows a message");
+    }
+    CheckCatalogue(TRUE);
+    if (CatalogueText() != before) {
+        std::fprintf(stderr, "before:\n%s\nafter:\n%s\n", before.c_str(), CatalogueText().c_str());
+        Broken("load, save and load give another catalogue");
+    }
+}
+
+void MakeSavedFolder()
+{
+    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                          "/brinekeg-round-trip-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        Broken("cannot make a folder for the round trip");
+    }
+    savedFolder = pattern;
+    savedPath = savedFolder + "/PIRATE.DAT";
+    std::atexit([] {
+        unlink(savedPath.c_str());
+        rmdir(savedFolder.c_str());
+    });
 }
 
 // A good file must reach the parser and come back as one entry with no box,
@@ -104,6 +191,10 @@ void CheckTheHarness()
     const BOOL loaded = LoadCatalog(inputPath.c_str());
     if (!loaded || entryCount != 1 || RecordCount() != 1 || !pm::messageBoxLog().empty()) {
         Broken("a good file does not load: the harness does not reach the parser");
+    }
+    CheckRoundTrip();
+    if (CatalogueText().find("Kraken|1.0|INSTALL|KRAKEN|") == std::string::npos) {
+        Broken("the round trip does not see the entry");
     }
     ClearCatalogue();
 }
@@ -135,6 +226,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         Broken("cannot make a memory file");
     }
     inputPath = "/proc/self/fd/" + std::to_string(inputFile);
+    MakeSavedFolder();
     CheckTheHarness();
     return 0;
 }
@@ -146,6 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const BOOL loaded = LoadCatalog(inputPath.c_str());
     CheckCatalogue(loaded);
+    if (loaded) {
+        CheckRoundTrip();
+    }
     ClearCatalogue();
     return 0;
 }

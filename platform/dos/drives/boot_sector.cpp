@@ -40,7 +40,7 @@ bool StartsWithJump(std::span<const BYTE> s)
 }  // namespace
 
 std::optional<BIOSPARAMETERBLOCK> ParameterBlockFromBootSector(std::span<const BYTE> s,
-                                                               std::uint64_t mediumBytes)
+                                                               std::uint64_t largestMediumBytes)
 {
     if (s.size() < boot::Size || !StartsWithJump(s))
         return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<BIOSPARAMETERBLOCK> ParameterBlockFromBootSector(std::span<const B
     const ULONG perCylinder = ULONG{bpb.sectorsPerTrack} * bpb.heads;
     if (total == 0 || total % perCylinder != 0 || total / perCylinder > 0xFFFF)
         return std::nullopt;
-    if (std::uint64_t{total} * bps > mediumBytes)
+    if (std::uint64_t{total} * bps > largestMediumBytes)
         return std::nullopt;
     bpb.cylinders = static_cast<USHORT>(total / perCylinder);
 

@@ -4,17 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/base/user_directories.h"
 #include "platform/dos/drives/floppy_drive.h"
 #include "platform/dos/drives/folder_drive.h"
 #include "platform/dos/drives/image_file_drive.h"
 #include "platform/dos/drives/usb_floppy_drive.h"
+#include "platform/pm/ascii.h"
+#include "platform/pm/atomic_file.h"
 
 namespace dos::drives {
 
@@ -25,6 +25,9 @@ struct KindName {
     DriveKind kind;
 };
 
+// A configuration is a few lines; anything this large is not one.
+constexpr std::size_t MaxConfigurationBytes = 1 << 20;
+
 constexpr KindName KindKeys[] = {
     {"floppy", DriveKind::Floppy},
     {"usb", DriveKind::UsbFloppy},
@@ -34,9 +37,9 @@ constexpr KindName KindKeys[] = {
 
 std::string_view Trimmed(std::string_view s)
 {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+    while (!s.empty() && ascii::isSpace(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+    while (!s.empty() && ascii::isSpace(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -45,7 +48,7 @@ std::string Lowered(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = ascii::toLower(c);
     return out;
 }
 
@@ -66,9 +69,9 @@ std::optional<char> SectionLetter(std::string_view line)
     std::string_view inside = Trimmed(line.substr(1, line.size() - 2));
     if (inside.size() == 2 && inside[1] == ':')
         inside.remove_suffix(1);
-    if (inside.size() != 1 || !std::isalpha(static_cast<unsigned char>(inside[0])))
+    if (inside.size() != 1 || !ascii::isAlpha(inside[0]))
         return std::nullopt;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(inside[0])));
+    return ascii::toUpper(inside[0]);
 }
 
 class Parser {
@@ -237,13 +240,19 @@ DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExis
 DriveConfiguration LoadDriveConfiguration()
 {
     const std::string path = DriveConfigurationPath();
-    std::ifstream file(path);
-    if (!file)
-        return DefaultDriveConfiguration(IsBlockDevice, DefaultFolderDrivesPath());
-    std::stringstream text;
-    text << file.rdbuf();
+    pm::FileReadProblem problem = pm::FileReadProblem::None;
+    const std::optional<std::string> text =
+        pm::readWholeFile(path, MaxConfigurationBytes, &problem, pm::Links::Follow);
+    if (!text) {
+        const int error = errno;
+        DriveConfiguration config = DefaultDriveConfiguration(IsBlockDevice, DefaultFolderDrivesPath());
+        if (problem != pm::FileReadProblem::Missing)
+            config.problems.push_back(path + ": " + pm::describeReadProblem(problem, error) +
+                                      "; the default drives are used");
+        return config;
+    }
     const std::string base = path.substr(0, path.rfind('/'));
-    return ParseDriveConfiguration(text.str(), path, base, platform::homeDirectory());
+    return ParseDriveConfiguration(*text, path, base, platform::homeDirectory());
 }
 
 std::unique_ptr<Drive> MakeDrive(const DriveSetting& setting)

@@ -6,14 +6,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "platform/dos/drives/file_io.h"
 #include "platform/dos/drives/linux_errors.h"
+#include "platform/pm/ascii.h"
 
 namespace dos::drives {
 
@@ -28,22 +33,30 @@ bool EndsWithNoCase(const std::string& name, const char* suffix)
     if (name.size() < n)
         return false;
     for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != suffix[i])
+        if (ascii::toLower(name[name.size() - n + i]) != suffix[i])
             return false;
     return true;
 }
 
-// The number of a copy this drive left ("copy-0012.img" -> 12), or 0.
-unsigned long CopyNumber(const std::string& name)
+// The number of a copy this drive left ("copy-0012.img" -> 12); nullopt for
+// any other name, "copy-0000.img" too. Digits beyond any number give the
+// largest, so that no name after it can be made.
+std::optional<std::uint64_t> CopyNumber(std::string_view name)
 {
-    const std::string prefix = CopyPrefix, suffix = CopySuffix;
+    constexpr std::string_view prefix = CopyPrefix, suffix = CopySuffix;
     if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
         !name.ends_with(suffix))
-        return 0;
-    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return 0;
-    return std::stoul(digits);
+        return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (!std::all_of(digits.begin(), digits.end(), ascii::isDigit))
+        return std::nullopt;
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error == std::errc::result_out_of_range)
+        return std::numeric_limits<std::uint64_t>::max();
+    if (error != std::errc{} || end != digits.data() + digits.size() || number == 0)
+        return std::nullopt;
+    return number;
 }
 
 std::vector<std::string> RegularFiles(const std::string& folder)
@@ -57,10 +70,11 @@ std::vector<std::string> RegularFiles(const std::string& folder)
     return names;
 }
 
-std::string CopyName(unsigned long number)
+std::string CopyName(std::uint64_t number)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%04lu%s", CopyPrefix, number, CopySuffix);
+    char name[48];
+    std::snprintf(name, sizeof name, "%s%04llu%s", CopyPrefix, static_cast<unsigned long long>(number),
+                  CopySuffix);
     return name;
 }
 
@@ -75,16 +89,18 @@ std::vector<std::string> FolderDrive::originals() const
 {
     std::vector<std::string> images;
     for (const std::string& name : RegularFiles(folder_))
-        if ((EndsWithNoCase(name, ".img") || EndsWithNoCase(name, ".ima")) && CopyNumber(name) == 0)
+        if ((EndsWithNoCase(name, ".img") || EndsWithNoCase(name, ".ima")) && !CopyNumber(name))
             images.push_back(name);
     return images;
 }
 
-std::string FolderDrive::nextCopyName() const
+std::optional<std::string> FolderDrive::nextCopyName() const
 {
-    unsigned long highest = 0;
+    std::uint64_t highest = 0;
     for (const std::string& name : RegularFiles(folder_))
-        highest = std::max(highest, CopyNumber(name));
+        highest = std::max(highest, CopyNumber(name).value_or(0));
+    if (highest == std::numeric_limits<std::uint64_t>::max())
+        return std::nullopt;
     return CopyName(highest + 1);
 }
 
@@ -195,6 +211,10 @@ APIRET FolderDrive::writeTrack(const TrackRequest& request, const BYTE* data)
         return image_->writeTrack(request, data);
     if (tracksWritten_.empty())
         startTracking(blank_.geometry());
+    // A folder whose copy numbers are used up takes no copy: refused before
+    // the first track rather than after the last.
+    if (writtenCount_ == 0 && !nextCopyName())
+        return ERROR_DISK_FULL;
     if (APIRET rc = blank_.writeTrack(request, data))
         return rc;
     if (markTrack(tracksWritten_, writtenCount_, request.cylinder, request.head))
@@ -224,7 +244,12 @@ APIRET FolderDrive::saveBlankAsCopy()
     APIRET rc = written ? ERROR_WRITE_FAULT : ResultFromErrno(error, DiskOperation::Write);
     if (written) {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            if (link(temporary.c_str(), (folder_ + "/" + nextCopyName()).c_str()) == 0) {
+            const std::optional<std::string> name = nextCopyName();
+            if (!name) {
+                rc = ERROR_DISK_FULL;
+                break;
+            }
+            if (link(temporary.c_str(), (folder_ + "/" + *name).c_str()) == 0) {
                 rc = NO_ERROR;
                 break;
             }

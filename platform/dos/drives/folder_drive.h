@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,10 @@ public:
 
     // The images presented as originals, in order (for tests and messages).
     std::vector<std::string> originals() const;
-    // The name of the copy the next completed write leaves.
-    std::string nextCopyName() const;
+    // The name of the copy the next completed write leaves; nullopt when the
+    // folder already holds the highest number (its writes are then refused
+    // with ERROR_DISK_FULL).
+    std::optional<std::string> nextCopyName() const;
 
 private:
     bool holdsBlank() const { return !image_; }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/dos/drives/boot_sector.h"
@@ -23,6 +24,36 @@ constexpr std::size_t BootSectorBytes = 512;
 bool NobodyMayWrite(const struct stat& st)
 {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The largest diskette there is. A boot sector may describe a disk up to this
+// size whatever the file holds (a shorter file is a damaged disk: its missing
+// tracks fail to read); a larger one only when the file is that large.
+std::uint64_t LargestDisketteBytes()
+{
+    std::uint64_t largest = 0;
+    for (const StandardFormat& f : StandardFormats())
+        largest = std::max<std::uint64_t>(largest, std::uint64_t{f.kilobytes} * 1024);
+    return largest;
+}
+
+// Opened without waiting: a name that turns out to be a pipe or a device
+// must not hold the worker in open() for good.
+int OpenWithoutBlocking(const std::string& path, int access)
+{
+    const int fd = ::open(path.c_str(), access | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return fd;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENXIO;  // not a disk image: an empty drive
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }
 
 }  // namespace
@@ -50,14 +81,14 @@ APIRET ImageFileDrive::open()
     writeProtected_ = access_ == Access::WriteProtected || NobodyMayWrite(st);
     int fd = -1;
     if (!writeProtected_) {
-        fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        fd = OpenWithoutBlocking(path_, O_RDWR);
         if (fd < 0 && (errno == EROFS || errno == EACCES))
             writeProtected_ = true;
         else if (fd < 0)
             return ResultFromErrno(errno, DiskOperation::Open);
     }
     if (fd < 0)
-        fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = OpenWithoutBlocking(path_, O_RDONLY);
     if (fd < 0)
         return ResultFromErrno(errno, DiskOperation::Open);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -65,7 +96,15 @@ APIRET ImageFileDrive::open()
         ::close(fd);
         return ResultFromErrno(error, DiskOperation::Open);
     }
+    struct stat opened;
+    if (fstat(fd, &opened) != 0) {
+        int error = errno;
+        ::close(fd);
+        return ResultFromErrno(error, DiskOperation::Open);
+    }
     fd_ = fd;
+    device_ = opened.st_dev;
+    inode_ = opened.st_ino;
     written_ = false;
     geometry_.reset();
     return NO_ERROR;
@@ -98,7 +137,8 @@ APIRET ImageFileDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
         if (n < 0)
             return ResultFromErrno(errno, DiskOperation::QueryParameters);
         const auto size = static_cast<std::uint64_t>(st.st_size);
-        if (auto fromBoot = ParameterBlockFromBootSector({sector, static_cast<std::size_t>(n)}, size))
+        const std::uint64_t largest = std::max(size, LargestDisketteBytes());
+        if (auto fromBoot = ParameterBlockFromBootSector({sector, static_cast<std::size_t>(n)}, largest))
             bpb = *fromBoot;
         else if (const StandardFormat* format = FormatOfSize(size))
             bpb = ParameterBlockOf(*format);
@@ -155,7 +195,16 @@ APIRET ImageFileDrive::writeTrack(const TrackRequest& request, const BYTE* data)
     for (const ByteRun& r : runs_)
         if (WriteAt(fd_, data + r.bufferOffset, r.length, r.mediumOffset) < 0)
             return ResultFromErrno(errno, DiskOperation::Write);
-    return NO_ERROR;
+    return stillAtPath() ? NO_ERROR : ERROR_WRITE_FAULT;
+}
+
+// After each track: a file renamed or replaced while it was written took the
+// data somewhere the user will not look, so the write fails rather than
+// report a copy that is not there.
+bool ImageFileDrive::stillAtPath() const
+{
+    struct stat st;
+    return stat(path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
 }
 
 APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
@@ -184,7 +233,7 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
     if (static_cast<std::size_t>(n) != track_.size() ||
         std::any_of(track_.begin(), track_.end(), [](BYTE b) { return b != FormatFillByte; }))
         return ERROR_CRC;
-    return NO_ERROR;
+    return stillAtPath() ? NO_ERROR : ERROR_WRITE_FAULT;
 }
 
 std::string ImageFileDrive::describe() const

@@ -22,7 +22,7 @@ public:
     explicit ImageFileDrive(std::string path, Access access = Access::ReadWrite);
     ~ImageFileDrive() override;
 
-    // No file: ERROR_NOT_READY (an empty drive). Locked by another process
+    // No file, or anything but a regular file (never waited on): ERROR_NOT_READY (an empty drive). Locked by another process
     // (flock): ERROR_DEVICE_IN_USE. A file nobody may write (no write
     // permission bit, even for root), or one on a read-only file system, is
     // opened write-protected.
@@ -30,14 +30,18 @@ public:
     void close() override;
 
     // The parameters handed to the drive, while the file is the same file;
-    // else the boot sector's block when it is valid; else the standard format
-    // of the file's size. An empty file is unformatted
+    // else the boot sector's block when it is valid (a diskette's, even when
+    // the file is shorter: such a file is a damaged disk whose missing tracks
+    // fail to read, never a smaller disk); else the standard format of the
+    // file's size. An empty file is unformatted
     // (ERROR_SECTOR_NOT_FOUND); any other size ERROR_NOT_DOS_DISK.
     APIRET queryParameters(BIOSPARAMETERBLOCK& bpb) override;
     // Kept for this file; the format of the first track then gives the file
     // the size they describe.
     APIRET setParameters(const BIOSPARAMETERBLOCK& bpb) override;
     APIRET readTrack(const TrackRequest& request, BYTE* data) override;
+    // A write or format fails with ERROR_WRITE_FAULT when, after it, the path
+    // no longer names the file opened (renamed away or replaced meanwhile).
     APIRET writeTrack(const TrackRequest& request, const BYTE* data) override;
     APIRET formatTrack(const FormatRequest& request) override;
     std::string describe() const override;
@@ -45,9 +49,13 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    bool stillAtPath() const;
+
     std::string path_;
     Access access_;
     int fd_ = -1;
+    dev_t device_ = 0;                           // the identity of the file opened
+    ino_t inode_ = 0;
     bool writeProtected_ = false;
     bool written_ = false;                       // since the open: flush at close
     std::optional<BIOSPARAMETERBLOCK> setBpb_;   // handed to the drive by setParameters

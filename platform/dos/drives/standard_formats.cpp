@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
+
+#include "platform/pm/ascii.h"
 
 namespace dos::drives {
 
@@ -27,8 +28,7 @@ constexpr std::array<StandardFormat, 8> Formats{{
 std::string Lowered(std::string_view text)
 {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(), ascii::toLower);
     return out;
 }
 

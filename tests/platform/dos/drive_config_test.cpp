@@ -2,10 +2,17 @@
 // without one.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_config.h"
 #include "platform/dos/drives/drive_table.h"
+#include "tests/support/latin1_locale.h"
 #include "tests/support/scratch_home.h"
+#include "tests/support/watchdog.h"
 
 using namespace dos::drives;
 
@@ -120,4 +127,66 @@ TEST(DriveConfig, TheProgramCountsAndOpensTheDrivesOfTheUsersFile)
     EXPECT_EQ(DosOpen("D:", &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS, mode, nullptr),
               ERROR_INVALID_DRIVE);
     SetDriveTable({});
+}
+
+// Drive letters are A to Z of ASCII under every locale: in ISO-8859-1, é and ÿ
+// are letters to the C library, but never drives.
+TEST(DriveConfig, OnlyTheAsciiLettersAreDriveLettersWhateverTheLocale)
+{
+    testing_support::Latin1Locale latin1;
+    ASSERT_TRUE(latin1.active()) << latin1.why();
+    struct Row {
+        const char* name;
+        const char* section;
+        std::optional<char> letter;
+    };
+    const Row rows[] = {
+        {"e acute", "[\xE9]", std::nullopt},
+        {"y diaeresis", "[\xFF]", std::nullopt},
+        {"capital E acute with a colon", "[\xC9:]", std::nullopt},
+        {"a lower-case ASCII letter", "[c]", 'C'},
+        {"Z", "[Z:]", 'Z'},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DriveConfiguration config = ParseDriveConfiguration(std::string(row.section) + "\nimage = /a.img\n",
+                                                            "drives.conf", "/", "/home/jim");
+        if (row.letter) {
+            EXPECT_TRUE(config.problems.empty()) << config.problems.front();
+            ASSERT_EQ(config.drives.size(), 1u);
+            EXPECT_EQ(config.drives[0].letter, *row.letter);
+        } else {
+            EXPECT_TRUE(config.drives.empty());
+            ASSERT_FALSE(config.problems.empty());
+            EXPECT_NE(config.problems.front().find("one drive letter"), std::string::npos) << config.problems.front();
+        }
+    }
+}
+
+// Something in place of the file that is not a file is never opened for long
+// or waited on: the program starts with the default drives and says why.
+TEST(DriveConfig, APipeOrAFolderInPlaceOfTheFileGivesTheDefaultDrivesAndSaysSo)
+{
+    testing_support::Watchdog watchdog{std::chrono::seconds(30), "reading the drive configuration"};
+    testing_support::ScratchHome home;
+    struct Row {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Row rows[] = {
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+    };
+    const std::string path = home.file("config/brinekeg/drives.conf");
+    std::filesystem::create_directories(home.file("config/brinekeg"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(path);
+        row.make(path);
+        DriveConfiguration config = LoadDriveConfiguration();
+        ASSERT_EQ(config.problems.size(), 1u);
+        EXPECT_EQ(config.problems[0], path + ": is not a regular file; the default drives are used");
+        EXPECT_FALSE(config.drives.empty());
+        EXPECT_EQ(config.drives[0].letter, 'A');
+    }
 }

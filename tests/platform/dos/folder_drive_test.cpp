@@ -4,7 +4,9 @@
 // reference to one may be misaligned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
@@ -147,4 +149,44 @@ TEST_F(Folder, BlankDisksHaveTheConfiguredCapacityAndAFormatGivesThemAnother)
     ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
     EXPECT_EQ(+bpb.sectorsPerTrack, 9);
     DosClose(handle);
+}
+
+// The numbers already in the folder decide the next copy's name. One that no
+// number can follow refuses the write before any track, and a number never
+// wraps round to a name that would be taken for an original.
+TEST_F(Folder, CopyNumbersGoOnFromTheHighestAndNeverWrap)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> copies;  // already in the folder
+        std::optional<std::string> next;
+        APIRET write;
+    };
+    const Row rows[] = {
+        {"after the highest", {"copy-0009.img", "copy-0010.img"}, "copy-0011.img", NO_ERROR},
+        {"past four digits", {"copy-9999.img"}, "copy-10000.img", NO_ERROR},
+        {"one below the largest number", {"copy-18446744073709551614.img"}, "copy-18446744073709551615.img",
+         NO_ERROR},
+        {"the largest number", {"copy-18446744073709551615.img"}, std::nullopt, ERROR_DISK_FULL},
+        {"beyond any number", {"copy-18446744073709551616.img"}, std::nullopt, ERROR_DISK_FULL},
+        {"far beyond, beside small ones", {"copy-0001.img", "copy-999999999999999999999999.img"}, std::nullopt,
+         ERROR_DISK_FULL},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(home.file("disks"));
+        for (const std::string& copy : row.copies)
+            home.write("disks/" + copy, "an earlier copy");
+        useFolder();
+        EXPECT_TRUE(drive->originals().empty());
+        EXPECT_EQ(drive->nextCopyName(), row.next);
+        const std::vector<std::string> before = files();
+        EXPECT_EQ(wholeDisk(Action::Write, 0x77), row.write);
+        std::vector<std::string> expected = before;
+        if (row.next) {
+            expected.push_back(*row.next);
+            std::sort(expected.begin(), expected.end());
+        }
+        EXPECT_EQ(files(), expected);
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/boot_sector.h"
@@ -18,6 +19,7 @@
 #include "platform/dos/drives/standard_formats.h"
 #include "tests/platform/dos/drive_requests.h"
 #include "tests/support/scratch_home.h"
+#include "tests/support/watchdog.h"
 
 using namespace dos::drives;
 using namespace dos_testing;
@@ -173,4 +175,106 @@ TEST_F(ImageFile, AnEmptyFileCanBeFormattedAndThenWritten)
     EXPECT_EQ(+bpb.totalSectors, 2880);
     DosClose(handle);
     EXPECT_EQ(std::filesystem::file_size(image), 1474560u);
+}
+
+// A 1.44M disk's boot sector at the front of a file cut to 720K: the disk is
+// a 1.44M disk with its second half missing, and reading it fails there.
+TEST_F(ImageFile, AFileShorterThanItsBootSectorSaysIsADamagedDiskNotASmallerOne)
+{
+    std::array<BYTE, 512> sector{};
+    WriteParameterBlockToBootSector(ParameterBlockOf(DefaultFormat()), sector);
+    std::string bytes(737280, '\x5A');
+    std::copy(sector.begin(), sector.end(), bytes.begin());
+    home.write("a.img", bytes);
+
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    BIOSPARAMETERBLOCK bpb{};
+    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
+    EXPECT_EQ(+bpb.sectorsPerTrack, 18);
+    EXPECT_EQ(+bpb.totalSectors, 2880);
+    std::vector<BYTE> track(9216);
+    APIRET rc = NO_ERROR;
+    USHORT failedAt = 0;
+    for (USHORT c = 0; c < bpb.cylinders && rc == NO_ERROR; ++c)
+        for (USHORT h = 0; h < bpb.heads && rc == NO_ERROR; ++h) {
+            std::vector<BYTE> packet = LayoutPacket(c, h, 18, 512);
+            rc = ReadTrack(handle, packet, track.data(), 9216);
+            failedAt = c;
+        }
+    DosClose(handle);
+    EXPECT_EQ(rc, ERROR_SECTOR_NOT_FOUND);
+    EXPECT_EQ(failedAt, 40);  // 737,280 bytes hold cylinders 0 to 39
+}
+
+// What a boot sector claims is believed only up to the largest diskette
+// unless the file really is that large: a damaged sector must not make the
+// read worker allocate a vast image.
+TEST_F(ImageFile, ABootSectorBeyondAnyDisketteCountsOnlyWhenTheFileHoldsIt)
+{
+    BIOSPARAMETERBLOCK huge = ParameterBlockOf(DefaultFormat());
+    huge.totalSectors = 0;
+    huge.largeTotalSectors = 65535u * 2 * 18;  // 65,535 cylinders
+    std::array<BYTE, 512> sector{};
+    WriteParameterBlockToBootSector(huge, sector);
+    std::string bytes(1474560, '\0');
+    std::copy(sector.begin(), sector.end(), bytes.begin());
+    home.write("a.img", bytes);
+    BIOSPARAMETERBLOCK bpb{};
+    ASSERT_EQ(parameters(bpb), NO_ERROR);
+    EXPECT_EQ(+bpb.cylinders, 80);  // from the file's size
+}
+
+TEST_F(ImageFile, APipeOrAFolderInPlaceOfTheImageIsAnEmptyDriveAndNeverWaitedOn)
+{
+    testing_support::Watchdog watchdog{std::chrono::seconds(30), "opening a pipe"};
+    struct Row {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Row rows[] = {
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(image);
+        row.make(image);
+        HFILE handle = 0;
+        EXPECT_EQ(OpenDrive("A:", handle), ERROR_NOT_READY);
+    }
+}
+
+// The copy must be where the user looks: a write whose file was renamed away
+// or replaced while it was written fails instead of reporting success.
+TEST_F(ImageFile, AWriteWhoseFileNoLongerLiesAtThePathIsAWriteFault)
+{
+    struct Row {
+        const char* name;
+        void (*meddle)(const std::string& path);
+    };
+    const Row rows[] = {
+        {"renamed away", [](const std::string& path) { std::filesystem::rename(path, path + ".old"); }},
+        {"replaced by another file",
+         [](const std::string& path) {
+             std::ofstream(path + ".new", std::ios::binary) << std::string(1474560, '\0');
+             std::filesystem::rename(path + ".new", path);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(image + ".old");
+        writeImage(1474560);
+        HFILE handle = 0;
+        ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+        std::vector<BYTE> track(9216, 0x42);
+        std::vector<BYTE> first = LayoutPacket(0, 0, 18, 512);
+        EXPECT_EQ(WriteTrack(handle, first, track.data(), 9216), NO_ERROR);
+        row.meddle(image);
+        std::vector<BYTE> second = LayoutPacket(0, 1, 18, 512);
+        EXPECT_EQ(WriteTrack(handle, second, track.data(), 9216), ERROR_WRITE_FAULT);
+        std::vector<BYTE> format = FormatPacket(1, 0, 18, 2);
+        EXPECT_EQ(FormatTrack(handle, format), ERROR_WRITE_FAULT);
+        DosClose(handle);
+    }
 }

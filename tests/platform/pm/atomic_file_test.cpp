@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,6 +78,44 @@ TEST_F(AtomicFileTest, MakeDirectoriesCreatesParents)
     std::ofstream(root / "plain") << "x";
     EXPECT_FALSE(pm::makeDirectories((root / "plain").string(), 0700));
     EXPECT_FALSE(pm::makeDirectories((root / "plain" / "sub").string(), 0700));
+}
+
+// Only a regular file is read; a pipe would otherwise hold the read for good.
+TEST_F(AtomicFileTest, ReadsOnlyRegularFilesAndSaysWhyNot)
+{
+    const std::string file = (root / "file").string();
+    ASSERT_TRUE(pm::replaceFileAtomically(file, "text", 0600));
+    const std::string pipe = (root / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = (root / "link").string();
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    const std::string pipeLink = (root / "pipe-link").string();
+    ASSERT_EQ(::symlink(pipe.c_str(), pipeLink.c_str()), 0);
+
+    struct Row {
+        const char* name;
+        std::string path;
+        pm::Links links;
+        std::optional<std::string> text;
+        pm::FileReadProblem problem;
+    };
+    const Row rows[] = {
+        {"a file", file, pm::Links::Refuse, "text", pm::FileReadProblem::None},
+        {"nothing there", (root / "missing").string(), pm::Links::Refuse, std::nullopt, pm::FileReadProblem::Missing},
+        {"a pipe", pipe, pm::Links::Refuse, std::nullopt, pm::FileReadProblem::NotRegular},
+        {"a folder", root.string(), pm::Links::Refuse, std::nullopt, pm::FileReadProblem::NotRegular},
+        {"a link refused", link, pm::Links::Refuse, std::nullopt, pm::FileReadProblem::NotRegular},
+        {"a link followed", link, pm::Links::Follow, "text", pm::FileReadProblem::None},
+        {"a link to a pipe followed", pipeLink, pm::Links::Follow, std::nullopt, pm::FileReadProblem::NotRegular},
+        {"too large", file, pm::Links::Refuse, std::nullopt, pm::FileReadProblem::TooLarge},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        pm::FileReadProblem problem = pm::FileReadProblem::Unreadable;
+        const std::size_t limit = row.problem == pm::FileReadProblem::TooLarge ? 3 : 100;
+        EXPECT_EQ(pm::readWholeFile(row.path, limit, &problem, row.links), row.text);
+        EXPECT_EQ(problem, row.problem);
+    }
 }
 
 }  // namespace

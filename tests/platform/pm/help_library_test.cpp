@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
+
+#include "tests/support/saved_environment.h"
+#include "tests/support/scratch_home.h"
+#include "tests/support/watchdog.h"
 
 namespace {
 
@@ -182,6 +188,25 @@ TEST(HelpLibrary, InstalledDataDirectoryIsTheLastCandidate)
         ASSERT_FALSE(candidates.empty()) << row.name;
         EXPECT_EQ(candidates.back(), row.expected) << row.name;
     }
+}
+
+// A pipe named like the library in the current folder is passed over, with a
+// line on standard error, and the search goes on to the next candidate.
+TEST(HelpLibrary, APipeNamedLikeTheLibraryIsSkippedNotWaitedOn)
+{
+    testing_support::Watchdog watchdog{std::chrono::seconds(30), "looking for the help library"};
+    testing_support::ScratchHome home;
+    ASSERT_EQ(mkfifo(home.file("Brinekeg.HLP").c_str(), 0600), 0);
+    home.write("help/Brinekeg.HLP", ":help-library 1\n:title Found\n:panel 1 One\nText\n");
+    testing_support::SavedEnvironment help("HELP");
+    setenv("HELP", home.file("help").c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    std::string found;
+    const std::optional<pm::HelpLibrary> library = pm::findHelpLibrary("Brinekeg.HLP", &found);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(library.has_value());
+    EXPECT_EQ(found, home.file("help/Brinekeg.HLP"));
+    EXPECT_NE(err.find(home.file("Brinekeg.HLP") + " is not a regular file"), std::string::npos) << err;
 }
 
 TEST(HelpLibrary, ProgramDirectoryHoldsThisTest)

@@ -15,7 +15,10 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <sys/stat.h>
+
 #include "tests/support/saved_environment.h"
+#include "tests/support/watchdog.h"
 
 namespace {
 
@@ -292,6 +295,24 @@ TEST_F(ProfileTest, UnreadableProfileIsNotOverwritten)
     fs::create_directories(profileFile());
     EXPECT_FALSE(write("Sort", "A"));
     EXPECT_TRUE(fs::is_directory(profileFile()));
+}
+
+// A pipe in place of the profile is never opened for long or waited on:
+// the settings take their defaults, nothing replaces the pipe, and the user
+// is told once.
+TEST_F(ProfileTest, APipeInPlaceOfTheProfileIsNeitherWaitedOnNorReplaced)
+{
+    testing_support::Watchdog watchdog{std::chrono::seconds(30), "reading a profile that is a pipe"};
+    fs::create_directories(profileFile().parent_path());
+    ASSERT_EQ(::mkfifo(profileFile().c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(read("Sort"), std::nullopt);
+    EXPECT_EQ(read("Font"), std::nullopt);
+    EXPECT_FALSE(write("Sort", "A"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(fs::is_fifo(profileFile()));
+    EXPECT_EQ(err, "brinekeg: the user profile " + profileFile().string() +
+                       " is not a regular file; the settings are neither read nor saved\n");
 }
 
 TEST_F(ProfileTest, DefaultsToDotConfigUnderHome)

@@ -2,6 +2,9 @@
 // that follow them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
+
 #include "platform/pm/null_backend.h"
 #include "platform/pm/win.h"
 #include "tests/support/message_recorder.h"
@@ -35,6 +38,30 @@ TEST_F(WindowPosition, SizeChangeSendsOldAndNewSizeMoveAloneDoesNot)
     SWP swp;
     ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
     EXPECT_EQ((std::array<LONG, 4>{swp.x, swp.y, swp.cx, swp.cy}), (std::array<LONG, 4>{50, 60, 310, 200}));
+}
+
+// No value a caller passes can make a window's edges overflow when they are
+// added up, here or in the back end that draws it.
+TEST_F(WindowPosition, PositionsAndSizesStayWithinWhatCanBeDrawn)
+{
+    HWND hwnd = recorder.create(1, HWND_DESKTOP);
+    constexpr LONG kLimit = (1 << 24) - 1;
+    struct Row {
+        const char* name;
+        std::array<LONG, 4> asked, kept;
+    };
+    const Row rows[] = {
+        {"ordinary", {-20, 30, 640, 480}, {-20, 30, 640, 480}},
+        {"the extremes", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {-kLimit, -kLimit, kLimit, kLimit}},
+        {"reversed extremes", {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, {kLimit, kLimit, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WinSetWindowPos(hwnd, 0, row.asked[0], row.asked[1], row.asked[2], row.asked[3], SWP_MOVE | SWP_SIZE);
+        SWP swp;
+        ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+        EXPECT_EQ((std::array<LONG, 4>{swp.x, swp.y, swp.cx, swp.cy}), row.kept);
+    }
 }
 
 TEST_F(WindowPosition, MaximiseAndMinimiseKeepTheNormalRectangleForRestore)

@@ -1,8 +1,10 @@
 // A window owned by another thread (a confirmation on a thread of its own)
 // is drawn on the GUI thread, and its thread never waits for the GUI.
 #include <atomic>
+#include <chrono>
 #include <thread>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QThread>
 
@@ -58,4 +60,34 @@ TEST_F(OtherThread, ItsWindowsAreDrawnOnTheGuiThread)
     made.finish = true;
     other.join();
     ASSERT_TRUE(pumpUntil([&] { return widgetOf(made.frame) == nullptr; }));
+}
+
+// A driver thread (a test's user, a screenshot tool) may connect before the
+// program's main thread does: Qt must still start, and draw, on the main
+// thread. The other thread's connection waits for it.
+TEST(FirstConnection, AThreadThatConnectsBeforeTheMainThreadLeavesQtToTheMainThread)
+{
+    qt_testing::OffscreenQt offscreen;
+    testing_support::Watchdog watchdog{std::chrono::seconds(30), "first connection"};
+    if (pmqt::RunningQtBackend())
+        GTEST_SKIP() << "Qt was started by an earlier test in this process";
+    std::atomic<bool> connecting{false};
+    std::atomic<HAB> otherHab{0};
+    std::thread other([&] {
+        connecting = true;
+        otherHab = WinInitialize(0);  // waits for the main thread
+        if (otherHab)
+            WinTerminate(otherHab);
+    });
+    while (!connecting)
+        std::this_thread::yield();
+    // Give the other thread the time to reach its connection first; the
+    // outcome must be the same whichever thread gets there first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    testing_support::PmThread main;
+    other.join();
+    EXPECT_NE(otherHab.load(), 0u);
+    ASSERT_NE(pmqt::RunningQtBackend(), nullptr) << PmInitializeFailureReason();
+    EXPECT_EQ(pmqt::RunningQtBackend()->thread(), QThread::currentThread());
+    EXPECT_EQ(QCoreApplication::instance()->thread(), QThread::currentThread());
 }
