@@ -4,12 +4,14 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "program_state/message_catalogue.h"
 #include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
+#include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
 #include "platform/pm/controls/container.h"
 #include "platform/pm/pm.h"
@@ -221,15 +223,52 @@ TEST_F(Reader, AMissingFileAnsweredNoGivesTheEmptyCatalogue)
 
 // A directory, a device or a pipe cannot be opened as a data file; a pipe
 // would not even answer the opening.
-TEST_F(Reader, OnlyAPlainFileIsADataFile)
+// Only a missing file is "not found". Anything else that is there but gives
+// no lines fails the load without message 1, so start-up ends before a save
+// could put a default catalogue in its place.
+struct NotADataFileRow {
+    PCSZ what;
+    std::string (*make)(const testing_support::ScratchHome& home);
+    PCSZ reason;  // in the problem's text
+};
+
+const NotADataFileRow notADataFileRows[] = {
+    {"a folder", [](const testing_support::ScratchHome& home) { return home.path(); }, "Is a directory"},
+    {"a device", [](const testing_support::ScratchHome&) { return std::string("/dev/zero"); }, "no plain file"},
+    {"a pipe",
+     [](const testing_support::ScratchHome& home) {
+         mkfifo(home.file("PIPE.DAT").c_str(), 0600);
+         return home.file("PIPE.DAT");
+     },
+     "no plain file"},
+};
+
+TEST_F(Reader, OnlyAPlainFileIsADataFileAndAnythingElseIsUnreadable)
 {
     testing_support::ScratchHome home;
-    ASSERT_EQ(mkfifo(home.file("PIPE.DAT").c_str(), 0600), 0);
-    for (const std::string& path : {home.path(), std::string("/dev/zero"), home.file("PIPE.DAT")}) {
+    for (const NotADataFileRow& row : notADataFileRows) {
         CatalogEnvironment::Reset();
-        EXPECT_TRUE(Load(path, MBID_NO)) << path;
-        EXPECT_EQ(MessagesShown(boxes), std::vector<ULONG>{1}) << path;
+        const std::string path = row.make(home);
+        EXPECT_FALSE(Load(path, MBID_YES)) << row.what;
+        EXPECT_TRUE(boxes.empty()) << row.what;
+        EXPECT_EQ(LastDataFileProblem().trouble, DataFileTrouble::Unreadable) << row.what;
+        EXPECT_NE(LastDataFileProblem().text.find(path + ": cannot be read"), std::string::npos)
+            << LastDataFileProblem().text;
+        EXPECT_NE(LastDataFileProblem().text.find(row.reason), std::string::npos) << LastDataFileProblem().text;
+        EXPECT_EQ(catalogDirty, 0u) << row.what;
     }
+}
+
+// A link whose file is not there is a missing file: message 1, and Yes takes
+// the default catalogue.
+TEST_F(Reader, ADanglingLinkIsAMissingFile)
+{
+    testing_support::ScratchHome home;
+    ASSERT_EQ(symlink("nowhere/REAL.DAT", home.file("PIRATE.DAT").c_str()), 0);
+    EXPECT_TRUE(Load(home.file("PIRATE.DAT"), MBID_YES));
+    EXPECT_EQ(MessagesShown(boxes), std::vector<ULONG>{1});
+    EXPECT_EQ(catalogDirty, 1u);
+    EXPECT_EQ(LastDataFileProblem().trouble, DataFileTrouble::None);
 }
 
 // A file that opens but cannot be read is not taken for an empty one: the
@@ -238,6 +277,75 @@ TEST_F(Reader, AReadErrorFailsTheLoad)
 {
     EXPECT_FALSE(Load("/proc/self/mem"));
     EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(LastDataFileProblem().trouble, DataFileTrouble::Unreadable);
+    EXPECT_NE(LastDataFileProblem().text.find("Input/output error"), std::string::npos) << LastDataFileProblem().text;
+}
+
+// Numbers that do not fit their fields make the file damaged: taken as their
+// low bits or cut to 32 bits, they would be written back as other numbers.
+struct OutOfRangeRow {
+    PCSZ what;
+    std::string header;  // the lines after the signature and VERSION
+    PCSZ damage;         // in the problem's text
+};
+
+const std::string oneEntry = "%SOFTWARE\r\n" + std::string("Kraken") + std::string(25, ' ') + "1.0" +
+                             std::string(12, ' ') + "BAABAA";
+const std::string lineC = std::string(31, 'I') + "\r\n";
+
+const OutOfRangeRow outOfRangeRows[] = {
+    {"NUMENTRYS 65536, whose low bits are 0", "%NUMENTRYS=65536\r\n", "count does not fit in 16 bits"},
+    {"NUMENTRYS 70000, whose low bits are 4464", "%NUMENTRYS=70000\r\n", "count does not fit in 16 bits"},
+    {"a negative NUMENTRYS", "%NUMENTRYS=-1\r\n", "count does not fit in 16 bits"},
+    {"DISKTYPES 65537, whose low bits are 1", "%DISKTYPES=65537\r\nFloppy\r\n%NUMENTRYS=0\r\n",
+     "count does not fit in 16 bits"},
+    {"CLASSES beyond 16 bits", "%CLASSES=4294967297\r\n%NUMENTRYS=0\r\n", "count does not fit in 16 bits"},
+    {"SOFTWARETYPES beyond 16 bits", "%SOFTWARETYPES=65568\r\n%NUMENTRYS=0\r\n", "count does not fit in 16 bits"},
+    {"a blank stock beyond 32 bits", "%DISKTYPES=1\r\nFloppy\r\n%BLANKS=4294967296\r\n%NUMENTRYS=0\r\n",
+     "blank stock does not fit in 32 bits"},
+    {"a number of disks beyond 32 bits", "%NUMENTRYS=1\r\n" + oneEntry + "2147483648\r\n" + lineC + "\r\n",
+     "number of disks does not fit in 32 bits"},
+};
+
+TEST_F(Reader, NumbersBeyondTheirFieldsMakeTheFileDamaged)
+{
+    testing_support::ScratchHome home;
+    for (const OutOfRangeRow& row : outOfRangeRows) {
+        CatalogEnvironment::Reset();
+        home.write("PIRATE.DAT", "BRINEKEG\r\n%VERSION=1.10\r\n" + row.header);
+        EXPECT_FALSE(Load(home.file("PIRATE.DAT"))) << row.what;
+        EXPECT_TRUE(boxes.empty()) << row.what;  // start-up shows message 2
+        EXPECT_EQ(entryCount, 0) << row.what;
+        EXPECT_EQ(LastDataFileProblem().trouble, DataFileTrouble::Damaged) << row.what;
+        EXPECT_NE(LastDataFileProblem().text.find(row.damage), std::string::npos)
+            << row.what << ": " << LastDataFileProblem().text;
+    }
+}
+
+// The largest numbers that fit are taken as they are.
+TEST_F(Reader, TheLargestNumbersThatFitAreKept)
+{
+    testing_support::ScratchHome home;
+    home.write("PIRATE.DAT", "BRINEKEG\r\n%VERSION=1.10\r\n%DISKTYPES=1\r\nFloppy\r\n%BLANKS=2147483647\r\n"
+                             "%NUMENTRYS=1\r\n" + oneEntry + "-2147483648\r\n" + lineC + "\r\n");
+    ASSERT_TRUE(Load(home.file("PIRATE.DAT")));
+    EXPECT_EQ(definitionTables.diskTypes[1].blankStock, 2147483647);
+    ASSERT_EQ(entryCount, 1);
+    EXPECT_EQ(catalog_testing::RecordsOf(detailsView)[0]->entry->diskCount, INT32_MIN);
+}
+
+// A line longer than any the file can hold ends the load at once, as a
+// damaged file, even in a file of a gigabyte without a line end.
+TEST_F(Reader, AnOverlongLineIsDamageFoundWithoutReadingTheWholeFile)
+{
+    testing_support::ScratchHome home;
+    const std::string huge = home.file("HUGE.DAT");
+    home.write("HUGE.DAT", "BRINEKEG");
+    ASSERT_EQ(truncate(huge.c_str(), 1L << 30), 0);  // sparse: no gigabyte is written
+    EXPECT_FALSE(Load(huge));
+    EXPECT_EQ(LastDataFileProblem().trouble, DataFileTrouble::Damaged);
+    EXPECT_NE(LastDataFileProblem().text.find("line 1 is longer than 65536 characters"), std::string::npos)
+        << LastDataFileProblem().text;
 }
 
 }  // namespace
