@@ -4,7 +4,7 @@
 # libraries, no development package), and the unpacked program finding its
 # help library. Where the machine is disposable (CI=true), it also installs
 # the package with apt-get, runs the installed program and removes it again.
-#   check_package.sh BUILD_DIR VERSION DESKTOP_ID CATALOGUE
+#   check_debian_package.sh BUILD_DIR VERSION DESKTOP_ID CATALOGUE
 set -u
 build=$1
 version=$2
