@@ -54,9 +54,12 @@ if [ "${CI:-}" = true ]; then
     [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
     echo "--- apt-get install $deb"
     if DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "$deb"; then
-        installed=$(dpkg-query -L brinekeg | while read -r path; do [ -d "$path" ] || echo "${path#/usr/}"; done | sort)
-        diff <(expected_files "$id") <(echo "$installed") >/dev/null ||
-            fail "dpkg -L brinekeg differs from the list: $(diff <(expected_files "$id") <(echo "$installed") | grep '^[<>]')"
+        # What the program needs to run and be found; a machine may be set
+        # to leave out manual pages and documentation (path-exclude).
+        for path in bin/brinekeg share/brinekeg/Brinekeg.HLP share/applications/$id.desktop \
+                    share/metainfo/$id.metainfo.xml share/icons/hicolor/48x48/apps/$id.png; do
+            [ -f "/usr/$path" ] || fail "apt-get install left out /usr/$path"
+        done
         # Until the program reads its options, --version is a file name and
         # it cannot start without a display; only an answer is checked.
         if answer=$(env -u DISPLAY -u WAYLAND_DISPLAY brinekeg --version 2>&1); then
