@@ -28,6 +28,9 @@ bool startApplication(std::string* whyNot)
     // Lives as long as the process: widgets may outlive any owner we could give it.
     auto* application = new QApplication(argc, argv);
     application->setApplicationName(QStringLiteral("Brinekeg"));
+    // Ties the windows to the installed launcher, org.brinekeg.Brinekeg.desktop
+    // (Wayland's app id; a window property on X11).
+    application->setDesktopFileName(QStringLiteral("org.brinekeg.Brinekeg"));
     application->setQuitOnLastWindowClosed(false);
     application->setFont(pmqt::QtFont(PM_DEFAULT_FONT));
     return true;

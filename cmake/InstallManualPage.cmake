@@ -1,0 +1,23 @@
+# Run by `cmake --install` and by CPack: writes the manual page with the paths
+# of the prefix being installed to, compressed as man-db and Debian expect.
+function(full_path out dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${out} "${dir}" PARENT_SCOPE)
+  else()
+    set(${out} "${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+full_path(BRINEKEG_FULL_DOC_DIR "${BRINEKEG_DOC_DIR}")
+full_path(BRINEKEG_FULL_DATA_DIR "${BRINEKEG_DATA_DIR}")
+full_path(installed "${BRINEKEG_MANUAL_PAGE_DIR}")
+
+set(destination "$ENV{DESTDIR}${installed}")
+set(page "${destination}/brinekeg.1")
+message(STATUS "Installing: ${page}.gz")
+file(MAKE_DIRECTORY "${destination}")
+configure_file("${BRINEKEG_MANUAL_PAGE_SOURCE}" "${page}" @ONLY)
+execute_process(COMMAND gzip -9 -n -f "${page}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip could not compress ${page}")
+endif()
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${installed}/brinekeg.1.gz")
