@@ -61,6 +61,14 @@ void SyncTextLabel(QLabel& label, const WindowSnapshot& window)
     label.setAccessibleName(text);
 }
 
+// A group box only frames the controls inside it: clicks go through to them.
+QGroupBox* CreateGroupBox(QWidget* parent)
+{
+    auto* box = new QGroupBox(parent);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return box;
+}
+
 void SyncGroupBox(QGroupBox& box, const WindowSnapshot& window)
 {
     QString title = shownText(window);

@@ -296,6 +296,9 @@ void WindowMirror::syncFocus()
         return;
     if (QApplication::focusWidget() != widget)
         widget->setFocus(Qt::OtherFocusReason);
+    // The focus moves by the model, mostly from the keyboard: every control
+    // draws it, not only the ones Qt saw tabbed to.
+    widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     if (!widget->window()->isActiveWindow())
         widget->window()->activateWindow();
 }
