@@ -101,6 +101,9 @@ void RelateToLabel(QWidget& control, QLabel& label)
     // combo box that is the holder around Qt's box, whose own name on this
     // platform is its current item.
     label.setBuddy(&control);
+    // Qt's list reads neither buddies nor relations: it gets the name itself.
+    if (control.accessibleName().isEmpty())
+        control.setAccessibleName(label.text());
 }
 
 void SetAccessibleDialog(QWidget& window, bool dialog)
