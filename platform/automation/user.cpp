@@ -123,6 +123,13 @@ void User::pressButton(HWND dialog, USHORT id)
     click(WinWindowFromID(dialog, id));
 }
 
+void User::chooseItem(HWND list, SHORT index)
+{
+    if (WinQueryFocus(HWND_DESKTOP) != list)
+        WinPostMsg(list, PMM_USERFOCUS, 0, 0);
+    WinPostMsg(list, PMM_USERITEM, MPFROMSHORT(static_cast<USHORT>(index)), 0);
+}
+
 void User::chooseMenuItem(HWND frame, USHORT item)
 {
     WinPostMsg(WinWindowFromID(frame, FID_MENU), PMM_MENUSELECT, MPFROMSHORT(item), 0);

@@ -41,6 +41,7 @@ public:
     // Acting.
     void click(HWND control);                    // a mouse click on it
     void pressButton(HWND dialog, USHORT id);    // click the dialog's button with this id
+    void chooseItem(HWND list, SHORT index);     // click an item of a list box
     void chooseMenuItem(HWND frame, USHORT item);
     // F1 while the item is highlighted in its open menu.
     void askMenuItemHelp(HWND frame, USHORT item);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/dos/result_codes.h"
+#include "platform/pm/backend.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ BeepState& state()
     return s;
 }
 
-// The terminal bell is all a process can ring without a sound server; its
-// pitch and length are the terminal's.
+// Without a display (before one is open, or headless) the terminal bell is
+// all a process can ring; its pitch and length are the terminal's.
 void RingTerminalBell()
 {
     int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -52,7 +53,7 @@ APIRET DosBeep(ULONG frequency, ULONG duration)
         ++s.last.count;
         sound = s.sound;
     }
-    if (sound == dos::BeepSound::Audible)
+    if (sound == dos::BeepSound::Audible && !(pm::haveBackend() && pm::backend().ringBell()))
         RingTerminalBell();
     std::this_thread::sleep_for(std::chrono::milliseconds(duration));
     return NO_ERROR;

@@ -1,5 +1,6 @@
-// The beep: sounded on the controlling terminal where there is one, and
-// remembered so that a test can tell which beep was asked for.
+// The beep: sounded by the display's bell once a display is open, else on the
+// controlling terminal where there is one, and remembered so that a test can
+// tell which beep was asked for.
 #pragma once
 
 #include "platform/base/types.h"

@@ -60,6 +60,9 @@ public:
     virtual LONG menuBarHeight(HWND menu) = 0;
 
     virtual void setPointer(HPOINTER pointer) = 0;
+    // Sounds the display's bell, from any thread; false when there is no
+    // display to sound it.
+    virtual bool ringBell() { return false; }
 
     // The GUI thread's message queue waits here so that the toolkit keeps
     // running; returns when woken, when input arrived, or after at most

@@ -124,6 +124,9 @@ ULONG displayPanel(HWND hwnd, HelpInstance& instance, USHORT id)
     page.text = panel->text;
     page.fixedPitch = panel->fixedPitch;
     page.links = linksOf(instance, panel->links);
+    if (!page.links.empty()) {
+        page.text += "\n\nSee also:";
+    }
     showInWindow(hwnd, instance, page);
     return 0;
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr PCSZ helpClientClass = "PmHelpWindow";
 constexpr LONG windowWidth = 560;
-constexpr LONG windowHeight = 400;
+constexpr LONG windowHeight = 520;
 constexpr LONG margin = 8;
 constexpr LONG buttonWidth = 80;
 constexpr LONG buttonHeight = 28;

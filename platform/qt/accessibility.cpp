@@ -1,6 +1,9 @@
 #include "platform/qt/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
+#include <QRadioButton>
+
 #include <QWidget>
 
 namespace pmqt {
@@ -21,8 +24,45 @@ public:
     }
 };
 
+// A radio button whose group the model keeps (Qt's exclusivity is off) is
+// still a radio button to the reader, not a check box.
+class AccessibleRadioButton : public QAccessibleWidget {
+public:
+    explicit AccessibleRadioButton(QRadioButton* button) : QAccessibleWidget(button, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text().remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = button()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            button()->click();  // reported to the model as the user's click
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QRadioButton* button() const { return static_cast<QRadioButton*>(widget()); }
+};
+
 QAccessibleInterface* frameRole(const QString&, QObject* object)
 {
+    if (auto* radio = qobject_cast<QRadioButton*>(object))
+        return new AccessibleRadioButton(radio);
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || !widget->isWindow() || !widget->property(kFrameProperty).toBool())
         return nullptr;
@@ -37,6 +77,33 @@ void InstallAccessibleRoles()
     if (!installed)
         QAccessible::installFactory(frameRole);
     installed = true;
+}
+
+bool NamedByLabel(ViewKind kind)
+{
+    switch (kind) {
+    case ViewKind::EntryField:
+    case ViewKind::SpinButton:
+    case ViewKind::ComboBox:
+    case ViewKind::ListBox:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Qt reads a label's buddy as the control it labels, and names a control
+// without a name of its own after the label; the label's text is plain, so
+// the buddy gives it no shortcut.
+void RelateToLabel(QWidget& control, QLabel& label)
+{
+    // Qt finds a label among the siblings of the widget it labels: for a
+    // combo box that is the holder around Qt's box, whose own name on this
+    // platform is its current item.
+    label.setBuddy(&control);
+    // Qt's list reads neither buddies nor relations: it gets the name itself.
+    if (control.accessibleName().isEmpty())
+        control.setAccessibleName(label.text());
 }
 
 void SetAccessibleDialog(QWidget& window, bool dialog)

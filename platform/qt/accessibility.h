@@ -2,6 +2,9 @@
 // what the window is: a frame reads as a window, a dialog frame as a dialog.
 #pragma once
 
+#include "platform/qt/window_snapshot.h"
+
+class QLabel;
 class QWidget;
 
 namespace pmqt {
@@ -11,5 +14,13 @@ void InstallAccessibleRoles();
 
 // Marks a top-level widget as a dialog (or not) for the reader.
 void SetAccessibleDialog(QWidget& window, bool dialog);
+
+// Controls that show no text of their own to be known by: they are named by
+// the static text before them.
+bool NamedByLabel(ViewKind kind);
+
+// The reader names control by label's text and relates the two (label for,
+// labelled by).
+void RelateToLabel(QWidget& control, QLabel& label);
 
 }  // namespace pmqt

@@ -1,5 +1,6 @@
 #include "platform/qt/frame_widget.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "platform/pm/styles.h"
@@ -66,6 +67,10 @@ void SyncFrame(QWidget& frame, const WindowSnapshot& window)
     QIcon icon = PointerIcon(window.icon);
     if (!icon.isNull())
         frame.setWindowIcon(icon);
+    // The first frame with an icon is the program's window: its dialogs,
+    // message boxes and help windows, which have none, show the same.
+    if (!icon.isNull() && QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 }  // namespace pmqt

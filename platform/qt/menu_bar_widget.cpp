@@ -1,6 +1,9 @@
 #include "platform/qt/menu_bar_widget.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "platform/pm/messages.h"
@@ -102,8 +105,27 @@ void ModelMenuBar::chosen(USHORT id)
                MPFROMSHORT(lastChoiceByPointer_ ? TRUE : FALSE));
 }
 
+// F1 on a highlighted item asks the model for its help; the open menus
+// close so that the help window can be read and used.
+bool ModelMenuBar::askHelp(QMenu& menu)
+{
+    QAction* active = menu.activeAction();
+    auto it = std::find_if(actions_.begin(), actions_.end(),
+                           [active](const auto& entry) { return entry.second == active; });
+    if (!active || it == actions_.end())
+        return false;
+    for (QMenu* open = &menu; open; open = qobject_cast<QMenu*>(open->parentWidget()))
+        open->hide();
+    WinPostMsg(hwnd_, PMM_MENUHELP, MPFROMSHORT(it->first), 0);
+    return true;
+}
+
 bool ModelMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && askHelp(*menu))
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease)
         lastChoiceByPointer_ = true;
     else if (event->type() == QEvent::KeyPress)

@@ -27,6 +27,7 @@ private:
     QAction* addItem(QWidget& menu, const pm::MenuItem& item);
     void applyAttributes(const std::vector<pm::MenuItem>& items);
     void chosen(USHORT id);
+    bool askHelp(QMenu& menu);
 
     HWND hwnd_;
     std::vector<pm::MenuItem> shown_;            // the items as last built

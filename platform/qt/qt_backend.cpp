@@ -186,6 +186,14 @@ void QtBackend::setPointer(HPOINTER pointer)
     onGui([this, pointer] { showPointer(pointer); });
 }
 
+// The X bell (or the platform's own): what a program started from the
+// desktop can sound, where the terminal bell reaches nobody.
+bool QtBackend::ringBell()
+{
+    onGui([] { QApplication::beep(); });
+    return true;
+}
+
 // An explicit arrow, not an unset cursor: a child would inherit its parent's.
 void QtBackend::showPointer(HPOINTER pointer)
 {

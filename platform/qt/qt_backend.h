@@ -32,6 +32,7 @@ public:
     LONG textWidth(const std::string& fontNameSize, const std::string& text) override;
     LONG menuBarHeight(HWND menu) override;
     void setPointer(HPOINTER pointer) override;
+    bool ringBell() override;
     void waitOnGuiThread(std::chrono::milliseconds limit) override;
     void wake() override;
 

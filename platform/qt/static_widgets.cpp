@@ -4,6 +4,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 #include "platform/pm/styles.h"
 #include "platform/qt/cp437.h"
@@ -60,6 +62,48 @@ void SyncTextLabel(QLabel& label, const WindowSnapshot& window)
     label.setWordWrap((window.style & DT_WORDBREAK) != 0);
     label.setAccessibleName(text);
 }
+
+namespace {
+
+// A group box drawn as the template lays it out: its top edge runs through
+// the middle of the title, so the title stays within the box's rectangle and
+// clear of the first control below it. It only frames the controls inside
+// it: clicks go through to them.
+class GroupBoxFrame : public QGroupBox {
+public:
+    explicit GroupBoxFrame(QWidget* parent) : QGroupBox(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Drawn here: the style's group box frame leaves a whole title's
+        // height above it.
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const QRectF frame = QRectF(rect().adjusted(0, metrics.height() / 2, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRoundedRect(frame, 2, 2);
+        if (title().isEmpty())
+            return;
+        const int indent = metrics.averageCharWidth();
+        const QRect text(indent, 0, metrics.horizontalAdvance(title()) + indent, metrics.height());
+        painter.fillRect(text, palette().window());
+        style()->drawItemText(&painter, text, Qt::AlignCenter, palette(), isEnabled(), title(),
+                              QPalette::WindowText);
+    }
+};
+
+}  // namespace
+
+QGroupBox* CreateGroupBox(QWidget* parent)
+{
+    return new GroupBoxFrame(parent);
+}
+
 
 void SyncGroupBox(QGroupBox& box, const WindowSnapshot& window)
 {

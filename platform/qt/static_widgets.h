@@ -13,6 +13,7 @@ namespace pmqt {
 QLabel* CreateTextLabel(QWidget* parent);
 void SyncTextLabel(QLabel& label, const WindowSnapshot& window);
 
+QGroupBox* CreateGroupBox(QWidget* parent);
 void SyncGroupBox(QGroupBox& box, const WindowSnapshot& window);
 
 QLabel* CreatePictureLabel(QWidget* parent);

@@ -28,7 +28,7 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
     case ViewKind::StaticText:
         return CreateTextLabel(parent);
     case ViewKind::GroupBox:
-        return new QGroupBox(parent);
+        return CreateGroupBox(parent);
     case ViewKind::Picture:
         return CreatePictureLabel(parent);
     case ViewKind::PushButton:

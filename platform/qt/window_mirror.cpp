@@ -1,6 +1,9 @@
 #include "platform/qt/window_mirror.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -8,6 +11,7 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/appearance.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/qt/widget_factory.h"
@@ -164,7 +168,24 @@ WindowMirror::View* WindowMirror::create(const WindowSnapshot& window)
     view.kind = window.kind;
     view.widget = widget;
     view.adopted = adopted != nullptr;
+    if (widget && NamedByLabel(window.kind))
+        if (QLabel* label = precedingLabel(window))
+            RelateToLabel(*widget, *label);
     return &view;
+}
+
+// The static text just before a control in its dialog's item order (which is
+// the model's order of siblings): the label a user reads for it.
+QLabel* WindowMirror::precedingLabel(const WindowSnapshot& window) const
+{
+    const std::vector<HWND> siblings = ChildrenOf(window.parent);
+    auto at = std::find(siblings.begin(), siblings.end(), window.hwnd);
+    if (at == siblings.end() || at == siblings.begin())
+        return nullptr;
+    auto before = views_.find(*(at - 1));
+    if (before == views_.end() || before->second.kind != ViewKind::StaticText)
+        return nullptr;
+    return qobject_cast<QLabel*>(before->second.widget.data());
 }
 
 void WindowMirror::remove(HWND hwnd)
@@ -296,6 +317,9 @@ void WindowMirror::syncFocus()
         return;
     if (QApplication::focusWidget() != widget)
         widget->setFocus(Qt::OtherFocusReason);
+    // The focus moves by the model, mostly from the keyboard: every control
+    // draws it, not only the ones Qt saw tabbed to.
+    widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     if (!widget->window()->isActiveWindow())
         widget->window()->activateWindow();
 }

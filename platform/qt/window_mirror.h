@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace pmqt {
 
 class WindowMirror {
@@ -49,6 +51,7 @@ private:
     };
 
     View* create(const WindowSnapshot& window);
+    QLabel* precedingLabel(const WindowSnapshot& window) const;
     // The widget the mirror places itself: not one a control's widget owns.
     QWidget* placedWidgetOf(HWND hwnd) const;
     void discard(HWND hwnd);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <string>
@@ -44,6 +46,40 @@ TEST(HelpLibrary, ReadsPanelsTitleAndKeys)
     EXPECT_EQ(library->panel(4012)->title, "");
     EXPECT_EQ(library->panel(4012)->text, "No title.");
     EXPECT_EQ(library->panel(4013), nullptr);
+}
+
+TEST(HelpLibrary, FixedPitchLinksAndHelpOnHelp)
+{
+    const std::optional<HelpLibrary> library = pm::parseHelpLibrary(
+        ":help-library 1\n"
+        ":using 4002\n"
+        ":fixed\n"          // before any panel: nothing to mark
+        ":link 4010\n"
+        ":panel 4001 Keys\n"
+        ":fixed\n"
+        "Alt+X   Leave.\n"
+        ":link 4010\n"
+        ":link 4999\n"      // kept: whether it exists is the reader's question
+        ":link 0\n"         // no panel id
+        ":link 4011 Delete\n"  // more than an id
+        ":panel 4010 Add\n"
+        "Add new booty.\n");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->usingPanel, 4002);
+    const pm::HelpPanel* keys = library->panel(4001);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE(keys->fixedPitch);
+    EXPECT_EQ(keys->text, "Alt+X   Leave.") << "the commands are no text";
+    EXPECT_EQ(keys->links, (std::vector<USHORT>{4010, 4999}));
+    const pm::HelpPanel* add = library->panel(4010);
+    ASSERT_NE(add, nullptr);
+    EXPECT_FALSE(add->fixedPitch);
+    EXPECT_TRUE(add->links.empty());
+
+    std::string many = ":help-library 1\n:panel 1 Many\n";
+    for (std::size_t i = 0; i < pm::maxHelpLinksPerPanel + 5; ++i)
+        many += ":link 2\n";
+    EXPECT_EQ(pm::parseHelpLibrary(many)->panel(1)->links.size(), pm::maxHelpLinksPerPanel);
 }
 
 TEST(HelpLibrary, NeedsTheSignature)

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Reads the running program through the desktop's accessibility interface
 (AT-SPI) as a screen reader would, and works it from there: prints every
-window with its controls, presses message boxes' buttons and finally chooses
-Software > Exit.
+window with its controls (and the label each control is labelled by),
+presses message boxes' buttons, opens the software entry dialog with
+Software > Add and cancels it, and finally chooses Software > Exit.
 
 Run by read_accessibility.sh, which starts an X server, a session bus and the
 accessibility bus around the program. Needs python3-pyatspi.
@@ -43,9 +44,20 @@ def describe(acc, depth=0, out=sys.stdout):
         marks.append("disabled")
     suffix = f" ({', '.join(marks)})" if marks else ""
     name = acc.name.replace("\t", "  [") + ("]" if "\t" in acc.name else "")
+    for label in labels_of(acc):
+        suffix += f" <- labelled by {label!r}"
     print(f"{'  ' * depth}{acc.getRoleName()}: {name!r}{suffix}", file=out)
     for child in children(acc):
         describe(child, depth + 1, out)
+
+
+def labels_of(acc):
+    names = []
+    for relation in acc.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for i in range(relation.getNTargets()):
+                names.append(relation.getTarget(i).name)
+    return names
 
 
 def windows(app):
@@ -101,6 +113,23 @@ def main():
         return 1
     print("--- main window")
     describe(main_window)
+    add_item = find(main_window, "menu item", "Add...\tCtrl Ins")
+    if add_item is None:
+        print("no Add item", file=sys.stderr)
+        return 1
+    press(add_item)
+    entry = wait_for_window(app, "dialog", APP)
+    if entry is None:
+        print("no software entry dialog", file=sys.stderr)
+        return 1
+    print("--- software entry dialog")
+    describe(entry)
+    cancel = find(entry, "push button", "Cancel")
+    if cancel is None:
+        print("no Cancel button", file=sys.stderr)
+        return 1
+    press(cancel)
+    time.sleep(0.5)
     exit_item = find(main_window, "menu item", "Exit\t Alt-X")
     if exit_item is None:
         print("no Exit item", file=sys.stderr)

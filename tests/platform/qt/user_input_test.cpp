@@ -255,3 +255,34 @@ TEST_F(UserInput, PointerMovesArriveInTheWindowsOwnCoordinates)
     EXPECT_EQ(SHORT2FROMMP(msg.mp1), 24 - 1 - 5);
     EXPECT_FALSE(queued(client, WM_MOUSEMOVE)) << "the move was reported twice, once to the parent";
 }
+
+TEST_F(UserInput, F1OnAHighlightedItemAsksForItsHelpAndClosesTheMenu)
+{
+    QAction* add = menuItem("&Add...\tCtrl Ins");
+    ASSERT_NE(add, nullptr);
+    QMenu* dropDown = menuBar()->actions()[0]->menu();
+    menuBar()->setActiveAction(menuBar()->actions()[0]);
+    ASSERT_TRUE(pumpUntil([&] { return dropDown->isVisible(); }));
+    dropDown->setActiveAction(add);
+    press(*dropDown, Qt::Key_F1, Qt::NoModifier, QString());
+
+    QMSG msg{};
+    ASSERT_TRUE(queued(WinWindowFromID(frame, FID_MENU), PMM_MENUHELP, &msg));
+    EXPECT_EQ(SHORT1FROMMP(msg.mp1), kCmdAdd);
+    EXPECT_FALSE(dropDown->isVisible()) << "the help window would open under the menu";
+    EXPECT_FALSE(queued(WinWindowFromID(frame, FID_MENU), PMM_MENUSELECT)) << "F1 chose the item";
+}
+
+TEST_F(UserInput, ClicksInsideAGroupBoxReachItsControls)
+{
+    HWND group = WinCreateWindow(client, WC_STATIC, "Native", WS_VISIBLE | SS_GROUPBOX, 5, 5, 200, 120, client,
+                                 HWND_TOP, 20, nullptr, nullptr);
+    HWND radio = WinCreateWindow(client, WC_BUTTON, "DOS", WS_VISIBLE | BS_AUTORADIOBUTTON, 20, 20, 100, 24,
+                                 client, HWND_BOTTOM, 21, nullptr, nullptr);
+    ASSERT_TRUE(group && radio);
+    QWidget* radioShown = widgetOf(radio);
+    QWidget* clientShown = widgetOf(client);
+    const QPoint inside = radioShown->geometry().center();
+    ASSERT_TRUE(widgetOf(group)->geometry().contains(inside)) << "the group box lies over the button";
+    EXPECT_EQ(clientShown->childAt(inside), radioShown);
+}

@@ -1,0 +1,71 @@
+// Every control that takes the focus draws it where the model put it, also
+// when it got there without Qt seeing a Tab.
+#include <string>
+
+#include <QImage>
+#include <QWidget>
+
+#include "tests/platform/qt/qt_session.h"
+
+namespace {
+
+class FocusDrawing : public qt_testing::QtSession {
+protected:
+    HWND frame = 0;
+    HWND client = 0;
+    HWND spare = 0;  // where the focus goes when the control is to be drawn without it
+
+    void SetUp() override
+    {
+        QtSession::SetUp();
+        frame = makeFrame("Focus", 100, 100, 400, 300, &client);
+        spare = WinCreateWindow(client, WC_BUTTON, "Spare", WS_VISIBLE | BS_PUSHBUTTON, 200, 200, 80, 24,
+                                client, HWND_TOP, 99, nullptr, nullptr);
+    }
+
+    void TearDown() override { WinDestroyWindow(frame); }
+
+    QImage drawnWithFocusOn(HWND focus, HWND control)
+    {
+        WinSetFocus(HWND_DESKTOP, focus);
+        pumpUntil([&] { return widgetOf(focus)->hasFocus(); });
+        return widgetOf(control)->grab().toImage();
+    }
+};
+
+struct FocusCase {
+    const char* name;
+    PCSZ className;
+    ULONG style;
+    PCSZ text;
+};
+
+TEST_F(FocusDrawing, AFocusedControlLooksFocused)
+{
+    const FocusCase cases[] = {
+        {"push button", WC_BUTTON, BS_PUSHBUTTON, "~OK"},
+        {"radio button", WC_BUTTON, BS_AUTORADIOBUTTON, "DOS"},
+        {"check box", WC_BUTTON, BS_AUTOCHECKBOX, "Obsolete"},
+        {"list box", WC_LISTBOX, 0, ""},
+        {"combo box", WC_COMBOBOX, CBS_DROPDOWNLIST, ""},
+        {"spin button", WC_SPINBUTTON, SPBS_MASTER | SPBS_READONLY, ""},
+    };
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND control = WinCreateWindow(client, c.className, c.text, WS_VISIBLE | WS_TABSTOP | c.style, 10, 10,
+                                       150, 60, client, HWND_TOP, 10, nullptr, nullptr);
+        ASSERT_NE(control, 0u);
+        if (std::string(c.className) == WC_LISTBOX || std::string(c.className) == WC_COMBOBOX) {
+            for (PCSZ item : {"Unknown", "Game"})
+                WinSendMsg(control, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(item));
+            WinSendMsg(control, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+        }
+        const QImage without = drawnWithFocusOn(spare, control);
+        const QImage with = drawnWithFocusOn(control, control);
+        EXPECT_NE(with, without) << "the focus is not drawn";
+        WinDestroyWindow(control);
+        pumpUntil([&] { return widgetOf(control) == nullptr; });
+    }
+}
+
+}  // namespace
