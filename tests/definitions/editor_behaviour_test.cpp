@@ -7,7 +7,7 @@
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 #include "tests/definitions/editor_ids.h"
-#include "tests/definitions/editor_session.h"
+#include "tests/support/program/catalogue_session.h"
 #include "tests/support/program/data_file_text.h"
 
 using namespace testing_support;
@@ -64,7 +64,7 @@ States idle(const EditorIds& e) { return {true, false, false, true, true, true, 
 States idleEmpty() { return {true, false, false, true, false, false, false, false}; }
 States editing(bool changing) { return {false, true, changing, false, false, false, false, false}; }
 
-class Editor : public EditorSession, public ::testing::WithParamInterface<EditorIds> {};
+class Editor : public CatalogueSession, public ::testing::WithParamInterface<EditorIds> {};
 }  // namespace
 
 TEST_P(Editor, ControlStatesFollowTheModeAndEscapeDropsTheTypedName)
@@ -276,7 +276,7 @@ const DetachCase kDetachCases[] = {
     {"DiskTypeRenamedKeepsItsStock", kDiskTypeEditor, false, "Renamed", 'B', "7,4"},
 };
 
-class Detach : public EditorSession, public ::testing::WithParamInterface<DetachCase> {};
+class Detach : public CatalogueSession, public ::testing::WithParamInterface<DetachCase> {};
 }  // namespace
 
 TEST_P(Detach, TheDefinitionKeepsItsPlaceUnderItsNewName)
@@ -333,7 +333,7 @@ const UnchangedCommitCase kUnchangedCommits[] = {
      {{"Able", 'D'}, {"Baker", 'C'}, {"Charlie", 'B'}}},
 };
 
-class UnchangedCommit : public EditorSession, public ::testing::WithParamInterface<UnchangedCommitCase> {};
+class UnchangedCommit : public CatalogueSession, public ::testing::WithParamInterface<UnchangedCommitCase> {};
 }  // namespace
 
 TEST_P(UnchangedCommit, RewritesTheTableAndSetsCatalogDirty)
