@@ -60,8 +60,9 @@ APIRET DosDevConfig(PVOID info, ULONG item)
 {
     if (!info || item != DEVINFO_FLOPPY)
         return ERROR_INVALID_PARAMETER;
-    ULONG count = dos::drives::DriveCount();
-    *static_cast<BYTE*>(info) = static_cast<BYTE>(count > 26 ? 26 : count);
+    // Drives are offered by letter from A: on, so a letter after a gap
+    // cannot be counted among them.
+    *static_cast<BYTE*>(info) = static_cast<BYTE>(dos::drives::DriveCountFromA());
     return NO_ERROR;
 }
 

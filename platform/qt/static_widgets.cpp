@@ -122,7 +122,13 @@ QLabel* CreatePictureLabel(QWidget* parent)
 void SyncPictureLabel(QLabel& label, const WindowSnapshot& window)
 {
     if (window.picture) {
-        label.setPixmap(ResourcePixmap(*window.picture));
+        // An icon drawn larger than the pointer size its control has is
+        // drawn to fit, never cut off.
+        QPixmap pixmap = ResourcePixmap(*window.picture);
+        const QSize room(std::max(1, static_cast<int>(window.rect.cx)), std::max(1, static_cast<int>(window.rect.cy)));
+        if (pixmap.width() > room.width() || pixmap.height() > room.height())
+            pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        label.setPixmap(pixmap);
         label.setAccessibleName(QString());
     } else if (window.systemIcon) {
         int size = std::max(1, static_cast<int>(std::min(window.rect.cx, window.rect.cy)));

@@ -5,7 +5,7 @@
 #include "catalog/catalog_state.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
-#include "tests/definitions/editor_session.h"
+#include "tests/support/program/catalogue_session.h"
 #include "tests/support/program/data_file_text.h"
 
 using namespace testing_support;
@@ -18,7 +18,7 @@ std::string entry(const std::string& name, const std::string& letters)
     return entryLines(name, "1", letters, 1, "", "", "");
 }
 
-class WorkedExample : public EditorSession {};
+class WorkedExample : public CatalogueSession {};
 }  // namespace
 
 TEST_F(WorkedExample, PiracyClassesDeleteCaptainThenAdmiral)

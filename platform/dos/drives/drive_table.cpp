@@ -21,7 +21,7 @@ DriveTable& table()
     return *t;
 }
 
-// The program offers drive letters from A: on, as many as there are drives.
+// The program offers drive letters from A: on, up to the first gap.
 void WarnAboutGaps(const DriveConfiguration& config)
 {
     char expected = 'A';
@@ -29,7 +29,7 @@ void WarnAboutGaps(const DriveConfiguration& config)
         if (d.letter != expected) {
             std::fprintf(stderr,
                          "brinekeg: drive %c: follows a gap; drives are offered from A: on, "
-                         "one letter per configured drive\n",
+                         "up to the first gap\n",
                          d.letter);
             return;
         }
@@ -72,6 +72,16 @@ ULONG DriveCount()
 {
     std::unique_lock<std::mutex> lock;
     return static_cast<ULONG>(loadedTable(lock).drives.size());
+}
+
+ULONG DriveCountFromA()
+{
+    std::unique_lock<std::mutex> lock;
+    const DriveTable& t = loadedTable(lock);
+    ULONG count = 0;
+    while (count < 26 && t.drives.count(static_cast<char>('A' + count)))
+        ++count;
+    return count;
 }
 
 void SetDriveTable(std::map<char, std::shared_ptr<Drive>> drives)

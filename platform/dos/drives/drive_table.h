@@ -14,6 +14,9 @@ namespace dos::drives {
 std::shared_ptr<Drive> DriveOf(char letter);
 // The number of configured drives.
 ULONG DriveCount();
+// The configured letters from A: on up to the first letter that is not:
+// the drives the program can offer as A:, B: ...
+ULONG DriveCountFromA();
 
 // For tests and tools: replace the table, or one letter (nullptr removes it).
 void SetDriveTable(std::map<char, std::shared_ptr<Drive>> drives);

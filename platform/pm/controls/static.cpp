@@ -28,13 +28,26 @@ ULONG resourceIdFromText(PCSZ text)
     return error == std::errc() && rest == end ? id : 0;
 }
 
-// Icons and bitmaps are shown at their own size: the control takes it on,
-// keeping its lower left corner.
-void fitToPicture(Window& w, const ImageResource* picture)
+// The size a picture is shown at: an icon, like every pointer, at the
+// system's pointer size (drawn to fit it, whatever size it was drawn at); a
+// bitmap at its own size. FALSE for a picture whose size cannot be read.
+bool shownSize(ULONG type, const ImageResource& picture, LONG* cx, LONG* cy)
+{
+    if (!pictureSize(picture, cx, cy))
+        return false;
+    if (type == SS_ICON) {
+        *cx = WinQuerySysValue(HWND_DESKTOP, SV_CXPOINTER);
+        *cy = WinQuerySysValue(HWND_DESKTOP, SV_CYPOINTER);
+    }
+    return true;
+}
+
+// The control takes on the picture's shown size, keeping its lower left corner.
+void fitToPicture(Window& w, ULONG type, const ImageResource* picture)
 {
     LONG cx = 0;
     LONG cy = 0;
-    if (picture && pictureSize(*picture, &cx, &cy)) {
+    if (picture && shownSize(type, *picture, &cx, &cy)) {
         w.cx = cx;
         w.cy = cy;
     }
@@ -57,7 +70,7 @@ MRESULT Static_Create(HWND hwnd, const StaticCreateData* data, const CREATESTRUC
     Window* w = findWindow(hwnd);
     if (!w)
         return 1;
-    fitToPicture(*w, state->picture);
+    fitToPicture(*w, type, state->picture);
     w->control = std::move(state);
     return 0;
 }
@@ -80,7 +93,7 @@ MRESULT Static_SetHandle(HWND hwnd, HPOINTER handle)
         state->icon = handle;
         state->ownsIcon = false;
         state->picture = pointerImage(handle);
-        resized = state->picture && pictureSize(*state->picture, &cx, &cy);
+        resized = state->picture && shownSize(SS_ICON, *state->picture, &cx, &cy);
     }
     if (release)
         WinDestroyPointer(release);

@@ -83,14 +83,20 @@ TEST_F(Devices, ADriveHeldCannotBeOpenedAgainAndClosingUnlocksIt)
     DosClose(second);
 }
 
-TEST_F(Devices, TheDriveCountIsTheNumberOfConfiguredDrives)
+TEST_F(Devices, TheDriveCountIsTheNumberOfDrivesFromAOnWithoutAGap)
 {
     BYTE count = 0;
     ASSERT_EQ(DosDevConfig(&count, DEVINFO_FLOPPY), NO_ERROR);
     EXPECT_EQ(count, 1);
+    SetDrive('C', std::make_shared<TestDrive>(ParameterBlockOf(DefaultFormat())));
+    DosDevConfig(&count, DEVINFO_FLOPPY);
+    EXPECT_EQ(count, 1);  // C: follows a gap: only A: can be offered
     SetDrive('B', std::make_shared<TestDrive>(ParameterBlockOf(DefaultFormat())));
     DosDevConfig(&count, DEVINFO_FLOPPY);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 3);
+    SetDrive('A', nullptr);
+    DosDevConfig(&count, DEVINFO_FLOPPY);
+    EXPECT_EQ(count, 0);
     EXPECT_EQ(DosDevConfig(&count, 5), ERROR_INVALID_PARAMETER);
 }
 

@@ -1,4 +1,5 @@
-// Static controls: icons and bitmaps named "#<id>" shown at their own size,
+// Static controls: icons and bitmaps named "#<id>", icons at the pointer
+// size and bitmaps at their own,
 // SM_SETHANDLE / SM_QUERYHANDLE, system icons.
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Static, PicturesAreNamedByTheTextAndShownAtTheirOwnSize)
+TEST_F(Static, PicturesAreNamedByTheTextIconsShownAtThePointerSizeBitmapsAtTheirOwn)
 {
     struct Case {
         const char* name;
@@ -88,7 +89,7 @@ TEST_F(Static, PicturesAreNamedByTheTextAndShownAtTheirOwnSize)
         std::array<LONG, 4> rect;
     };
     const Case cases[] = {
-        {"icon", SS_ICON, "#301", imageNamed(kIconId), {10, 20, 48, 40}},
+        {"icon drawn at 48 by 40", SS_ICON, "#301", imageNamed(kIconId), {10, 20, 32, 32}},
         {"bitmap", SS_BITMAP, "#1601", imageNamed(kBitmapId), {10, 20, 384, 256}},
         {"icon of unknown size", SS_ICON, "#302", imageNamed(kOddIconId), {10, 20, 30, 16}},
         {"missing icon", SS_ICON, "#999", nullptr, {10, 20, 30, 16}},
@@ -132,7 +133,7 @@ TEST_F(Static, SetHandleReplacesTheIconAndOnlyTheOwnIconIsReleased)
     const HPOINTER program = WinLoadPointer(HWND_DESKTOP, testModule(), kIconId);
     WinSendMsg(hwnd, SM_SETHANDLE, MPFROMLONG(program), 0);
     EXPECT_EQ(pictureOf(hwnd), imageNamed(kIconId));
-    EXPECT_EQ(rectOf(hwnd), (std::array<LONG, 4>{10, 20, 48, 40}));
+    EXPECT_EQ(rectOf(hwnd), (std::array<LONG, 4>{10, 20, 32, 32}));
     WinDestroyWindow(hwnd);
     EXPECT_EQ(pm::pointerImage(program), imageNamed(kIconId)) << "a pointer handed in stays the program's";
     WinDestroyPointer(program);

@@ -1,4 +1,4 @@
-#include "tests/definitions/editor_session.h"
+#include "tests/support/program/catalogue_session.h"
 
 #include "platform/dos/drives/drive_table.h"
 #include "platform/pm/pm.h"
@@ -33,18 +33,18 @@ std::string catalogue(const Definitions& d, const std::vector<std::string>& entr
     return out;
 }
 
-void EditorSession::SetUp()
+void CatalogueSession::SetUp()
 {
     pm::clearMessageBoxLog();
     configureDrives(2);
 }
 
-void EditorSession::TearDown()
+void CatalogueSession::TearDown()
 {
     dos::drives::SetDriveTable({});
 }
 
-void EditorSession::configureDrives(int count)
+void CatalogueSession::configureDrives(int count)
 {
     std::string conf;
     for (int i = 0; i < count; ++i) {
@@ -55,7 +55,7 @@ void EditorSession::configureDrives(int count)
     dos::drives::ReloadDriveTable();
 }
 
-int EditorSession::run(const std::function<void(User&, HWND)>& steps)
+int CatalogueSession::run(const std::function<void(User&, HWND)>& steps)
 {
     return runProgram({}, [&](User& user) {
         user.answerMessageBox(MBID_OK);  // no help library
@@ -68,7 +68,7 @@ int EditorSession::run(const std::function<void(User&, HWND)>& steps)
     });
 }
 
-HWND EditorSession::openDialog(User& user, HWND frame, USHORT menuItem, USHORT dialogId)
+HWND CatalogueSession::openDialog(User& user, HWND frame, USHORT menuItem, USHORT dialogId)
 {
     user.chooseMenuItem(frame, menuItem);
     HWND dialog = user.waitForTopLevel(dialogId);
@@ -76,12 +76,12 @@ HWND EditorSession::openDialog(User& user, HWND frame, USHORT menuItem, USHORT d
     return dialog;
 }
 
-void EditorSession::pressMnemonic(User& user, char letter)
+void CatalogueSession::pressMnemonic(User& user, char letter)
 {
     user.typeCharacter(letter, KC_ALT);
 }
 
-bool EditorSession::closed(User& user, HWND dialog)
+bool CatalogueSession::closed(User& user, HWND dialog)
 {
     return user.waitFor([&] { return !WinIsWindow(0, dialog); });
 }

@@ -1,5 +1,5 @@
 // Running the program on a catalogue of the test's own, with a given number
-// of configured drives, and looking into the definition editors' dialogs.
+// of configured drives, and looking into its dialogs.
 #pragma once
 
 #include <functional>
@@ -26,7 +26,7 @@ struct Definitions {
 std::string diskTypeLine(const std::string& name, const std::string& drives);
 std::string catalogue(const Definitions& d, const std::vector<std::string>& entries);
 
-class EditorSession : public ::testing::Test {
+class CatalogueSession : public ::testing::Test {
 protected:
     Watchdog watchdog{std::chrono::seconds(90), "program run"};
     ScratchHome home;
