@@ -10,6 +10,7 @@
 #include "prefs/about_box.h"
 #include "prefs/colors_dialog.h"
 #include "prefs/sort_dialog.h"
+#include "prefs/view_font.h"
 #include "resources/Brinekeg.h"
 
 namespace {
@@ -59,6 +60,11 @@ void colorCommand()
     runDialog(ColorDlgProc, DLG_COLORS);
 }
 
+void fontCommand()
+{
+    ChooseViewFont(mainClient);
+}
+
 void sortCommand()
 {
     runDialog(SortDlgProc, DLG_SORT);
@@ -80,6 +86,7 @@ const Command kCommands[] = {
     {IDM_CHANGE, changeCommand},
     {IDM_EXIT, exitCommand},
     {IDM_COLOR, colorCommand},
+    {IDM_FONT, fontCommand},
     {IDM_PRINT, printCommand},
     {IDM_SORT, sortCommand},
     {IDM_DESCON, descriptionOnCommand},
