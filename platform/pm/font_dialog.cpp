@@ -21,8 +21,8 @@ constexpr PCSZ kDefaultTitle = "Font";
 constexpr FIXED kDefaultPointSize = MAKEFIXED(10, 0);
 constexpr FIXED kLargestPointSize = MAKEFIXED(999, 0);
 // Room for the desktop's font chooser, in dialog units.
-constexpr SHORT kWidth = 300;
-constexpr SHORT kHeight = 220;
+constexpr SHORT kWidth = 340;
+constexpr SHORT kHeight = 230;
 
 // What WM_INITDLG is given to set the dialog up from.
 struct Setup {

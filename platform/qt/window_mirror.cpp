@@ -9,6 +9,7 @@
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
 #include "platform/qt/appearance.h"
+#include "platform/qt/font_chooser.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/qt/widget_factory.h"
 
@@ -294,6 +295,12 @@ void WindowMirror::syncFocus()
     QWidget* widget = focus ? widgetOf(focus) : nullptr;
     if (!widget || !widget->isVisible())
         return;
+    // The font chooser moves the focus among its own widgets.
+    if (IsFontChooserWidget(widget)) {
+        if (!widget->isActiveWindow())
+            widget->activateWindow();
+        return;
+    }
     if (QApplication::focusWidget() != widget)
         widget->setFocus(Qt::OtherFocusReason);
     if (!widget->window()->isActiveWindow())
