@@ -94,7 +94,9 @@ MRESULT FontDlg_Init(HWND dialog, const Setup* setup)
     controlChanged(dialog, ChangeControl);
     if (setup->record->fl & FNTS_CENTER)
         centreOnParent(dialog);
-    return FALSE;
+    // It has no controls of the layer's: keys (Escape) come to the dialog itself.
+    WinSetFocus(HWND_DESKTOP, dialog);
+    return TRUE;
 }
 
 // The choices are taken in the order the user made them.
