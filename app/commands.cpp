@@ -14,6 +14,7 @@
 #include "prefs/blank_stock_dialog.h"
 #include "prefs/colors_dialog.h"
 #include "prefs/sort_dialog.h"
+#include "prefs/view_font.h"
 #include "resources/Brinekeg.h"
 
 namespace {
@@ -69,6 +70,11 @@ void colorCommand()
     runDialog(ColorDlgProc, DLG_COLORS);
 }
 
+void fontCommand()
+{
+    ChooseViewFont(mainClient);
+}
+
 void sortCommand()
 {
     runDialog(SortDlgProc, DLG_SORT);
@@ -114,6 +120,7 @@ const Command kCommands[] = {
     {IDM_EXIT, exitCommand},
     {IDM_BLANKS, blanksCommand},
     {IDM_COLOR, colorCommand},
+    {IDM_FONT, fontCommand},
     {IDM_PRINT, printCommand},
     {IDM_SORT, sortCommand},
     {IDM_DESCON, descriptionOnCommand},

@@ -156,6 +156,29 @@ void User::pressKey(USHORT virtualKey, USHORT modifiers)
     postKey(static_cast<USHORT>(KC_VIRTUALKEY | modifiers), 0, virtualKey);
 }
 
+bool User::fontDialogLook(HWND fontDialog, FontDialogLook* look)
+{
+    pm::WindowLockGuard lock(pm::windowLock());
+    auto* state = pm::controlState<pm::FontDialogState>(fontDialog);
+    if (!state)
+        return false;
+    look->face = pm::JoinFaceName(state->face);
+    look->pointSize = state->pointSize;
+    look->preview = state->preview;
+    look->helpButton = state->helpButton;
+    return true;
+}
+
+void User::chooseFont(HWND fontDialog, const PmFontChoice& choice)
+{
+    PmPostFontChoice(fontDialog, choice);
+}
+
+void User::pressFontDialogButton(HWND fontDialog, USHORT button)
+{
+    PmPostFontDialogButton(fontDialog, button);
+}
+
 void User::closeWindow(HWND frame)
 {
     WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));

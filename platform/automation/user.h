@@ -9,12 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/pm/font_dialog.h"
 #include "platform/pm/message_box_log.h"
 #include "platform/pm/types.h"
 
 namespace automation {
 
 using namespace std::chrono_literals;
+
+// What a font dialog shows.
+struct FontDialogLook {
+    std::string face;        // the family with its style words ("Tms Rmn Italic"); "" for none
+    FIXED pointSize = 0;     // 16.16
+    std::string preview;
+    bool helpButton = false;
+};
 
 class User {
 public:
@@ -37,6 +46,8 @@ public:
     static std::string textOf(HWND hwnd);
     static std::string menuItemText(HWND frame, USHORT item);
     static USHORT menuItemAttributes(HWND frame, USHORT item, USHORT mask);
+    // False when fontDialog is not one.
+    static bool fontDialogLook(HWND fontDialog, FontDialogLook* look);
 
     // Acting.
     void click(HWND control);                    // a mouse click on it
@@ -51,6 +62,10 @@ public:
     void typeText(const std::string& text);
     void pressKey(USHORT virtualKey, USHORT modifiers = 0);
     void closeWindow(HWND frame);                // the window manager's close button
+    // The font dialog's chooser: a family, style and size picked; then its
+    // OK, Cancel or Help (DID_HELP_BUTTON) button.
+    void chooseFont(HWND fontDialog, const PmFontChoice& choice);
+    void pressFontDialogButton(HWND fontDialog, USHORT button);
 
     // Message boxes: waits for the next box not yet answered and returns it
     // (serial 0 if none came); answering presses its button with that id.

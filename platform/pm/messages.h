@@ -190,3 +190,4 @@ constexpr ULONG PMM_USERSETSEL = 0x0F10; // the user clicked or dragged in this 
 constexpr ULONG PMM_USERPASTE = 0x0F11;  // the user pasted into this entry field; the text waits in its paste box
 constexpr ULONG PMM_USERITEM = 0x0F12;   // the user chose item mp1 of this list or combo box (value set: mp1 (row, column)): mp2 1 for a double click
 constexpr ULONG PMM_USERSPIN = 0x0F13;   // the user pressed an arrow of this spin button: mp1 TRUE up, FALSE down
+constexpr ULONG PMM_USERFONT = 0x0F14;   // the user chose a font in this font dialog; the choice waits in its state

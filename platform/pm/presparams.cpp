@@ -134,6 +134,16 @@ HPS WinGetPS(HWND hwnd)
     return hps;
 }
 
+HPS WinGetScreenPS(HWND desktop)
+{
+    if (desktop != HWND_DESKTOP)
+        return 0;
+    std::lock_guard lock(psMutex);
+    HPS hps = nextSpace++;
+    spaces[hps] = HWND_DESKTOP;
+    return hps;
+}
+
 BOOL WinReleasePS(HPS hps)
 {
     std::lock_guard lock(psMutex);

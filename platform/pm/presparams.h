@@ -77,6 +77,8 @@ struct FONTMETRICS {
 };
 
 HPS WinGetPS(HWND hwnd);
+// A presentation space of the whole screen (its fonts are the default ones).
+HPS WinGetScreenPS(HWND desktop);
 BOOL WinReleasePS(HPS hps);
 BOOL GpiQueryFontMetrics(HPS hps, LONG size, FONTMETRICS* metrics);
 

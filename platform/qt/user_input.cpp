@@ -12,6 +12,7 @@
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
 #include "platform/qt/entry_field_widgets.h"
+#include "platform/qt/font_chooser.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/window_mirror.h"
 
@@ -91,11 +92,12 @@ bool UserInput::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-// Keys go to the window with the model's focus; Qt's widgets never see them.
+// Keys go to the window with the model's focus; Qt's widgets never see them,
+// but for menus and the font chooser, which work their own.
 bool UserInput::keyPressed(QWidget& widget, const QKeyEvent& event)
 {
     HWND hwnd = WindowMirror::windowOf(&widget);
-    if (!hwnd || IsMenuWidget(&widget))
+    if (!hwnd || IsMenuWidget(&widget) || IsFontChooserWidget(&widget))
         return false;
     if (TakeClipboardKey(mirror_.widgetOf(WinQueryFocus(HWND_DESKTOP)), event))
         return true;
@@ -107,7 +109,7 @@ bool UserInput::keyPressed(QWidget& widget, const QKeyEvent& event)
 
 bool UserInput::keyReleased(QWidget& widget)
 {
-    return WindowMirror::windowOf(&widget) != 0 && !IsMenuWidget(&widget);
+    return WindowMirror::windowOf(&widget) != 0 && !IsMenuWidget(&widget) && !IsFontChooserWidget(&widget);
 }
 
 bool UserInput::seenBefore(const QMouseEvent& event)

@@ -7,6 +7,7 @@
 #include "platform/qt/combo_box_widgets.h"
 #include "platform/qt/container_view.h"
 #include "platform/qt/entry_field_widgets.h"
+#include "platform/qt/font_chooser.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/qt/list_box_widgets.h"
 #include "platform/qt/menu_bar_widget.h"
@@ -53,6 +54,7 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
     case ViewKind::RightPane:
         return nullptr;  // the container's view has them; the mirror adopts them
     case ViewKind::Frame:
+    case ViewKind::FontDialog:
     case ViewKind::Plain:
         break;
     }
@@ -94,9 +96,15 @@ QWidget* AdoptedWidget(const WindowSnapshot& window, QWidget& parent)
 
 QWidget* CreateWidget(const WindowSnapshot& window, QWidget* parent)
 {
-    QWidget* widget = window.topLevel ? CreateTopLevel(window) : createChild(window, parent);
+    QWidget* widget = nullptr;
+    if (window.kind == ViewKind::FontDialog)
+        widget = new ModelFontChooser(window.hwnd);
+    else
+        widget = window.topLevel ? CreateTopLevel(window) : createChild(window, parent);
     if (!widget)
         return nullptr;
+    if (window.kind == ViewKind::FontDialog)
+        return widget;  // its own widgets keep their focus and tracking
     widget->setFocusPolicy(focusPolicyOf(window.kind));
     widget->setMouseTracking(true);  // the model hears every move, not only drags
     return widget;
@@ -104,6 +112,10 @@ QWidget* CreateWidget(const WindowSnapshot& window, QWidget* parent)
 
 void SyncContent(QWidget& widget, const WindowSnapshot& window)
 {
+    if (window.kind == ViewKind::FontDialog) {
+        static_cast<ModelFontChooser&>(widget).sync(window);
+        return;
+    }
     if (window.topLevel) {
         if (window.kind == ViewKind::Frame)
             SyncFrame(widget, window);

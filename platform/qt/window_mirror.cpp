@@ -13,6 +13,7 @@
 #include "platform/pm/win.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/appearance.h"
+#include "platform/qt/font_chooser.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/qt/widget_factory.h"
 
@@ -315,6 +316,12 @@ void WindowMirror::syncFocus()
     QWidget* widget = focus ? widgetOf(focus) : nullptr;
     if (!widget || !widget->isVisible())
         return;
+    // The font chooser moves the focus among its own widgets.
+    if (IsFontChooserWidget(widget)) {
+        if (!widget->isActiveWindow())
+            widget->activateWindow();
+        return;
+    }
     if (QApplication::focusWidget() != widget)
         widget->setFocus(Qt::OtherFocusReason);
     // The focus moves by the model, mostly from the keyboard: every control

@@ -5,6 +5,7 @@
 #include "platform/pm/container.h"
 #include "platform/pm/controls/button.h"
 #include "platform/pm/controls/static.h"
+#include "platform/pm/font_dialog.h"
 #include "platform/pm/frame.h"
 #include "platform/pm/presparams.h"
 #include "platform/pm/styles.h"
@@ -52,6 +53,11 @@ void takeControlState(const pm::Window& w, WindowSnapshot* s)
 {
     if (s->kind == ViewKind::Frame)
         s->title = frameTitle(w);
+    if (auto* chooser = dynamic_cast<const pm::FontDialogState*>(w.control.get())) {
+        s->kind = ViewKind::FontDialog;
+        s->fontChooser = {chooser->face,    chooser->pointSize, chooser->preview, chooser->helpButton,
+                          chooser->clrFore, chooser->clrBack};
+    }
     if (auto* frame = dynamic_cast<const pm::FrameState*>(w.control.get())) {
         s->icon = frame->icon;
         s->isDialog = frame->isDialog;

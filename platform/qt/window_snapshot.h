@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pm/controls/menu.h"
+#include "platform/pm/font_name_size.h"
 #include "platform/pm/resources.h"
 #include "platform/qt/geometry.h"
 
@@ -31,7 +32,18 @@ enum class ViewKind {
     ComboBox,     // ModelComboBox: a QComboBox along the top of the model's rectangle
     ListBox,      // ModelListBox (QListWidget)
     ValueSet,     // ModelValueSet: a grid of colour patches
+    FontDialog,   // ModelFontChooser: a top-level QFontDialog
     Plain,        // QWidget: clients and classes without a widget of their own
+};
+
+// What a font dialog opens on.
+struct FontChooserSnapshot {
+    pm::FontFace face;         // "" family: none
+    FIXED pointSize = 0;       // 16.16
+    std::string preview;       // code page 437; empty: the chooser's own
+    bool helpButton = false;
+    LONG clrFore = 0;          // the sample's colour indices
+    LONG clrBack = 0;
 };
 
 struct WindowSnapshot {
@@ -70,6 +82,9 @@ struct WindowSnapshot {
 
     // Menus.
     std::vector<pm::MenuItem> menuItems;
+
+    // Font dialogs.
+    FontChooserSnapshot fontChooser;
 };
 
 // False when hwnd names no window (any more).

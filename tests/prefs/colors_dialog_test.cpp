@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pm/help_log.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 #include "tests/support/program/program_run.h"
@@ -280,4 +281,31 @@ TEST_F(ColorsDialog, TheChosenColoursComeBackAtTheNextStart)
     run([&](User&, HWND frame) { secondRun = coloursOf(detailsViewOf(frame)); });
     EXPECT_EQ(firstRun, (Colours{CLR_PINK, CLR_DARKGRAY}));
     EXPECT_EQ(secondRun, firstRun);
+}
+
+TEST_F(ColorsDialog, TheHelpButtonShowsTheDialogsPanelAndLeavesItOpen)
+{
+    setenv("HELP", BRINEKEG_HELP_DIR, 1);
+    pm::clearHelpLog();
+    std::vector<pm::HelpLogEntry> shown;
+    bool stillOpen = false;
+    int status = runProgram({}, [&](User& user) {
+        user.answerMessageBox(MBID_NO);  // no data file; the help library is found
+        HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
+        ASSERT_NE(frame, 0u);
+        HWND dialog = open(user, frame);
+        ASSERT_NE(dialog, 0u);
+        user.pressButton(dialog, COLOR_HELP);
+        user.waitFor([] { return !pm::helpLog().empty(); });
+        shown = pm::helpLog();
+        stillOpen = WinIsWindowVisible(dialog);
+        closeWith(user, dialog, DID_CANCEL);
+        user.chooseMenuItem(frame, IDM_EXIT);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].panel, 4800);
+    EXPECT_TRUE(shown[0].found);
+    EXPECT_EQ(shown[0].title, "Colors");
+    EXPECT_TRUE(stillOpen);
 }

@@ -140,6 +140,22 @@ std::vector<Scene> Scenes()
         {"dialog-900-blanks.png",
          [](User& user) { return openDialog(user, IDM_BLANKS, DLG_BLANKS); },
          cancel},
+        {"dialog-800-colors.png",
+         [](User& user) {
+             HWND dialog = openDialog(user, IDM_COLOR, DLG_COLORS);
+             // Red on pale grey, picked from the keyboard: the first arrow
+             // selects the first colour of a grid.
+             for (USHORT key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_TAB, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RIGHT,
+                                VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT})
+                 user.pressKey(key);
+             HWND back = WinWindowFromID(dialog, COLOR_BACKGROUND);
+             user.waitFor([&] { return WinSendMsg(back, VM_QUERYSELECTEDITEM, 0, 0) == MRFROM2SHORT(2, 8); });
+             return dialog;
+         },
+         cancel},
+        {"font-dialog.png",
+         [](User& user) { return openDialog(user, IDM_FONT, PM_FONTDIALOG_ID); },
+         cancel},
         {"dialog-700-sort.png",
          [](User& user) { return openDialog(user, IDM_SORT, DLG_SORT); },
          cancel},
