@@ -91,7 +91,7 @@ char letterAt(SHORT position)
 
 // Control states by mode. In idle, Add is enabled below the maximum, and
 // Delete, Change and the drive spin buttons while the list is not empty.
-enum class When { Never, Always, BelowMaximum, NotEmpty };
+enum class When { Never, BelowMaximum, NotEmpty };
 
 struct ControlStates {
     EditMode mode;
@@ -109,7 +109,6 @@ constexpr ControlStates kControlStates[] = {
 bool holds(When when, const EditorState& s)
 {
     switch (when) {
-    case When::Always: return true;
     case When::BelowMaximum: return s.workCount < s.editor->maximum;
     case When::NotEmpty: return s.workCount > 0;
     case When::Never: break;
