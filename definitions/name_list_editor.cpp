@@ -91,7 +91,7 @@ char letterAt(SHORT position)
 
 // Control states by mode. In idle, Add is enabled below the maximum, and
 // Delete, Change and the drive spin buttons while the list is not empty.
-enum class When { Never, Always, BelowMaximum, NotEmpty };
+enum class When { Never, BelowMaximum, NotEmpty };
 
 struct ControlStates {
     EditMode mode;
@@ -109,7 +109,6 @@ constexpr ControlStates kControlStates[] = {
 bool holds(When when, const EditorState& s)
 {
     switch (when) {
-    case When::Always: return true;
     case When::BelowMaximum: return s.workCount < s.editor->maximum;
     case When::NotEmpty: return s.workCount > 0;
     case When::Never: break;
@@ -364,20 +363,24 @@ MRESULT onCommand(HWND dialog, EditorState& s, MPARAM mp1, MPARAM mp2)
 {
     const NameListEditor& e = *s.editor;
     const USHORT id = SHORT1FROMMP(mp1);
-    // Buttons disabled for the mode say nothing, so a command that comes
-    // anyway (an accelerator, a message) is taken only where it belongs.
-    if (id == e.add && s.mode == EditMode::Idle && s.workCount < e.maximum)
-        onAdd(dialog, s);
-    else if (id == e.change && s.mode == EditMode::Idle)
-        onChange(dialog, s);
-    else if (id == e.del && s.mode == EditMode::Idle)
-        onDelete(dialog, s);
-    else if (id == DID_OK)
+    if (id == DID_OK) {
         onOk(dialog, s);
-    else if (id == DID_CANCEL && !onCancel(dialog, s))
+        return 0;
+    }
+    if (id == DID_CANCEL)
+        return onCancel(dialog, s) ? 0 : WinDefDlgProc(dialog, WM_COMMAND, mp1, mp2);
+    if (id != e.add && id != e.del && id != e.change)
         return WinDefDlgProc(dialog, WM_COMMAND, mp1, mp2);
-    else if (id != e.add && id != e.change && id != e.del && id != DID_CANCEL)
-        return WinDefDlgProc(dialog, WM_COMMAND, mp1, mp2);
+    // The three buttons are disabled outside idle (Add also at the maximum),
+    // so a command that comes anyway is not taken there.
+    if (s.mode != EditMode::Idle)
+        return 0;
+    if (id == e.add && s.workCount < e.maximum)
+        onAdd(dialog, s);
+    else if (id == e.change)
+        onChange(dialog, s);
+    else if (id == e.del)
+        onDelete(dialog, s);
     return 0;
 }
 

@@ -217,3 +217,30 @@ TEST_F(CatalogueSession, BlanksFollowsWhetherADiskTypeIsDefined)
     const std::string saved = home.read("PIRATE.DAT");
     EXPECT_NE(saved.find("%DISKTYPES=0\r\n%CLASSES"), std::string::npos) << saved;
 }
+
+TEST_F(CatalogueSession, DeletingADiskTypeTakesItsStockAndTheOthersKeepTheirOwn)
+{
+    home.write("PIRATE.DAT",
+               catalogue({{diskTypeLine("Alpha", "AB"), diskTypeLine("Bravo", "BA"), diskTypeLine("Charlie", "A@")},
+                          {"Admiral"}, {"Game"}, "1,2,3"},
+                         {}));
+    LONG bravoSource = -1, bravoTarget = -1;
+    run([&](User& user, HWND frame) {
+        HWND dialog = openDialog(user, frame, IDM_DISKTYPES, DLG_DISK_TYPES);
+        ASSERT_NE(dialog, 0u);
+        pressMnemonic(user, 'd');  // "Alpha", selected at opening
+        user.answerMessageBox(MBID_YES);
+        user.waitFor([&] { return itemsOf(dialog, DTYPE_LIST).size() == 2; });
+        bravoSource = spinValueOf(dialog, DTYPE_SOURCE);  // "Bravo" is selected now
+        bravoTarget = spinValueOf(dialog, DTYPE_TARGET);
+        pressMnemonic(user, 'o');
+        ASSERT_TRUE(closed(user, dialog));
+    });
+    EXPECT_EQ(bravoSource, 2);
+    EXPECT_EQ(bravoTarget, 1);
+    const std::string saved = home.read("PIRATE.DAT");
+    EXPECT_NE(saved.find(lines({"%DISKTYPES=2", diskTypeLine("Bravo", "BA"), diskTypeLine("Charlie", "A@")})),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("%BLANKS=2,3\r\n"), std::string::npos) << saved;
+}

@@ -28,6 +28,8 @@ TEST_F(WorkedExample, PiracyClassesDeleteCaptainThenAdmiral)
                                         entry("Charlie", "BDBBBA"), entry("Dog", "BABBBA")}));
     pm::MessageBoxRecord question;
     std::vector<std::string> afterFirst, afterSecond, rowTexts;
+    SHORT selectedAfterDelete = 0;
+    size_t boxesAfterQuestion = 0, boxesWithNothingSelected = 0;
     run([&](User& user, HWND frame) {
         HWND dialog = openDialog(user, frame, IDM_PIRACYCLASSES, DLG_PIRACY_CLASSES);
         ASSERT_NE(dialog, 0u);
@@ -38,10 +40,17 @@ TEST_F(WorkedExample, PiracyClassesDeleteCaptainThenAdmiral)
         user.answerMessageBox(MBID_YES);
         user.waitFor([&] { return itemsOf(dialog, PCLASS_LIST).size() == 2; });
         afterFirst = itemsOf(dialog, PCLASS_LIST);
+        selectedAfterDelete = selectionOf(dialog, PCLASS_LIST);
+        boxesAfterQuestion = pm::messageBoxLog().size();
 
-        // Back from Delete to the list, onto "Admiral".
+        // With nothing selected Delete asks nothing. Back from Delete to the
+        // list, onto "Admiral"; the keys are taken in order, so once the
+        // focus is there the Delete before them has been handled.
+        pressMnemonic(user, 'd');
         user.pressKey(VK_TAB, KC_SHIFT);
         user.pressKey(VK_TAB, KC_SHIFT);
+        user.waitFor([&] { return WinQueryFocus(HWND_DESKTOP) == WinWindowFromID(dialog, PCLASS_LIST); });
+        boxesWithNothingSelected = pm::messageBoxLog().size();
         user.pressKey(VK_HOME);
         ASSERT_TRUE(user.waitFor([&] { return selectionOf(dialog, PCLASS_LIST) == 0; }));
         pressMnemonic(user, 'd');
@@ -58,6 +67,8 @@ TEST_F(WorkedExample, PiracyClassesDeleteCaptainThenAdmiral)
     EXPECT_EQ(question.text, "Do you really want to court martial this piracy class?");
     EXPECT_EQ(question.style, MB_YESNO | MB_ICONEXCLAMATION);
     EXPECT_EQ(afterFirst, (std::vector<std::string>{"Admiral", "Rental"}));
+    EXPECT_EQ(selectedAfterDelete, LIT_NONE);
+    EXPECT_EQ(boxesWithNothingSelected, boxesAfterQuestion);
     EXPECT_EQ(afterSecond, (std::vector<std::string>{"Rental"}));
     EXPECT_EQ(rowTexts, (std::vector<std::string>{"Unknown", "Unknown", "Rental", "Unknown"}));  // by name
 

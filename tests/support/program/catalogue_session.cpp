@@ -1,5 +1,7 @@
 #include "tests/support/program/catalogue_session.h"
 
+#include <cstdlib>
+
 #include "platform/dos/drives/drive_table.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
@@ -55,10 +57,17 @@ void CatalogueSession::configureDrives(int count)
     dos::drives::ReloadDriveTable();
 }
 
+void CatalogueSession::useHelpLibrary(const char* directory)
+{
+    setenv("HELP", directory, 1);  // the scratch home puts HELP back
+    helpLibrary_ = true;
+}
+
 int CatalogueSession::run(const std::function<void(User&, HWND)>& steps)
 {
     return runProgram({}, [&](User& user) {
-        user.answerMessageBox(MBID_OK);  // no help library
+        if (!helpLibrary_)
+            user.answerMessageBox(MBID_OK);  // no help library
         HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
         ASSERT_NE(frame, 0u);
         user.waitForFocusIn(frame);

@@ -36,6 +36,9 @@ protected:
 
     // Image drives A:, B: ... as many as `count`, from the user's configuration.
     void configureDrives(int count);
+    // The program finds a help library in `directory`, so it does not start
+    // with message 13.
+    void useHelpLibrary(const char* directory);
     // Runs the program on PIRATE.DAT as the scratch home holds it; `steps`
     // get the main window, and Alt+X ends the run after them.
     int run(const std::function<void(automation::User&, HWND)>& steps);
@@ -44,6 +47,9 @@ protected:
     // Presses Alt with the letter, for the button that has it as its mnemonic.
     static void pressMnemonic(automation::User& user, char letter);
     static bool closed(automation::User& user, HWND dialog);
+
+private:
+    bool helpLibrary_ = false;
 };
 
 std::vector<std::string> itemsOf(HWND dialog, USHORT list);
