@@ -122,6 +122,7 @@ TEST_F(HelpRequests, F1AndTheHelpButtonShowThePanelOfTheFocusedControl)
         for (Ask ask : {Ask::F1, Ask::HelpButton}) {
             SCOPED_TRACE(std::string(c.name) + (ask == Ask::F1 ? ", F1" : ", Help button"));
             pm::clearHelpLog();
+            USHORT focusAfterHelp = 0;
             EXPECT_EQ(run([&](User& user, HWND frame) {
                           user.chooseMenuItem(frame, c.menuItem);
                           const HWND dialog = user.waitForTopLevel(c.dialog);
@@ -141,13 +142,18 @@ TEST_F(HelpRequests, F1AndTheHelpButtonShowThePanelOfTheFocusedControl)
                           else
                               user.pressButton(dialog, c.helpButton);
                           ASSERT_TRUE(waitForPanel(user, 0));
-                          user.closeWindow(helpWindow());
+                          // Escape in the help window, and the user carries on where they were.
+                          ASSERT_NE(user.waitForFocusIn(helpWindow()), 0u);
+                          user.pressKey(VK_ESC);
+                          ASSERT_TRUE(user.waitFor([] { return helpWindow() == 0; }));
+                          focusAfterHelp = idOf(user.waitForFocusIn(dialog));
                           user.pressButton(dialog, DID_CANCEL);
                           ASSERT_TRUE(user.waitFor([&] { return !WinIsWindow(0, dialog); }));
                       }),
                       0);
             // A Help button that took the focus would show the dialog's extended help.
             EXPECT_EQ(panelsShown(), std::vector<USHORT>{c.panel});
+            EXPECT_EQ(focusAfterHelp, c.focused) << "the focus came back from the help window";
         }
     }
 }
