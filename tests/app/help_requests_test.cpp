@@ -43,6 +43,14 @@ HWND helpWindow()
     return found;
 }
 
+// The help window once it is shown: the panel is logged before it is drawn.
+HWND waitForHelpWindow(User& user)
+{
+    HWND help = 0;
+    user.waitFor([&] { return (help = helpWindow()) != 0; });
+    return help;
+}
+
 HWND helpControl(HWND window, USHORT id)
 {
     return WinWindowFromID(WinWindowFromID(window, FID_CLIENT), id);
@@ -143,7 +151,9 @@ TEST_F(HelpRequests, F1AndTheHelpButtonShowThePanelOfTheFocusedControl)
                               user.pressButton(dialog, c.helpButton);
                           ASSERT_TRUE(waitForPanel(user, 0));
                           // Escape in the help window, and the user carries on where they were.
-                          ASSERT_NE(user.waitForFocusIn(helpWindow()), 0u);
+                          const HWND help = waitForHelpWindow(user);
+                          ASSERT_NE(help, 0u);
+                          ASSERT_NE(user.waitForFocusIn(help), 0u);
                           user.pressKey(VK_ESC);
                           ASSERT_TRUE(user.waitFor([] { return helpWindow() == 0; }));
                           focusAfterHelp = idOf(user.waitForFocusIn(dialog));
@@ -185,7 +195,7 @@ TEST_F(HelpRequests, TheMainWindowItsMenuAndAMessageBox)
              user.waitForFocusIn(box.box);
              user.pressKey(VK_F1);
              ASSERT_TRUE(user.waitFor([] { return !pm::helpLog().empty(); }));
-             user.closeWindow(helpWindow());
+             user.closeWindow(waitForHelpWindow(user));
              user.answerMessageBox(MBID_OK);
          },
          4000},
@@ -211,7 +221,7 @@ TEST_F(HelpRequests, TheHelpWindowFollowsLinksAndClosesOnEscape)
                   // The index: a link to every panel, the first one ready.
                   user.chooseMenuItem(frame, SC_HELPINDEX);
                   ASSERT_TRUE(waitForPanel(user, 0));
-                  const HWND window = helpWindow();
+                  const HWND window = waitForHelpWindow(user);
                   ASSERT_NE(window, 0u);
                   const HWND list = helpControl(window, pm::helpWindowLinksId);
                   ASSERT_EQ(user.waitForFocusIn(window), list);
