@@ -145,7 +145,6 @@ QGroupBox* CreateGroupBox(QWidget* parent)
     return new GroupBoxFrame(parent);
 }
 
-
 void SyncGroupBox(QGroupBox& box, const WindowSnapshot& window)
 {
     QString title = shownText(window);
