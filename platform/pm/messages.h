@@ -185,6 +185,7 @@ constexpr ULONG PMM_USERFOCUS = 0x0F04;  // the user put the focus on this windo
 constexpr ULONG PMM_USERCLICK = 0x0F05;  // the user clicked this control: mp1 1 for a double click
 constexpr ULONG PMM_MENUSELECT = 0x0F06; // the user chose an item of this menu: mp1 item id
 constexpr ULONG PMM_KEY = 0x0F07;        // a key (WM_CHAR's mp1, mp2) for whichever window has the focus when it is taken
+constexpr ULONG PMM_FRAMEMARGINS = 0x0F09; // the window manager's border or title around this frame changed
 constexpr ULONG PMM_MENUHELP = 0x0F08;   // the user pressed F1 on a highlighted item of this menu: mp1 item id
 constexpr ULONG PMM_USERSETSEL = 0x0F10; // the user clicked or dragged in this entry field: mp1 (anchor, cursor)
 constexpr ULONG PMM_USERPASTE = 0x0F11;  // the user pasted into this entry field; the text waits in its paste box

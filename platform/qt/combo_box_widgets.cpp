@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QRegion>
 
 #include "platform/pm/controls/combo_box.h"
@@ -30,6 +31,17 @@ ModelComboBox::ModelComboBox(HWND hwnd, QWidget* parent)
     field_->setMaxVisibleItems(10);
     setFocusProxy(field_);
     QObject::connect(field_, &QComboBox::activated, this, [this](int index) { chosen(index); });
+}
+
+void ModelComboBox::labelFieldAs(const QString& text)
+{
+    if (!fieldLabel_) {
+        fieldLabel_ = new QLabel(this);
+        fieldLabel_->setTextFormat(Qt::PlainText);
+        fieldLabel_->hide();
+    }
+    fieldLabel_->setText(text);
+    fieldLabel_->setBuddy(field_);
 }
 
 void ModelComboBox::sync()

@@ -186,6 +186,11 @@ void QtBackend::setPointer(HPOINTER pointer)
     onGui([this, pointer] { showPointer(pointer); });
 }
 
+pm::FrameMargins QtBackend::frameMargins(HWND frame)
+{
+    return mirror_.frameMargins(frame);
+}
+
 // The X bell (or the platform's own): what a program started from the
 // desktop can sound, where the terminal bell reaches nobody.
 bool QtBackend::ringBell()
