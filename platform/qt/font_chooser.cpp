@@ -18,16 +18,6 @@ namespace {
 
 constexpr int kDefaultPointSize = 10;
 
-// "Nimbus Roman [urw]": the chooser names a family with its foundry where
-// more than one makes it.
-QString withoutFoundry(QString family)
-{
-    const qsizetype bracket = family.lastIndexOf(" [");
-    if (bracket > 0 && family.endsWith(']'))
-        family.truncate(bracket);
-    return family;
-}
-
 QFont fontOf(const WindowSnapshot& window)
 {
     const FontChooserSnapshot& shown = window.fontChooser;
@@ -70,7 +60,7 @@ ModelFontChooser::ModelFontChooser(HWND hwnd) : QFontDialog(nullptr), hwnd_(hwnd
 PmFontChoice ModelFontChooser::ChoiceOf(const QFont& font)
 {
     PmFontChoice choice;
-    choice.family = ToCp437(withoutFoundry(font.family()));
+    choice.family = ToCp437(FamilyWithoutFoundry(font.family()));
     choice.weight = font.weight() >= QFont::DemiBold ? pm::FontWeight::Bold : pm::FontWeight::Normal;
     choice.slant = font.style() == QFont::StyleNormal ? pm::FontSlant::Upright : pm::FontSlant::Italic;
     if (font.pointSizeF() > 0)
