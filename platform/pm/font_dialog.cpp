@@ -1,4 +1,5 @@
 #include "platform/pm/font_dialog.h"
+#include "platform/pm/font_dialog_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/pm/presparams.h"
+#include "platform/pm/styles.h"
 #include "platform/qt/appearance.h"
 #include "platform/qt/cp437.h"
 #include "platform/qt/font_mapping.h"
