@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -91,9 +92,23 @@ void ModelFontChooser::addHelpButton()
     auto* buttons = findChild<QDialogButtonBox*>();
     if (!buttons)
         return;
-    buttons->addButton(QDialogButtonBox::Help);
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    help->setText(tr("&Help"));
     connect(buttons, &QDialogButtonBox::helpRequested, this,
             [this] { PmPostFontDialogButton(hwnd_, DID_HELP_BUTTON); });
+    helpButton_ = true;
+}
+
+// F1, which none of the chooser's own widgets takes, asks for help as the
+// button does.
+void ModelFontChooser::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && helpButton_) {
+        event->accept();
+        PmPostFontDialogButton(hwnd_, DID_HELP_BUTTON);
+        return;
+    }
+    QFontDialog::keyPressEvent(event);
 }
 
 void ModelFontChooser::showPreview(const WindowSnapshot& window)
