@@ -1,8 +1,8 @@
 // The standard font dialog (WinFontDlg): the caller fills a FONTDLG, the
 // user picks a family, style and size, and the record comes back with the
 // choice. The layer keeps the dialog's state and decides what comes back; a
-// drawing back end shows it with the desktop's font chooser and reports the
-// user's choice with PmPostFontChoice and PmPostFontDialogButton.
+// drawing back end shows it with a font chooser of its toolkit and reports
+// the user's choice with PmPostFontChoice and PmPostFontDialogButton.
 #pragma once
 
 #include <string>
