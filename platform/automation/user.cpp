@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/pm/font_dialog_state.h"
 #include "platform/pm/pm.h"
 
 namespace automation {

@@ -159,7 +159,7 @@ constexpr USHORT SPBN_CHANGE = 0x020D;
 
 // Value-set messages and notifications; items are named by (row, column), counted from 1.
 constexpr ULONG VM_QUERYITEM = 0x0370;          // mp1 (row, column) -> the item's value
-constexpr ULONG VM_QUERYSELECTEDITEM = 0x0371;  // -> (row, column) of the selected item
+constexpr ULONG VM_QUERYSELECTEDITEM = 0x0371;  // -> (row, column) of the selected item; (0, 0) when none is
 constexpr ULONG VM_SELECTITEM = 0x0372;         // mp1 (row, column)
 constexpr ULONG VM_SETITEM = 0x0373;            // mp1 (row, column), mp2 the value (a colour index with VS_COLORINDEX)
 constexpr USHORT VN_SELECT = 120;               // mp2 of WM_CONTROL: (row, column)

@@ -62,7 +62,9 @@ const FaceFamily* familyForOldName(std::string_view face)
 // so that fontconfig's substitution still has names to work on.
 QStringList installed(const QStringList& candidates)
 {
-    const QStringList available = QFontDatabase::families();
+    QStringList available;
+    for (const QString& family : QFontDatabase::families())
+        available.append(FamilyWithoutFoundry(family));
     QStringList result;
     for (const QString& name : candidates)
         if (available.contains(name, Qt::CaseInsensitive))
@@ -71,6 +73,14 @@ QStringList installed(const QStringList& candidates)
 }
 
 }  // namespace
+
+QString FamilyWithoutFoundry(QString family)
+{
+    const qsizetype bracket = family.lastIndexOf(" [");
+    if (bracket > 0 && family.endsWith(']'))
+        family.truncate(bracket);
+    return family;
+}
 
 QFont QtFont(const pm::FontNameSize& font)
 {

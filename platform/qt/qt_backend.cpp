@@ -52,7 +52,7 @@ pm::FontInfo measureFont(const std::string& fontNameSize)
     result.externalLeading = metrics.leading();
     result.emHeight = info.pixelSize();
     result.maxCharIncrement = metrics.maxWidth();
-    result.family = ToCp437(info.family());
+    result.family = ToCp437(FamilyWithoutFoundry(info.family()));
     result.face = parsed->face;
     result.pointSize = static_cast<SHORT>(parsed->pointSize);
     return result;
