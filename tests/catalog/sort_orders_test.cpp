@@ -7,6 +7,7 @@
 #include "program_state/settings.h"
 #include "catalog/catalog_record.h"
 #include "catalog/sort_orders.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST_P(KeyChains, OrderTheRecords)
     EXPECT_EQ(Sign(CompareRecords(&rb.core, &ra.core, nullptr)), -row.expectedSign) << row.what << " (swapped)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, KeyChains, ::testing::ValuesIn(rows));
+INSTANTIATE_TEST_SUITE_P(Rows, KeyChains, ::testing::ValuesIn(rows), testing_support::RowNamedBy<&Row::what>());
 
 TEST(KeyChainsBeyondTheKeys, ProtectionObsoleteDiskCountAndTextsNeverDecide)
 {
