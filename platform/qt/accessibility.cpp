@@ -31,7 +31,7 @@ QAccessibleInterface* frameRole(const QString&, QObject* object)
 
 }  // namespace
 
-void InstallAccessibleRoles()
+void installAccessibleRoles()
 {
     static bool installed = false;
     if (!installed)
@@ -39,7 +39,7 @@ void InstallAccessibleRoles()
     installed = true;
 }
 
-void SetAccessibleDialog(QWidget& window, bool dialog)
+void setAccessibleDialog(QWidget& window, bool dialog)
 {
     window.setProperty(kFrameProperty, true);
     window.setProperty(kDialogProperty, dialog);

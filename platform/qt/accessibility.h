@@ -7,9 +7,9 @@ class QWidget;
 namespace pmqt {
 
 // Installs the roles once; Qt's widgets answer for everything else.
-void InstallAccessibleRoles();
+void installAccessibleRoles();
 
 // Marks a top-level widget as a dialog (or not) for the reader.
-void SetAccessibleDialog(QWidget& window, bool dialog);
+void setAccessibleDialog(QWidget& window, bool dialog);
 
 }  // namespace pmqt
