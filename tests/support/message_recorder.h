@@ -12,6 +12,14 @@
 #include "platform/pm/message_queue.h"
 #include "platform/pm/win.h"
 
+namespace pm {
+// So that a test prints "posted" rather than the enum's bytes.
+inline void PrintTo(Delivery delivery, std::ostream* out)
+{
+    *out << (delivery == Delivery::Posted ? "posted" : "sent");
+}
+}  // namespace pm
+
 namespace testing_support {
 
 using pm::Delivery;

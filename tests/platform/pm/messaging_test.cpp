@@ -86,6 +86,36 @@ TEST_F(Messaging, ASendFromInsideADispatchArrivesAsSentAndTheNextPostAsPosted)
                                                  }));
 }
 
+namespace {
+// Notes how each message arrived, and on UM_FIRST sends UM_SECOND to itself
+// and notes again once that send has come back.
+MRESULT deliveryProbe(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    auto* notes = static_cast<std::vector<Delivery>*>(WinQueryWindowPtr(hwnd, QWL_USER));
+    if (notes && (msg == UM_FIRST || msg == UM_SECOND)) {
+        notes->push_back(pm::currentDelivery());
+        if (msg == UM_FIRST) {
+            WinSendMsg(hwnd, UM_SECOND, 0, 0);
+            notes->push_back(pm::currentDelivery());
+        }
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+}  // namespace
+
+TEST_F(Messaging, ADispatchedMessageIsStillPostedAfterASendFromItsHandlerReturns)
+{
+    WinRegisterClass(thread.hab(), "TestProbe", deliveryProbe, 0, 0);
+    HWND probe = objectWindow("TestProbe", 3);
+    std::vector<Delivery> notes;
+    WinSetWindowPtr(probe, QWL_USER, &notes);
+    WinPostMsg(probe, UM_FIRST, 0, 0);
+    thread.pumpPending();
+    EXPECT_EQ(notes, (std::vector<Delivery>{Delivery::Posted, Delivery::Sent, Delivery::Posted}));
+    EXPECT_EQ(pm::currentDelivery(), Delivery::Sent) << "outside every window procedure";
+    WinSetWindowPtr(probe, QWL_USER, nullptr);
+}
+
 TEST_F(Messaging, ASendFromAnotherThreadArrivesAsSent)
 {
     HWND hwnd = recorder.create();
