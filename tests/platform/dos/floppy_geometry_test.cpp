@@ -28,7 +28,7 @@ floppy_struct Floppy(unsigned size, unsigned sect, unsigned head, unsigned track
     return f;
 }
 
-void expectSame(const floppy_struct& a, const floppy_struct& b)
+void ExpectSame(const floppy_struct& a, const floppy_struct& b)
 {
     EXPECT_EQ(a.size, b.size);
     EXPECT_EQ(a.sect, b.sect);
@@ -71,7 +71,7 @@ TEST(FloppyGeometry, TheDriversStandardFormatsBecomeTheirParameterBlocksAndBack)
 
         floppy_struct back{};
         ASSERT_EQ(floppyFromParameterBlock(ParameterBlockOf(format), row.kind, back), NO_ERROR);
-        expectSame(back, row.floppy);
+        ExpectSame(back, row.floppy);
     }
 }
 

@@ -38,7 +38,7 @@ protected:
         HFILE handle = 0;
         if (APIRET rc = OpenDrive("A:", handle))
             return rc;
-        APIRET rc = getParameters(handle, bpb);
+        APIRET rc = GetParameters(handle, bpb);
         DosClose(handle);
         return rc;
     }
@@ -109,12 +109,12 @@ TEST_F(ImageFile, AReadOnlyFileReadsButIsWriteProtected)
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     std::vector<BYTE> track(9216);
-    std::vector<BYTE> packet = layoutPacket(0, 0, 18, 512);
+    std::vector<BYTE> packet = LayoutPacket(0, 0, 18, 512);
     EXPECT_EQ(ReadTrack(handle, packet, track.data(), 9216), NO_ERROR);
     EXPECT_EQ(track[0], 0x11);
     EXPECT_EQ(WriteTrack(handle, packet, track.data(), 9216), ERROR_WRITE_PROTECT);
-    std::vector<BYTE> format = formatPacket(0, 0, 18, 2);
-    EXPECT_EQ(formatTrack(handle, format), ERROR_WRITE_PROTECT);
+    std::vector<BYTE> format = FormatPacket(0, 0, 18, 2);
+    EXPECT_EQ(FormatTrack(handle, format), ERROR_WRITE_PROTECT);
     DosClose(handle);
     EXPECT_EQ(contents(), std::string(1474560, '\x11'));
 }
@@ -125,7 +125,7 @@ TEST_F(ImageFile, TracksGoToTheirPlacesInTheFile)
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     std::vector<BYTE> track(4608, 0xA5);
-    std::vector<BYTE> packet = layoutPacket(10, 1, 9, 512);
+    std::vector<BYTE> packet = LayoutPacket(10, 1, 9, 512);
     ASSERT_EQ(WriteTrack(handle, packet, track.data(), 4608), NO_ERROR);
     DosClose(handle);
     const std::string bytes = contents();
@@ -144,8 +144,8 @@ TEST_F(ImageFile, FormattingGivesTheFileTheSetGeometryFilledWithF6)
     ASSERT_EQ(SetParameters(handle, dd), NO_ERROR);
     for (USHORT c = 0; c < 80; ++c)
         for (USHORT h = 0; h < 2; ++h) {
-            std::vector<BYTE> packet = formatPacket(c, h, 9, 2);
-            ASSERT_EQ(formatTrack(handle, packet), NO_ERROR) << c << "/" << h;
+            std::vector<BYTE> packet = FormatPacket(c, h, 9, 2);
+            ASSERT_EQ(FormatTrack(handle, packet), NO_ERROR) << c << "/" << h;
         }
     DosClose(handle);
     EXPECT_EQ(contents(), std::string(737280, '\xF6'));
@@ -165,11 +165,11 @@ TEST_F(ImageFile, AnEmptyFileCanBeFormattedAndThenWritten)
     ASSERT_EQ(SetParameters(handle, ParameterBlockOf(DefaultFormat())), NO_ERROR);
     for (USHORT c = 0; c < 80; ++c)
         for (USHORT h = 0; h < 2; ++h) {
-            std::vector<BYTE> packet = formatPacket(c, h, 18, 2);
-            ASSERT_EQ(formatTrack(handle, packet), NO_ERROR);
+            std::vector<BYTE> packet = FormatPacket(c, h, 18, 2);
+            ASSERT_EQ(FormatTrack(handle, packet), NO_ERROR);
         }
     BIOSPARAMETERBLOCK bpb{};
-    ASSERT_EQ(getParameters(handle, bpb), NO_ERROR);
+    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
     EXPECT_EQ(+bpb.totalSectors, 2880);
     DosClose(handle);
     EXPECT_EQ(std::filesystem::file_size(image), 1474560u);

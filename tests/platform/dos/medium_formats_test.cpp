@@ -53,7 +53,7 @@ TEST(standardFormats, TheConfigurationNamesACapacityInAnyOfItsSpellings)
 
 namespace {
 
-std::array<BYTE, 512> bootSectorOf(const BIOSPARAMETERBLOCK& bpb)
+std::array<BYTE, 512> BootSectorOf(const BIOSPARAMETERBLOCK& bpb)
 {
     std::array<BYTE, 512> sector{};
     writeParameterBlockToBootSector(bpb, sector);
@@ -65,7 +65,7 @@ std::array<BYTE, 512> bootSectorOf(const BIOSPARAMETERBLOCK& bpb)
 TEST(BootSector, AValidBlockGivesTheMediumsGeometry)
 {
     const BIOSPARAMETERBLOCK dd = ParameterBlockOf(*FormatNamed("720K"));
-    auto fromBoot = parameterBlockFromBootSector(bootSectorOf(dd), 1474560);
+    auto fromBoot = parameterBlockFromBootSector(BootSectorOf(dd), 1474560);
     ASSERT_TRUE(fromBoot.has_value());
     EXPECT_EQ(+fromBoot->cylinders, 80);
     EXPECT_EQ(+fromBoot->sectorsPerTrack, 9);
@@ -77,7 +77,7 @@ TEST(BootSector, AValidBlockGivesTheMediumsGeometry)
     large.bytesPerSector = 1024;
     large.totalSectors = 800;
     large.sectorsPerTrack = 5;
-    auto kilo = parameterBlockFromBootSector(bootSectorOf(large), 819200);
+    auto kilo = parameterBlockFromBootSector(BootSectorOf(large), 819200);
     ASSERT_TRUE(kilo.has_value());
     EXPECT_EQ(+kilo->bytesPerSector, 1024);
     EXPECT_EQ(+kilo->cylinders, 80);
@@ -101,7 +101,7 @@ TEST(BootSector, ASectorWithoutAPlausibleBlockGivesNothing)
         {"larger than the medium", [](std::array<BYTE, 512>&) {}, 1474560 - 512},
     };
     for (const Case& c : cases) {
-        auto sector = bootSectorOf(hd);
+        auto sector = BootSectorOf(hd);
         c.spoil(sector);
         EXPECT_FALSE(parameterBlockFromBootSector(sector, c.mediumBytes).has_value()) << c.what;
     }
