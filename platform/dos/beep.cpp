@@ -28,7 +28,7 @@ BeepState& state()
 
 // The terminal bell is all a process can ring without a sound server; its
 // pitch and length are the terminal's.
-void ringTerminalBell()
+void RingTerminalBell()
 {
     int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (tty < 0)
@@ -53,7 +53,7 @@ APIRET DosBeep(ULONG frequency, ULONG duration)
         sound = s.sound;
     }
     if (sound == dos::BeepSound::Audible)
-        ringTerminalBell();
+        RingTerminalBell();
     std::this_thread::sleep_for(std::chrono::milliseconds(duration));
     return NO_ERROR;
 }
@@ -74,7 +74,7 @@ void ResetBeepRecord()
     s.last = BeepRecord{};
 }
 
-void setBeepSound(BeepSound sound)
+void SetBeepSound(BeepSound sound)
 {
     BeepState& s = state();
     std::lock_guard lock(s.mutex);

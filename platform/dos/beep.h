@@ -20,6 +20,6 @@ void ResetBeepRecord();
 
 enum class BeepSound { Audible, Silent };
 // Tests keep the terminal quiet; the record is kept either way.
-void setBeepSound(BeepSound sound);
+void SetBeepSound(BeepSound sound);
 
 }  // namespace dos

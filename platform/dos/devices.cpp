@@ -29,7 +29,7 @@ constexpr ULONG AccessMask = 0x0007;
 constexpr ULONG ShareMask = 0x0070;
 
 // "A:" -> 'A'; anything else names no drive.
-bool driveLetterOf(PCSZ name, char& letter)
+bool DriveLetterOf(PCSZ name, char& letter)
 {
     if (!name || !std::isalpha(static_cast<unsigned char>(name[0])) || name[1] != ':' || name[2] != '\0')
         return false;
@@ -37,7 +37,7 @@ bool driveLetterOf(PCSZ name, char& letter)
     return true;
 }
 
-bool isDirectAccessMode(ULONG openFlags, ULONG openMode)
+bool IsDirectAccessMode(ULONG openFlags, ULONG openMode)
 {
     return openFlags == OPEN_ACTION_OPEN_IF_EXISTS && (openMode & OPEN_FLAGS_DASD) &&
            (openMode & AccessMask) == OPEN_ACCESS_READWRITE &&
@@ -46,7 +46,7 @@ bool isDirectAccessMode(ULONG openFlags, ULONG openMode)
 
 }  // namespace
 
-std::shared_ptr<OpenDrive> findOpenDrive(HFILE file)
+std::shared_ptr<OpenDrive> FindOpenDrive(HFILE file)
 {
     OpenDrives& o = openDrives();
     std::lock_guard lock(o.mutex);
@@ -60,7 +60,7 @@ APIRET DosDevConfig(PVOID info, ULONG item)
 {
     if (!info || item != DEVINFO_FLOPPY)
         return ERROR_INVALID_PARAMETER;
-    ULONG count = dos::drives::driveCount();
+    ULONG count = dos::drives::DriveCount();
     *static_cast<BYTE*>(info) = static_cast<BYTE>(count > 26 ? 26 : count);
     return NO_ERROR;
 }
@@ -69,11 +69,11 @@ APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribut
                ULONG openFlags, ULONG openMode, PVOID extendedAttributes)
 {
     char letter;
-    if (!dos::driveLetterOf(name, letter))
+    if (!dos::DriveLetterOf(name, letter))
         return ERROR_INVALID_NAME;
-    if (!file || !dos::isDirectAccessMode(openFlags, openMode) || size != 0 || extendedAttributes)
+    if (!file || !dos::IsDirectAccessMode(openFlags, openMode) || size != 0 || extendedAttributes)
         return ERROR_INVALID_PARAMETER;
-    std::shared_ptr<dos::drives::Drive> drive = dos::drives::driveOf(letter);
+    std::shared_ptr<dos::drives::Drive> drive = dos::drives::DriveOf(letter);
     if (!drive)
         return ERROR_INVALID_DRIVE;
 

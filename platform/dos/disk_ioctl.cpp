@@ -33,7 +33,7 @@ struct Packets {
 constexpr ULONG HeaderBytes = sizeof(TRACKLAYOUT);
 constexpr ULONG EntryBytes = sizeof(TRACKLAYOUTENTRY);
 
-bool knownCommand(BYTE command)
+bool KnownCommand(BYTE command)
 {
     return command == TRACK_CMD_ANY_LAYOUT || command == TRACK_CMD_CONSECUTIVE;
 }
@@ -57,7 +57,7 @@ APIRET Unlock(dos::OpenDrive& opened, const Packets& p)
     return NO_ERROR;
 }
 
-APIRET getDeviceParams(Drive& drive, const Packets& p)
+APIRET GetDeviceParams(Drive& drive, const Packets& p)
 {
     if (!p.haveParams(1) || p.paramByte() != DEVPARAMS_MEDIUM || !p.data ||
         p.dataMax < sizeof(BIOSPARAMETERBLOCK))
@@ -71,7 +71,7 @@ APIRET getDeviceParams(Drive& drive, const Packets& p)
     return NO_ERROR;
 }
 
-APIRET setDeviceParams(Drive& drive, const Packets& p)
+APIRET SetDeviceParams(Drive& drive, const Packets& p)
 {
     if (!p.haveParams(1) || p.paramByte() != DEVPARAMS_SET_MEDIUM ||
         !p.haveData(sizeof(BIOSPARAMETERBLOCK)))
@@ -83,14 +83,14 @@ APIRET setDeviceParams(Drive& drive, const Packets& p)
 
 // The layout packet's sectors firstSector to firstSector + sectorCount - 1,
 // which must lie inside the packet, and the data they need.
-APIRET decodeTrackLayout(const Packets& p, TrackRequest& request, ULONG& bytes)
+APIRET DecodeTrackLayout(const Packets& p, TrackRequest& request, ULONG& bytes)
 {
     if (!p.haveParams(HeaderBytes))
         return ERROR_INVALID_PARAMETER;
     const auto* layout = static_cast<const TRACKLAYOUT*>(p.params);
     const ULONG first = layout->firstSector;
     const ULONG count = layout->sectorCount;
-    if (!knownCommand(layout->command) || !p.haveParams(HeaderBytes + EntryBytes * (first + count)))
+    if (!KnownCommand(layout->command) || !p.haveParams(HeaderBytes + EntryBytes * (first + count)))
         return ERROR_INVALID_PARAMETER;
     request.cylinder = layout->cylinder;
     request.head = layout->head;
@@ -109,7 +109,7 @@ APIRET ReadTrack(Drive& drive, const Packets& p)
 {
     TrackRequest request;
     ULONG bytes;
-    if (APIRET rc = decodeTrackLayout(p, request, bytes))
+    if (APIRET rc = DecodeTrackLayout(p, request, bytes))
         return rc;
     APIRET rc = drive.readTrack(request, static_cast<BYTE*>(p.data));
     if (rc == NO_ERROR && p.dataLength)
@@ -121,18 +121,18 @@ APIRET WriteTrack(Drive& drive, const Packets& p)
 {
     TrackRequest request;
     ULONG bytes;
-    if (APIRET rc = decodeTrackLayout(p, request, bytes))
+    if (APIRET rc = DecodeTrackLayout(p, request, bytes))
         return rc;
     return drive.writeTrack(request, static_cast<const BYTE*>(p.data));
 }
 
-APIRET formatVerify(Drive& drive, const Packets& p)
+APIRET FormatVerify(Drive& drive, const Packets& p)
 {
     if (!p.haveParams(HeaderBytes) || !p.haveData(1))
         return ERROR_INVALID_PARAMETER;
     const auto* format = static_cast<const TRACKFORMAT*>(p.params);
     const ULONG count = format->sectorCount;
-    if (!knownCommand(format->command) || !p.haveParams(HeaderBytes + EntryBytes * count))
+    if (!KnownCommand(format->command) || !p.haveParams(HeaderBytes + EntryBytes * count))
         return ERROR_INVALID_PARAMETER;
     FormatRequest request;
     request.cylinder = format->cylinder;
@@ -147,7 +147,7 @@ APIRET formatVerify(Drive& drive, const Packets& p)
 APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULONG paramsMax,
                    ULONG* paramsLength, PVOID data, ULONG dataMax, ULONG* dataLength)
 {
-    std::shared_ptr<dos::OpenDrive> opened = dos::findOpenDrive(file);
+    std::shared_ptr<dos::OpenDrive> opened = dos::FindOpenDrive(file);
     if (!opened)
         return ERROR_INVALID_HANDLE;
     if (category != IOCTL_DISK)
@@ -158,11 +158,11 @@ APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULO
     switch (function) {
     case DSK_LOCKDRIVE: return Lock(*opened, p);
     case DSK_UNLOCKDRIVE: return Unlock(*opened, p);
-    case DSK_GETDEVICEPARAMS: return getDeviceParams(drive, p);
-    case DSK_SETDEVICEPARAMS: return setDeviceParams(drive, p);
+    case DSK_GETDEVICEPARAMS: return GetDeviceParams(drive, p);
+    case DSK_SETDEVICEPARAMS: return SetDeviceParams(drive, p);
     case DSK_READTRACK: return ReadTrack(drive, p);
     case DSK_WRITETRACK: return WriteTrack(drive, p);
-    case DSK_FORMATVERIFY: return formatVerify(drive, p);
+    case DSK_FORMATVERIFY: return FormatVerify(drive, p);
     default: return ERROR_INVALID_FUNCTION;
     }
 }

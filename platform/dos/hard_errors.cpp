@@ -20,7 +20,7 @@ APIRET DosError(ULONG flags)
 
 namespace dos {
 
-HardErrors hardErrorSetting()
+HardErrors HardErrorSetting()
 {
     return hardErrors;
 }

@@ -38,7 +38,7 @@ struct StartRecord {
     ULONG_PTR argument;
 };
 
-void* threadMain(void* raw)
+void* ThreadMain(void* raw)
 {
     StartRecord start = *static_cast<StartRecord*>(raw);
     delete static_cast<StartRecord*>(raw);
@@ -53,7 +53,7 @@ void* threadMain(void* raw)
     return nullptr;
 }
 
-APIRET startThread(TID tid, PFNTHREAD function, ULONG_PTR argument, ULONG stackSize)
+APIRET StartThread(TID tid, PFNTHREAD function, ULONG_PTR argument, ULONG stackSize)
 {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
@@ -62,7 +62,7 @@ APIRET startThread(TID tid, PFNTHREAD function, ULONG_PTR argument, ULONG stackS
     pthread_attr_setstacksize(&attributes, std::max<std::size_t>(stackSize, MinimumStack));
     auto* start = new StartRecord{tid, function, argument};
     pthread_t thread;
-    int error = pthread_create(&thread, &attributes, threadMain, start);
+    int error = pthread_create(&thread, &attributes, ThreadMain, start);
     pthread_attr_destroy(&attributes);
     if (error == 0)
         return NO_ERROR;
@@ -84,7 +84,7 @@ APIRET DosCreateThread(TID* tid, PFNTHREAD function, ULONG_PTR argument, ULONG f
         newTid = r.nextTid++;
         r.running.insert(newTid);
     }
-    APIRET rc = startThread(newTid, function, argument, stackSize);
+    APIRET rc = StartThread(newTid, function, argument, stackSize);
     if (rc != NO_ERROR) {
         std::lock_guard lock(r.mutex);
         r.running.erase(newTid);

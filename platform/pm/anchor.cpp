@@ -52,7 +52,7 @@ HAB WinInitialize(ULONG)
         std::lock_guard lock(registryMutex);
         if (!haveBackend()) {
             std::string why;
-            auto created = createBackend(&why);
+            auto created = CreateBackend(&why);
             if (!created) {
                 failureReason = why.empty() ? "the display cannot be reached" : why;
                 return 0;

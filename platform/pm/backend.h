@@ -68,12 +68,12 @@ public:
     virtual void wake() = 0;
 };
 
-// The back end in use; the first WinInitialize creates it with createBackend().
+// The back end in use; the first WinInitialize creates it with CreateBackend().
 Backend& backend();
 bool haveBackend();
 // Defined by the back-end library the executable links (qt or null); returns
 // nullptr with a reason when the display cannot be reached.
-std::unique_ptr<Backend> createBackend(std::string* whyNot);
+std::unique_ptr<Backend> CreateBackend(std::string* whyNot);
 
 // Keeps the first back end created; later calls are ignored.
 void installBackend(std::unique_ptr<Backend> created);

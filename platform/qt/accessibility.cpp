@@ -31,7 +31,7 @@ QAccessibleInterface* frameRole(const QString&, QObject* object)
 
 }  // namespace
 
-void installAccessibleRoles()
+void InstallAccessibleRoles()
 {
     static bool installed = false;
     if (!installed)
@@ -39,7 +39,7 @@ void installAccessibleRoles()
     installed = true;
 }
 
-void setAccessibleDialog(QWidget& window, bool dialog)
+void SetAccessibleDialog(QWidget& window, bool dialog)
 {
     window.setProperty(kFrameProperty, true);
     window.setProperty(kDialogProperty, dialog);

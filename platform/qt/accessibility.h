@@ -7,9 +7,9 @@ class QWidget;
 namespace pmqt {
 
 // Installs the roles once; Qt's widgets answer for everything else.
-void installAccessibleRoles();
+void InstallAccessibleRoles();
 
 // Marks a top-level widget as a dialog (or not) for the reader.
-void setAccessibleDialog(QWidget& window, bool dialog);
+void SetAccessibleDialog(QWidget& window, bool dialog);
 
 }  // namespace pmqt

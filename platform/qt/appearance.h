@@ -11,8 +11,8 @@ class QWidget;
 
 namespace pmqt {
 
-QColor colorFromRgb(ULONG rgb);
+QColor ColorFromRgb(ULONG rgb);
 
-void applyAppearance(QWidget& widget, const WindowSnapshot& window);
+void ApplyAppearance(QWidget& widget, const WindowSnapshot& window);
 
 }  // namespace pmqt

@@ -287,12 +287,12 @@ void ContainerView::changeEvent(QEvent* event)
     }
 }
 
-QWidget* createContainerView(HWND container, QWidget* parent)
+QWidget* CreateContainerView(HWND container, QWidget* parent)
 {
     return new ContainerView(container, parent);
 }
 
-void syncContainerView(QWidget& view)
+void SyncContainerView(QWidget& view)
 {
     if (auto* container = dynamic_cast<ContainerView*>(&view))
         container->sync();

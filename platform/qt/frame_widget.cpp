@@ -14,7 +14,7 @@ namespace {
 
 }  // namespace
 
-Qt::WindowFlags windowFlagsOf(const WindowSnapshot& window)
+Qt::WindowFlags WindowFlagsOf(const WindowSnapshot& window)
 {
     Qt::WindowFlags flags = window.isDialog ? Qt::Dialog : Qt::Window;
     if (window.kind != ViewKind::Frame)
@@ -31,15 +31,15 @@ Qt::WindowFlags windowFlagsOf(const WindowSnapshot& window)
     return flags;
 }
 
-bool userSizable(const WindowSnapshot& window)
+bool UserSizable(const WindowSnapshot& window)
 {
     return window.kind != ViewKind::Frame || (window.frameFlags & FCF_SIZEBORDER) ||
            (window.style & FS_SIZEBORDER);
 }
 
-void keepSizable(QWidget& frame, const WindowSnapshot& window, QSize size)
+void KeepSizable(QWidget& frame, const WindowSnapshot& window, QSize size)
 {
-    if (!userSizable(window)) {
+    if (!UserSizable(window)) {
         frame.setFixedSize(size);
     } else if (frame.minimumSize() == frame.maximumSize()) {
         frame.setMinimumSize(0, 0);
@@ -47,23 +47,23 @@ void keepSizable(QWidget& frame, const WindowSnapshot& window, QSize size)
     }
 }
 
-QWidget* createTopLevel(const WindowSnapshot& window)
+QWidget* CreateTopLevel(const WindowSnapshot& window)
 {
-    auto* widget = new QWidget(nullptr, windowFlagsOf(window));
-    setAccessibleDialog(*widget, window.isDialog);
+    auto* widget = new QWidget(nullptr, WindowFlagsOf(window));
+    SetAccessibleDialog(*widget, window.isDialog);
     return widget;
 }
 
-void syncFrame(QWidget& frame, const WindowSnapshot& window)
+void SyncFrame(QWidget& frame, const WindowSnapshot& window)
 {
     // Changing the flags re-creates the native window, so only while hidden.
-    if (!frame.isVisible() && frame.windowFlags() != windowFlagsOf(window))
-        frame.setWindowFlags(windowFlagsOf(window));
-    setAccessibleDialog(frame, window.isDialog);
+    if (!frame.isVisible() && frame.windowFlags() != WindowFlagsOf(window))
+        frame.setWindowFlags(WindowFlagsOf(window));
+    SetAccessibleDialog(frame, window.isDialog);
     QString title = FromCp437(window.title);
     frame.setWindowTitle(title);
     frame.setAccessibleName(title);
-    QIcon icon = pointerIcon(window.icon);
+    QIcon icon = PointerIcon(window.icon);
     if (!icon.isNull())
         frame.setWindowIcon(icon);
 }

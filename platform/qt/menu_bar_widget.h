@@ -36,6 +36,6 @@ private:
 };
 
 // Whether two menus have the same items, texts and styles (attributes aside).
-bool sameMenuStructure(const std::vector<pm::MenuItem>& a, const std::vector<pm::MenuItem>& b);
+bool SameMenuStructure(const std::vector<pm::MenuItem>& a, const std::vector<pm::MenuItem>& b);
 
 }  // namespace pmqt

@@ -4,7 +4,7 @@
 
 namespace pmqt {
 
-QString mnemonicText(std::string_view cp437)
+QString MnemonicText(std::string_view cp437)
 {
     QString text = FromCp437(cp437);
     text.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -12,7 +12,7 @@ QString mnemonicText(std::string_view cp437)
     return text;
 }
 
-QString textWithoutMnemonic(std::string_view cp437)
+QString TextWithoutMnemonic(std::string_view cp437)
 {
     QString text = FromCp437(cp437);
     text.remove(QLatin1Char('~'));

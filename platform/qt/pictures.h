@@ -10,19 +10,19 @@
 
 namespace pmqt {
 
-QPixmap resourcePixmap(const ImageResource& picture);
+QPixmap ResourcePixmap(const ImageResource& picture);
 
 // A system icon (SPTR_ICON*) at the given size; a null pixmap for others.
-QPixmap systemIconPixmap(LONG systemId, int size);
+QPixmap SystemIconPixmap(LONG systemId, int size);
 
 // How a system icon is read aloud ("Warning"), empty for others.
-QString systemIconName(LONG systemId);
+QString SystemIconName(LONG systemId);
 
 // The cursor a pointer handle shows: its picture with its hot spot, the
 // arrow for 0, the system arrow and handles without a picture.
-QCursor pointerCursor(HPOINTER pointer);
+QCursor PointerCursor(HPOINTER pointer);
 
 // A frame's icon; a null icon when the handle has no picture.
-QIcon pointerIcon(HPOINTER pointer);
+QIcon PointerIcon(HPOINTER pointer);
 
 }  // namespace pmqt

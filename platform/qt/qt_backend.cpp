@@ -55,7 +55,7 @@ pm::FontInfo measureFont(const std::string& fontNameSize)
     result.externalLeading = metrics.leading();
     result.emHeight = info.pixelSize();
     result.maxCharIncrement = metrics.maxWidth();
-    result.family = toCp437(info.family());
+    result.family = ToCp437(info.family());
     result.face = faceOf(name);
     result.pointSize = static_cast<SHORT>(parsed ? parsed->pointSize : ParseFontNameSize(name)->pointSize);
     return result;
@@ -63,7 +63,7 @@ pm::FontInfo measureFont(const std::string& fontNameSize)
 
 }  // namespace
 
-QtBackend* runningQtBackend()
+QtBackend* RunningQtBackend()
 {
     return running;
 }
@@ -72,7 +72,7 @@ QtBackend::QtBackend()
     : input_(mirror_), dispatcher_(QAbstractEventDispatcher::instance(QThread::currentThread()))
 {
     qApp->installEventFilter(&input_);
-    installAccessibleRoles();
+    InstallAccessibleRoles();
     watchScreen();
     running = this;
 }
@@ -177,7 +177,7 @@ void QtBackend::setPointer(HPOINTER pointer)
 void QtBackend::showPointer(HPOINTER pointer)
 {
     if (QWidget* widget = input_.widgetUnderPointer())
-        widget->setCursor(pointerCursor(pointer));
+        widget->setCursor(PointerCursor(pointer));
 }
 
 void QtBackend::waitOnGuiThread(std::chrono::milliseconds limit)

@@ -59,6 +59,6 @@ private:
 };
 
 // The running Qt back end, or nullptr when another back end draws.
-QtBackend* runningQtBackend();
+QtBackend* RunningQtBackend();
 
 }  // namespace pmqt

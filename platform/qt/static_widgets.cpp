@@ -35,55 +35,55 @@ Qt::Alignment vertical(ULONG style)
 // "~" is a mnemonic marker only with DT_MNEMONIC; otherwise it is shown.
 QString shownText(const WindowSnapshot& window)
 {
-    return (window.style & DT_MNEMONIC) ? textWithoutMnemonic(window.text) : FromCp437(window.text);
+    return (window.style & DT_MNEMONIC) ? TextWithoutMnemonic(window.text) : FromCp437(window.text);
 }
 
 }  // namespace
 
-Qt::Alignment alignmentOf(ULONG style)
+Qt::Alignment AlignmentOf(ULONG style)
 {
     return horizontal(style) | vertical(style);
 }
 
-QLabel* createTextLabel(QWidget* parent)
+QLabel* CreateTextLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);  // never read a text as markup
     return label;
 }
 
-void syncTextLabel(QLabel& label, const WindowSnapshot& window)
+void SyncTextLabel(QLabel& label, const WindowSnapshot& window)
 {
     QString text = shownText(window);
     label.setText(text);
-    label.setAlignment(alignmentOf(window.style));
+    label.setAlignment(AlignmentOf(window.style));
     label.setWordWrap((window.style & DT_WORDBREAK) != 0);
     label.setAccessibleName(text);
 }
 
-void syncGroupBox(QGroupBox& box, const WindowSnapshot& window)
+void SyncGroupBox(QGroupBox& box, const WindowSnapshot& window)
 {
     QString title = shownText(window);
     box.setTitle(title);
     box.setAccessibleName(title);
 }
 
-QLabel* createPictureLabel(QWidget* parent)
+QLabel* CreatePictureLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
-void syncPictureLabel(QLabel& label, const WindowSnapshot& window)
+void SyncPictureLabel(QLabel& label, const WindowSnapshot& window)
 {
     if (window.picture) {
-        label.setPixmap(resourcePixmap(*window.picture));
+        label.setPixmap(ResourcePixmap(*window.picture));
         label.setAccessibleName(QString());
     } else if (window.systemIcon) {
         int size = std::max(1, static_cast<int>(std::min(window.rect.cx, window.rect.cy)));
-        label.setPixmap(systemIconPixmap(window.systemIcon, size));
-        label.setAccessibleName(systemIconName(window.systemIcon));
+        label.setPixmap(SystemIconPixmap(window.systemIcon, size));
+        label.setAccessibleName(SystemIconName(window.systemIcon));
     } else {
         label.clear();
     }

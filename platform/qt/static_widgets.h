@@ -10,15 +10,15 @@ class QWidget;
 
 namespace pmqt {
 
-QLabel* createTextLabel(QWidget* parent);
-void syncTextLabel(QLabel& label, const WindowSnapshot& window);
+QLabel* CreateTextLabel(QWidget* parent);
+void SyncTextLabel(QLabel& label, const WindowSnapshot& window);
 
-void syncGroupBox(QGroupBox& box, const WindowSnapshot& window);
+void SyncGroupBox(QGroupBox& box, const WindowSnapshot& window);
 
-QLabel* createPictureLabel(QWidget* parent);
-void syncPictureLabel(QLabel& label, const WindowSnapshot& window);
+QLabel* CreatePictureLabel(QWidget* parent);
+void SyncPictureLabel(QLabel& label, const WindowSnapshot& window);
 
 // Qt's alignment for the DT_* bits of a static text's style.
-Qt::Alignment alignmentOf(ULONG style);
+Qt::Alignment AlignmentOf(ULONG style);
 
 }  // namespace pmqt

@@ -44,7 +44,7 @@ USHORT stateOf(const WindowSnapshot& window)
 
 }  // namespace
 
-bool isMenuWidget(const QWidget* widget)
+bool IsMenuWidget(const QWidget* widget)
 {
     if (widget && widget->window()->windowType() == Qt::Popup)
         return true;  // a combo box's open list, like a menu
@@ -95,19 +95,19 @@ bool UserInput::eventFilter(QObject* watched, QEvent* event)
 bool UserInput::keyPressed(QWidget& widget, const QKeyEvent& event)
 {
     HWND hwnd = WindowMirror::windowOf(&widget);
-    if (!hwnd || isMenuWidget(&widget))
+    if (!hwnd || IsMenuWidget(&widget))
         return false;
-    if (takeClipboardKey(mirror_.widgetOf(WinQueryFocus(HWND_DESKTOP)), event))
+    if (TakeClipboardKey(mirror_.widgetOf(WinQueryFocus(HWND_DESKTOP)), event))
         return true;
     // Routed when handled, so a key typed after Tab reaches the next field.
-    if (auto message = translateKeyPress(event))
+    if (auto message = TranslateKeyPress(event))
         PmPostKey(hwnd, message->mp1, message->mp2);
     return true;
 }
 
 bool UserInput::keyReleased(QWidget& widget)
 {
-    return WindowMirror::windowOf(&widget) != 0 && !isMenuWidget(&widget);
+    return WindowMirror::windowOf(&widget) != 0 && !IsMenuWidget(&widget);
 }
 
 bool UserInput::seenBefore(const QMouseEvent& event)
@@ -129,14 +129,14 @@ void UserInput::pointerMoved(QWidget& widget, const QMouseEvent& event)
     if (!shown)
         return;
     underPointer_ = shown;
-    POINTL point = pointFromQt(shown->mapFromGlobal(event.globalPosition()).toPoint(), shown->height());
+    POINTL point = PointFromQt(shown->mapFromGlobal(event.globalPosition()).toPoint(), shown->height());
     WinPostMsg(hwnd, WM_MOUSEMOVE, twoShorts(point.x, point.y), 0);
 }
 
 void UserInput::pointerPressed(QWidget& widget, const QMouseEvent& event)
 {
     HWND hwnd = WindowMirror::windowOf(&widget);
-    if (!hwnd || isMenuWidget(&widget) || seenBefore(event))
+    if (!hwnd || IsMenuWidget(&widget) || seenBefore(event))
         return;
     if (WinQueryFocus(HWND_DESKTOP) != hwnd)
         WinPostMsg(hwnd, PMM_USERFOCUS, 0, 0);
@@ -170,10 +170,10 @@ void UserInput::geometryChanged(QWidget& widget)
         (widget.windowState() & Qt::WindowMinimized))
         return;
     WindowSnapshot window;
-    if (!takeSnapshot(hwnd, &window))
+    if (!TakeSnapshot(hwnd, &window))
         return;
     QRect shown = widget.geometry().translated(-WindowMirror::screenOrigin());
-    PmRect rect = fromQtRect(shown, window.parentCy);
+    PmRect rect = FromQtRect(shown, window.parentCy);
     if (rect == window.rect)
         return;
     if (rect.cx != window.rect.cx || rect.cy != window.rect.cy)
@@ -190,7 +190,7 @@ void UserInput::stateChanged(QWidget& widget)
     if (!hwnd || !widget.isWindow() || mirror_.applyingModel())
         return;
     WindowSnapshot window;
-    if (!takeSnapshot(hwnd, &window))
+    if (!TakeSnapshot(hwnd, &window))
         return;
     USHORT state = stateOf(widget.windowState());
     if (state != stateOf(window))

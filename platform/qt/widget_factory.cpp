@@ -26,11 +26,11 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
     case ViewKind::MenuBar:
         return new ModelMenuBar(window.hwnd, parent);
     case ViewKind::StaticText:
-        return createTextLabel(parent);
+        return CreateTextLabel(parent);
     case ViewKind::GroupBox:
         return new QGroupBox(parent);
     case ViewKind::Picture:
-        return createPictureLabel(parent);
+        return CreatePictureLabel(parent);
     case ViewKind::PushButton:
         return new ModelPushButton(window.hwnd, parent);
     case ViewKind::CheckBox:
@@ -38,7 +38,7 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
     case ViewKind::RadioButton:
         return new ModelRadioButton(window.hwnd, parent);
     case ViewKind::Container:
-        return createContainerView(window.hwnd, parent);
+        return CreateContainerView(window.hwnd, parent);
     case ViewKind::EntryField:
         return new ModelEntryField(window.hwnd, parent);
     case ViewKind::SpinButton:
@@ -80,7 +80,7 @@ Qt::FocusPolicy focusPolicyOf(ViewKind kind)
 
 }  // namespace
 
-QWidget* adoptedWidget(const WindowSnapshot& window, QWidget& parent)
+QWidget* AdoptedWidget(const WindowSnapshot& window, QWidget& parent)
 {
     auto* view = dynamic_cast<ContainerView*>(&parent);
     if (!view)
@@ -92,9 +92,9 @@ QWidget* adoptedWidget(const WindowSnapshot& window, QWidget& parent)
     return nullptr;
 }
 
-QWidget* createWidget(const WindowSnapshot& window, QWidget* parent)
+QWidget* CreateWidget(const WindowSnapshot& window, QWidget* parent)
 {
-    QWidget* widget = window.topLevel ? createTopLevel(window) : createChild(window, parent);
+    QWidget* widget = window.topLevel ? CreateTopLevel(window) : createChild(window, parent);
     if (!widget)
         return nullptr;
     widget->setFocusPolicy(focusPolicyOf(window.kind));
@@ -102,11 +102,11 @@ QWidget* createWidget(const WindowSnapshot& window, QWidget* parent)
     return widget;
 }
 
-void syncContent(QWidget& widget, const WindowSnapshot& window)
+void SyncContent(QWidget& widget, const WindowSnapshot& window)
 {
     if (window.topLevel) {
         if (window.kind == ViewKind::Frame)
-            syncFrame(widget, window);
+            SyncFrame(widget, window);
         return;
     }
     switch (window.kind) {
@@ -114,13 +114,13 @@ void syncContent(QWidget& widget, const WindowSnapshot& window)
         static_cast<ModelMenuBar&>(widget).sync(window);
         break;
     case ViewKind::StaticText:
-        syncTextLabel(static_cast<QLabel&>(widget), window);
+        SyncTextLabel(static_cast<QLabel&>(widget), window);
         break;
     case ViewKind::GroupBox:
-        syncGroupBox(static_cast<QGroupBox&>(widget), window);
+        SyncGroupBox(static_cast<QGroupBox&>(widget), window);
         break;
     case ViewKind::Picture:
-        syncPictureLabel(static_cast<QLabel&>(widget), window);
+        SyncPictureLabel(static_cast<QLabel&>(widget), window);
         break;
     case ViewKind::PushButton:
         static_cast<ModelPushButton&>(widget).sync(window);
@@ -132,7 +132,7 @@ void syncContent(QWidget& widget, const WindowSnapshot& window)
         static_cast<ModelRadioButton&>(widget).sync(window);
         break;
     case ViewKind::Container:
-        syncContainerView(widget);
+        SyncContainerView(widget);
         break;
     case ViewKind::EntryField:
         static_cast<ModelEntryField&>(widget).sync(window);

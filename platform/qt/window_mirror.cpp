@@ -95,7 +95,7 @@ void WindowMirror::noteUserGeometry(HWND hwnd, const PmRect& rect)
 void WindowMirror::update(HWND hwnd, ULONG changes)
 {
     WindowSnapshot window;
-    if (!takeSnapshot(hwnd, &window))
+    if (!TakeSnapshot(hwnd, &window))
         return;
     Applying applying(applying_);
     auto it = views_.find(hwnd);
@@ -131,9 +131,9 @@ void WindowMirror::update(HWND hwnd, ULONG changes)
         return;
     }
     if (changes & (pm::ChangeText | pm::ChangeControl | pm::ChangeStyle))
-        syncContent(*widget, window);
+        SyncContent(*widget, window);
     if (changes & pm::ChangePresParams)
-        applyAppearance(*widget, window);
+        ApplyAppearance(*widget, window);
     if (changes & (pm::ChangePosition | pm::ChangeState))
         syncGeometry(*view, window);
     if (changes & (pm::ChangeEnabled | pm::ChangeStyle))
@@ -156,8 +156,8 @@ WindowMirror::View* WindowMirror::create(const WindowSnapshot& window)
             return nullptr;
         parent = it->second.widget;
     }
-    QWidget* adopted = parent ? adoptedWidget(window, *parent) : nullptr;
-    QWidget* widget = adopted ? adopted : createWidget(window, parent);
+    QWidget* adopted = parent ? AdoptedWidget(window, *parent) : nullptr;
+    QWidget* widget = adopted ? adopted : CreateWidget(window, parent);
     if (widget)
         widget->setProperty(kHandleProperty, QVariant::fromValue(window.hwnd));
     View& view = views_[window.hwnd];
@@ -195,7 +195,7 @@ void WindowMirror::syncGeometry(View& view, const WindowSnapshot& window)
         syncTopLevelGeometry(view, window);
         return;
     }
-    QRect target = toQtRect(window.rect, window.parentCy);
+    QRect target = ToQtRect(window.rect, window.parentCy);
     bool resized = view.widget->size() != target.size();
     view.widget->setGeometry(target);
     if (resized)
@@ -215,9 +215,9 @@ void WindowMirror::syncTopLevelGeometry(View& view, const WindowSnapshot& window
     }
     if (waitingForUserGeometry(view, window))
         return;
-    QRect target = toQtRect(window.rect, window.parentCy).translated(screenOrigin());
+    QRect target = ToQtRect(window.rect, window.parentCy).translated(screenOrigin());
     bool resized = widget.size() != target.size();
-    keepSizable(widget, window, target.size());
+    KeepSizable(widget, window, target.size());
     if (widget.geometry() != target)
         widget.setGeometry(target);
     if (resized)
@@ -250,14 +250,14 @@ void WindowMirror::placeChildren(const WindowSnapshot& window)
     for (HWND child : window.children) {
         QWidget* widget = placedWidgetOf(child);
         WindowSnapshot snapshot;
-        if (widget && takeSnapshot(child, &snapshot))
-            widget->setGeometry(toQtRect(snapshot.rect, snapshot.parentCy));
+        if (widget && TakeSnapshot(child, &snapshot))
+            widget->setGeometry(ToQtRect(snapshot.rect, snapshot.parentCy));
     }
 }
 
 void WindowMirror::restack(const WindowSnapshot& window)
 {
-    std::vector<HWND> siblings = childrenOf(window.parent);
+    std::vector<HWND> siblings = ChildrenOf(window.parent);
     if (window.topLevel) {
         QWidget* widget = widgetOf(window.hwnd);
         if (widget && widget->isVisible() && !siblings.empty() && siblings.front() == window.hwnd)
@@ -275,7 +275,7 @@ void WindowMirror::syncVisibility(QWidget& widget, const WindowSnapshot& window)
     const bool visible = (window.style & WS_VISIBLE) != 0;
     if (window.topLevel && visible && !widget.isVisible()) {
         // A frame becomes a dialog after it is made; its window type counts from the first show.
-        syncContent(widget, window);
+        SyncContent(widget, window);
         // An owned window (a dialog) stays above its owner.
         if (QWidget* owner = widgetOf(window.owner); owner && owner->window()->windowHandle()) {
             widget.winId();

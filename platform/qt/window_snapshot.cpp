@@ -69,7 +69,7 @@ void takeControlState(const pm::Window& w, WindowSnapshot* s)
 
 }  // namespace
 
-ViewKind kindOf(const std::string& className, ULONG style)
+ViewKind KindOf(const std::string& className, ULONG style)
 {
     if (className == WC_FRAME)
         return ViewKind::Frame;
@@ -119,14 +119,14 @@ ViewKind kindOf(const std::string& className, ULONG style)
     return ViewKind::Plain;
 }
 
-std::vector<HWND> childrenOf(HWND hwnd)
+std::vector<HWND> ChildrenOf(HWND hwnd)
 {
     pm::WindowLockGuard lock(pm::windowLock());
     const pm::Window* w = pm::findWindow(hwnd);
     return w ? w->children : std::vector<HWND>();
 }
 
-bool takeSnapshot(HWND hwnd, WindowSnapshot* s)
+bool TakeSnapshot(HWND hwnd, WindowSnapshot* s)
 {
     pm::WindowLockGuard lock(pm::windowLock());
     const pm::Window* w = pm::findWindow(hwnd);
@@ -137,7 +137,7 @@ bool takeSnapshot(HWND hwnd, WindowSnapshot* s)
     s->parent = w->parent;
     s->owner = w->owner;
     s->topLevel = pm::isDesktop(w->parent);
-    s->kind = kindOf(w->windowClass ? w->windowClass->name : std::string(), w->style);
+    s->kind = KindOf(w->windowClass ? w->windowClass->name : std::string(), w->style);
     s->id = w->id;
     s->style = w->style;
     s->text = w->text;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t BufferAlignment = 4096;
 
-int openDevice(const std::string& path, int access, bool& direct)
+int OpenDevice(const std::string& path, int access, bool& direct)
 {
     int fd = ::open(path.c_str(), access | O_EXCL | O_DIRECT | O_CLOEXEC);
     direct = fd >= 0;
@@ -26,7 +26,7 @@ int openDevice(const std::string& path, int access, bool& direct)
     return fd;
 }
 
-bool kernelSaysReadOnly(int fd)
+bool KernelSaysReadOnly(int fd)
 {
     int readOnly = 0;
     return ioctl(fd, BLKROGET, &readOnly) == 0 && readOnly != 0;
@@ -45,21 +45,21 @@ APIRET BlockDevice::open(const std::string& path)
     if (fd_ >= 0)
         return ERROR_DEVICE_IN_USE;
     writeProtected_ = false;
-    int fd = openDevice(path, O_RDWR, direct_);
+    int fd = OpenDevice(path, O_RDWR, direct_);
     if (fd < 0 && (errno == EROFS || errno == EACCES)) {
         const int readWriteError = errno;
-        fd = openDevice(path, O_RDONLY, direct_);
+        fd = OpenDevice(path, O_RDONLY, direct_);
         if (fd < 0)
-            return resultFromErrno(errno, DiskOperation::Open);
-        if (readWriteError == EACCES && !kernelSaysReadOnly(fd)) {
+            return ResultFromErrno(errno, DiskOperation::Open);
+        if (readWriteError == EACCES && !KernelSaysReadOnly(fd)) {
             ::close(fd);  // not the medium: the user may not write to the device
             return ERROR_ACCESS_DENIED;
         }
         writeProtected_ = true;
     } else if (fd < 0) {
-        return resultFromErrno(errno, DiskOperation::Open);
+        return ResultFromErrno(errno, DiskOperation::Open);
     }
-    if (kernelSaysReadOnly(fd))
+    if (KernelSaysReadOnly(fd))
         writeProtected_ = true;
     fd_ = fd;
     return NO_ERROR;
@@ -94,9 +94,9 @@ APIRET BlockDevice::readRuns(const std::vector<ByteRun>& runs, BYTE* data, DiskO
         BYTE* buffer = bounce(r.length);
         if (!buffer)
             return ERROR_NOT_ENOUGH_MEMORY;
-        ssize_t n = readAt(fd_, buffer, r.length, r.mediumOffset);
+        ssize_t n = ReadAt(fd_, buffer, r.length, r.mediumOffset);
         if (n < 0)
-            return resultFromErrno(errno, operation);
+            return ResultFromErrno(errno, operation);
         if (static_cast<ULONG>(n) != r.length)
             return ERROR_SECTOR_NOT_FOUND;  // past the end of the medium
         if (data)
@@ -114,11 +114,11 @@ APIRET BlockDevice::writeRuns(const std::vector<ByteRun>& runs, const BYTE* data
         if (!buffer)
             return ERROR_NOT_ENOUGH_MEMORY;
         std::memcpy(buffer, data + r.bufferOffset, r.length);
-        if (writeAt(fd_, buffer, r.length, r.mediumOffset) < 0)
-            return resultFromErrno(errno, DiskOperation::Write);
+        if (WriteAt(fd_, buffer, r.length, r.mediumOffset) < 0)
+            return ResultFromErrno(errno, DiskOperation::Write);
     }
     if (!direct_ && fdatasync(fd_) != 0)
-        return resultFromErrno(errno, DiskOperation::Write);
+        return ResultFromErrno(errno, DiskOperation::Write);
     return NO_ERROR;
 }
 

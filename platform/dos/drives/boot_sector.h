@@ -32,10 +32,10 @@ constexpr std::size_t Size = 36;  // bytes that must be present to read the bloc
 // a sector size of 128 to 4096 bytes (a power of two), 1 to 63 sectors per
 // track, 1 to 255 heads, and a sector count that is a whole number of
 // cylinders (at most 65535) and fits in `mediumBytes`. Otherwise nothing.
-std::optional<BIOSPARAMETERBLOCK> parameterBlockFromBootSector(std::span<const BYTE> sector,
+std::optional<BIOSPARAMETERBLOCK> ParameterBlockFromBootSector(std::span<const BYTE> sector,
                                                                std::uint64_t mediumBytes);
 
 // Writes the block's fields into a boot sector (for fixtures and tests).
-void writeParameterBlockToBootSector(const BIOSPARAMETERBLOCK& bpb, std::span<BYTE> sector);
+void WriteParameterBlockToBootSector(const BIOSPARAMETERBLOCK& bpb, std::span<BYTE> sector);
 
 }  // namespace dos::drives

@@ -11,14 +11,14 @@ namespace dos::drives {
 
 // The drive of a letter ('A' to 'Z'), or nullptr. The first use loads the
 // table from the configuration and reports its problems on standard error.
-std::shared_ptr<Drive> driveOf(char letter);
+std::shared_ptr<Drive> DriveOf(char letter);
 // The number of configured drives.
-ULONG driveCount();
+ULONG DriveCount();
 
 // For tests and tools: replace the table, or one letter (nullptr removes it).
 void SetDriveTable(std::map<char, std::shared_ptr<Drive>> drives);
 void SetDrive(char letter, std::shared_ptr<Drive> drive);
 // Load it again from the configuration.
-void reloadDriveTable();
+void ReloadDriveTable();
 
 }  // namespace dos::drives

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* CopyPrefix = "copy-";
 constexpr const char* CopySuffix = ".img";
 
-bool endsWithNoCase(const std::string& name, const char* suffix)
+bool EndsWithNoCase(const std::string& name, const char* suffix)
 {
     const std::size_t n = std::char_traits<char>::length(suffix);
     if (name.size() < n)
@@ -34,7 +34,7 @@ bool endsWithNoCase(const std::string& name, const char* suffix)
 }
 
 // The number of a copy this drive left ("copy-0012.img" -> 12), or 0.
-unsigned long copyNumber(const std::string& name)
+unsigned long CopyNumber(const std::string& name)
 {
     const std::string prefix = CopyPrefix, suffix = CopySuffix;
     if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
@@ -46,7 +46,7 @@ unsigned long copyNumber(const std::string& name)
     return std::stoul(digits);
 }
 
-std::vector<std::string> regularFiles(const std::string& folder)
+std::vector<std::string> RegularFiles(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
@@ -74,8 +74,8 @@ FolderDrive::FolderDrive(std::string folder, const StandardFormat& blankFormat)
 std::vector<std::string> FolderDrive::originals() const
 {
     std::vector<std::string> images;
-    for (const std::string& name : regularFiles(folder_))
-        if ((endsWithNoCase(name, ".img") || endsWithNoCase(name, ".ima")) && copyNumber(name) == 0)
+    for (const std::string& name : RegularFiles(folder_))
+        if ((EndsWithNoCase(name, ".img") || EndsWithNoCase(name, ".ima")) && CopyNumber(name) == 0)
             images.push_back(name);
     return images;
 }
@@ -83,8 +83,8 @@ std::vector<std::string> FolderDrive::originals() const
 std::string FolderDrive::nextCopyName() const
 {
     unsigned long highest = 0;
-    for (const std::string& name : regularFiles(folder_))
-        highest = std::max(highest, copyNumber(name));
+    for (const std::string& name : RegularFiles(folder_))
+        highest = std::max(highest, CopyNumber(name));
     return CopyName(highest + 1);
 }
 
@@ -141,7 +141,7 @@ APIRET FolderDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
         bpb = blank_.parameters();
     else if (APIRET rc = image_->queryParameters(bpb))
         return rc;
-    startTracking(geometryOf(bpb));
+    startTracking(GeometryOf(bpb));
     return NO_ERROR;
 }
 
@@ -149,10 +149,10 @@ APIRET FolderDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
 {
     if (!holdsBlank())
         return image_->setParameters(bpb);
-    if (!isUsable(geometryOf(bpb)))
+    if (!IsUsable(GeometryOf(bpb)))
         return ERROR_INVALID_PARAMETER;
     blank_.setParameters(bpb);
-    startTracking(geometryOf(bpb));
+    startTracking(GeometryOf(bpb));
     return NO_ERROR;
 }
 
@@ -216,12 +216,12 @@ APIRET FolderDrive::saveBlankAsCopy()
     const std::string temporary = folder_ + "/.copy-in-progress-" + std::to_string(getpid());
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return resultFromErrno(errno, DiskOperation::Write);
+        return ResultFromErrno(errno, DiskOperation::Write);
     const std::vector<BYTE>& bytes = blank_.bytes();
-    bool written = writeAt(fd, bytes.data(), bytes.size(), 0) >= 0 && fdatasync(fd) == 0;
+    bool written = WriteAt(fd, bytes.data(), bytes.size(), 0) >= 0 && fdatasync(fd) == 0;
     int error = errno;
     ::close(fd);
-    APIRET rc = written ? ERROR_WRITE_FAULT : resultFromErrno(error, DiskOperation::Write);
+    APIRET rc = written ? ERROR_WRITE_FAULT : ResultFromErrno(error, DiskOperation::Write);
     if (written) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             if (link(temporary.c_str(), (folder_ + "/" + nextCopyName()).c_str()) == 0) {
@@ -229,7 +229,7 @@ APIRET FolderDrive::saveBlankAsCopy()
                 break;
             }
             if (errno != EEXIST) {
-                rc = resultFromErrno(errno, DiskOperation::Write);
+                rc = ResultFromErrno(errno, DiskOperation::Write);
                 break;
             }
         }

@@ -8,7 +8,7 @@ namespace dos::drives {
 
 namespace {
 
-ULONG bytesOf(const TrackRequest& request)
+ULONG BytesOf(const TrackRequest& request)
 {
     ULONG bytes = 0;
     for (const SectorId& s : request.sectors)
@@ -103,7 +103,7 @@ APIRET TestDrive::readTrack(const TrackRequest& request, BYTE* data)
     APIRET rc = fault ? *fault : disk_.readTrack(request, data);
     maybeStop(request.cylinder, request.head);
     return record({Request::Read, rc, request.cylinder, request.head,
-                   static_cast<ULONG>(request.sectors.size()), bytesOf(request),
+                   static_cast<ULONG>(request.sectors.size()), BytesOf(request),
                    request.packetLength});
 }
 
@@ -116,7 +116,7 @@ APIRET TestDrive::writeTrack(const TrackRequest& request, const BYTE* data)
         rc = fault ? *fault : disk_.writeTrack(request, data);
     maybeStop(request.cylinder, request.head);
     return record({Request::Write, rc, request.cylinder, request.head,
-                   static_cast<ULONG>(request.sectors.size()), bytesOf(request),
+                   static_cast<ULONG>(request.sectors.size()), BytesOf(request),
                    request.packetLength});
 }
 

@@ -2,18 +2,18 @@
 
 namespace dos::drives {
 
-ULONG totalSectorsOf(const BIOSPARAMETERBLOCK& bpb)
+ULONG TotalSectorsOf(const BIOSPARAMETERBLOCK& bpb)
 {
     return bpb.totalSectors != 0 ? bpb.totalSectors : bpb.largeTotalSectors;
 }
 
-Geometry geometryOf(const BIOSPARAMETERBLOCK& bpb)
+Geometry GeometryOf(const BIOSPARAMETERBLOCK& bpb)
 {
     return Geometry{bpb.bytesPerSector, bpb.sectorsPerTrack, bpb.heads, bpb.cylinders,
-                    totalSectorsOf(bpb)};
+                    TotalSectorsOf(bpb)};
 }
 
-bool isUsable(const Geometry& g)
+bool IsUsable(const Geometry& g)
 {
     if (g.bytesPerSector == 0 || g.sectorsPerTrack == 0 || g.heads == 0 || g.cylinders == 0)
         return false;
@@ -33,17 +33,17 @@ int SizeCodeOf(USHORT bytesPerSector)
 
 namespace {
 
-bool trackInside(const Geometry& g, USHORT cylinder, USHORT head)
+bool TrackInside(const Geometry& g, USHORT cylinder, USHORT head)
 {
     return cylinder < g.cylinders && head < g.heads;
 }
 
 }  // namespace
 
-APIRET planTrackTransfer(const Geometry& g, const TrackRequest& request, std::vector<ByteRun>& runs)
+APIRET PlanTrackTransfer(const Geometry& g, const TrackRequest& request, std::vector<ByteRun>& runs)
 {
     runs.clear();
-    if (!trackInside(g, request.cylinder, request.head))
+    if (!TrackInside(g, request.cylinder, request.head))
         return ERROR_SECTOR_NOT_FOUND;
     const std::uint64_t track = g.trackOffset(request.cylinder, request.head);
     ULONG bufferOffset = 0;
@@ -61,9 +61,9 @@ APIRET planTrackTransfer(const Geometry& g, const TrackRequest& request, std::ve
     return NO_ERROR;
 }
 
-APIRET checkFormatRequest(const Geometry& g, const FormatRequest& request)
+APIRET CheckFormatRequest(const Geometry& g, const FormatRequest& request)
 {
-    if (!trackInside(g, request.cylinder, request.head))
+    if (!TrackInside(g, request.cylinder, request.head))
         return ERROR_SECTOR_NOT_FOUND;
     if (request.sectors.size() != g.sectorsPerTrack)
         return ERROR_INVALID_PARAMETER;

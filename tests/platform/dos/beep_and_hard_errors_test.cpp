@@ -5,7 +5,7 @@
 
 TEST(Beep, TheLastBeepIsRecordedAndAnInaudibleFrequencyIsRefused)
 {
-    dos::setBeepSound(dos::BeepSound::Silent);
+    dos::SetBeepSound(dos::BeepSound::Silent);
     dos::ResetBeepRecord();
     EXPECT_EQ(DosBeep(100, 60), NO_ERROR);
     dos::BeepRecord beep = dos::LastBeep();
@@ -22,9 +22,9 @@ TEST(Beep, TheLastBeepIsRecordedAndAnInaudibleFrequencyIsRefused)
 TEST(HardErrors, TheSwitchFollowsDosError)
 {
     EXPECT_EQ(DosError(FERR_DISABLEHARDERR), NO_ERROR);
-    EXPECT_EQ(dos::hardErrorSetting(), dos::HardErrors::Disabled);
+    EXPECT_EQ(dos::HardErrorSetting(), dos::HardErrors::Disabled);
     EXPECT_EQ(DosError(FERR_ENABLEHARDERR), NO_ERROR);
-    EXPECT_EQ(dos::hardErrorSetting(), dos::HardErrors::Enabled);
+    EXPECT_EQ(dos::HardErrorSetting(), dos::HardErrors::Enabled);
     EXPECT_EQ(DosError(0x10), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(dos::hardErrorSetting(), dos::HardErrors::Enabled);
+    EXPECT_EQ(dos::HardErrorSetting(), dos::HardErrors::Enabled);
 }

@@ -105,7 +105,7 @@ TEST(DriveConfig, TheProgramCountsAndOpensTheDrivesOfTheUsersFile)
     home.write("config/brinekeg/drives.conf", "[A]\nimage = a.img\n[B]\nimage = " + home.file("b.img") + "\n[C]\nfolder = ~/x\n");
     EXPECT_EQ(DriveConfigurationPath(), home.file("config/brinekeg/drives.conf"));
     home.write("config/brinekeg/a.img", std::string(737280, '\0'));
-    reloadDriveTable();
+    ReloadDriveTable();
     BYTE count = 0;
     DosDevConfig(&count, DEVINFO_FLOPPY);
     EXPECT_EQ(count, 3);

@@ -60,7 +60,7 @@ TEST_F(ImageFile, TheGeometryComesFromAValidBootSectorElseFromTheSize)
 
     // A 720K disk's boot sector at the front of a 1.44M file.
     std::array<BYTE, 512> sector{};
-    writeParameterBlockToBootSector(ParameterBlockOf(*FormatNamed("720K")), sector);
+    WriteParameterBlockToBootSector(ParameterBlockOf(*FormatNamed("720K")), sector);
     std::string bytes(1474560, '\0');
     std::copy(sector.begin(), sector.end(), bytes.begin());
     home.write("a.img", bytes);

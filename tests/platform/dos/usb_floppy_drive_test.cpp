@@ -116,7 +116,7 @@ TEST_F(UsbFloppy, TheCapacityGivesTheGeometryAndTracksMoveToTheirPlaces)
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
     ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
-    EXPECT_EQ(geometryOf(bpb), (Geometry{512, 18, 2, 80, 2880}));
+    EXPECT_EQ(GeometryOf(bpb), (Geometry{512, 18, 2, 80, 2880}));
 
     std::vector<BYTE> track(9216);
     std::vector<BYTE> packet = LayoutPacket(1, 1, 18, 512);  // the fourth track: sectors 54 to 71
