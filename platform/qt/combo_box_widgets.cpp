@@ -12,17 +12,6 @@
 
 namespace pmqt {
 
-namespace {
-
-pm::ItemList listOf(HWND hwnd)
-{
-    pm::WindowLockGuard lock(pm::windowLock());
-    auto* state = pm::controlState<pm::ComboBoxState>(hwnd);
-    return state ? state->list : pm::ItemList{};
-}
-
-}  // namespace
-
 ModelComboBox::ModelComboBox(HWND hwnd, QWidget* parent)
     : QWidget(parent), hwnd_(hwnd), field_(new QComboBox(this))
 {
@@ -46,7 +35,7 @@ void ModelComboBox::labelFieldAs(const QString& text)
 
 void ModelComboBox::sync()
 {
-    const pm::ItemList list = listOf(hwnd_);
+    const pm::ItemList list = pm::itemListCopyOf<pm::ComboBoxState>(hwnd_);
     ++applying_;
     if (list.items != items_) {
         items_ = list.items;
@@ -72,7 +61,7 @@ void ModelComboBox::chosen(int index)
     WinPostMsg(hwnd_, PMM_USERITEM, MPFROMSHORT(static_cast<USHORT>(index)), 0);
     // Qt has moved its own current item; until the model answers it shows the model's.
     ++applying_;
-    showSelection(listOf(hwnd_).selected);
+    showSelection(pm::itemListCopyOf<pm::ComboBoxState>(hwnd_).selected);
     --applying_;
 }
 

@@ -22,6 +22,7 @@
 #include "tests/catalog/catalog_environment.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -212,7 +213,8 @@ TEST_P(FailedSave, GivesEightAndLeavesThePreviousFileWhole)
     EXPECT_EQ(FilesIn(home.path()), 1u) << "a new file was left behind when " << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FailedSave, ::testing::ValuesIn(failingSteps));
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSave, ::testing::ValuesIn(failingSteps),
+                         testing_support::RowNamedBy<&FailingStep::what>());
 
 // Past the rename the new content is in place; that it may not survive a
 // crash is still reported.

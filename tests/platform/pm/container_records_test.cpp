@@ -7,6 +7,7 @@
 
 #include "platform/pm/controls/container.h"
 #include "tests/platform/pm/container_test_fixture.h"
+#include "tests/support/row_name.h"
 
 using namespace container_testing;
 
@@ -41,27 +42,30 @@ std::vector<ULONG> tagsFrom(ULONG first, std::size_t n)
 
 }  // namespace
 
-TEST_F(ContainerTest, SortFunctionPlacesInsertedRecords)
+// Each row on a container of its own.
+class SortedInsert : public ContainerTest, public ::testing::WithParamInterface<SortedInsertCase> {};
+
+TEST_P(SortedInsert, TheSortFunctionPlacesInsertedRecords)
 {
-    for (const SortedInsertCase& c : kSortedInserts) {
-        SCOPED_TRACE(c.what);
-        WinSendMsg(cnr, CM_REMOVERECORD, 0, MPFROM2SHORT(0, CMA_FREE));
-        setSort(byKey);
-        if (!c.firstKeys.empty()) {
-            ASSERT_EQ(insert(allocate(c.firstKeys), c.firstKeys.size()), c.firstKeys.size());
-        }
-        if (c.secondOneByOne) {
-            for (std::size_t i = 0; i < c.secondKeys.size(); ++i)
-                ASSERT_NE(insert(allocate({c.secondKeys[i]}, {static_cast<ULONG>(101 + i)}), 1), 0u);
-        } else if (!c.secondKeys.empty()) {
-            ASSERT_EQ(insert(allocate(c.secondKeys, tagsFrom(101, c.secondKeys.size())), c.secondKeys.size()),
-                      c.firstKeys.size() + c.secondKeys.size());
-        }
-        EXPECT_EQ(tagsInItemOrder(), c.expectedTags);
-        EXPECT_EQ(tagsBackwards(), c.expectedTags);
-        EXPECT_EQ(tagsByLinks(), c.expectedTags) << "the records' next links follow item order";
+    const SortedInsertCase& c = GetParam();
+    setSort(byKey);
+    if (!c.firstKeys.empty()) {
+        ASSERT_EQ(insert(allocate(c.firstKeys), c.firstKeys.size()), c.firstKeys.size());
     }
+    if (c.secondOneByOne) {
+        for (std::size_t i = 0; i < c.secondKeys.size(); ++i)
+            ASSERT_NE(insert(allocate({c.secondKeys[i]}, {static_cast<ULONG>(101 + i)}), 1), 0u);
+    } else if (!c.secondKeys.empty()) {
+        ASSERT_EQ(insert(allocate(c.secondKeys, tagsFrom(101, c.secondKeys.size())), c.secondKeys.size()),
+                  c.firstKeys.size() + c.secondKeys.size());
+    }
+    EXPECT_EQ(tagsInItemOrder(), c.expectedTags);
+    EXPECT_EQ(tagsBackwards(), c.expectedTags);
+    EXPECT_EQ(tagsByLinks(), c.expectedTags) << "the records' next links follow item order";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SortedInsert, ::testing::ValuesIn(kSortedInserts),
+                         testing_support::RowNamedBy<&SortedInsertCase::what>());
 
 TEST_F(ContainerTest, SortedInsertionCostsLogarithmicComparisonsPerRecord)
 {
