@@ -88,6 +88,8 @@ public:
             return;
         if (text.front() == '[' && text.back() == ']')
             return section(text, number);
+        if (skipping_)
+            return;  // the lines of a section left out: its heading's problem says it all
         const std::size_t equals = text.find('=');
         if (equals == std::string_view::npos)
             return problem(number, "expected \"key = value\" or a [letter] section");
