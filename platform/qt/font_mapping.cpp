@@ -1,12 +1,12 @@
 #include "platform/qt/font_mapping.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "platform/pm/ascii.h"
 #include "platform/pm/presparams.h"
 #include "platform/qt/cp437.h"
 
@@ -20,8 +20,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+               return ascii::toLower(x) == ascii::toLower(y);
            });
 }
 
@@ -113,7 +112,7 @@ std::optional<FontNameSize> ParseFontNameSize(std::string_view text)
         return std::nullopt;
     FontNameSize font;
     for (char c : text.substr(0, dot)) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
+        if (!ascii::isDigit(c))
             return std::nullopt;
         font.pointSize = font.pointSize * 10 + (c - '0');
         if (font.pointSize > kLargestPointSize)
