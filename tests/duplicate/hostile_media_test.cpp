@@ -3,6 +3,7 @@
 // nothing is written where it would mislead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -42,7 +43,45 @@ protected:
     testing_support::ScratchHome home;
 };
 
+// An image drive whose file someone renames away after the first track
+// written, as another program might during the write.
+class RenamedDuringTheWrite : public Drive {
+public:
+    explicit RenamedDuringTheWrite(std::string path) : path_(path), image_(std::move(path)) {}
+    APIRET open() override { return image_.open(); }
+    void close() override { image_.close(); }
+    APIRET queryParameters(BIOSPARAMETERBLOCK& bpb) override { return image_.queryParameters(bpb); }
+    APIRET setParameters(const BIOSPARAMETERBLOCK& bpb) override { return image_.setParameters(bpb); }
+    APIRET readTrack(const TrackRequest& r, BYTE* data) override { return image_.readTrack(r, data); }
+    APIRET writeTrack(const TrackRequest& r, const BYTE* data) override
+    {
+        const APIRET rc = image_.writeTrack(r, data);
+        if (!renamed_) {
+            std::filesystem::rename(path_, path_ + ".moved");
+            renamed_ = true;
+        }
+        return rc;
+    }
+    APIRET formatTrack(const FormatRequest& r) override { return image_.formatTrack(r); }
+    std::string describe() const override { return image_.describe(); }
+
+private:
+    std::string path_;
+    ImageFileDrive image_;
+    bool renamed_ = false;
+};
+
 }  // namespace
+
+TEST_F(HostileMedia, AWriteWhoseImageIsRenamedAwayMeanwhileIsAWriteFaultNotACopy)
+{
+    readOriginal();
+    home.write("copy.img", std::string(1474560, '\0'));
+    writeOnto(std::make_shared<RenamedDuringTheWrite>(home.file("copy.img")));
+    const std::vector<RecordedMessage> messages = run(WriteWorker);
+    ASSERT_EQ(messages.size(), 3u);  // progress for two tracks, then the end
+    EXPECT_EQ(messages.back(), message(UM_WRITEDONE, MPFROMLONG(ERROR_WRITE_FAULT)));
+}
 
 TEST_F(HostileMedia, AFolderWhoseCopyNumbersAreUsedUpRefusesTheWriteWithDiskFull)
 {
