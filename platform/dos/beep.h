@@ -2,7 +2,7 @@
 // remembered so that a test can tell which beep was asked for.
 #pragma once
 
-#include "platform/pm/types.h"
+#include "platform/base/types.h"
 
 // Frequency 37 to 32767 Hz, else ERROR_INVALID_FREQUENCY. Returns after
 // `duration` milliseconds, as the platform's beep does.

@@ -7,7 +7,7 @@
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/open_drives.h"
 #include "platform/dos/result_codes.h"
-#include "platform/pm/ascii.h"
+#include "platform/base/ascii.h"
 
 namespace dos {
 

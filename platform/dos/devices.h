@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/pm/types.h"
+#include "platform/base/types.h"
 
 // ---- Device configuration -------------------------------------------------
 

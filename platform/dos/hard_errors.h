@@ -3,7 +3,7 @@
 // program's use of it can be seen.
 #pragma once
 
-#include "platform/pm/types.h"
+#include "platform/base/types.h"
 
 constexpr ULONG FERR_DISABLEHARDERR = 0x0000;
 constexpr ULONG FERR_ENABLEHARDERR = 0x0001;

@@ -1,7 +1,7 @@
 // Memory blocks: committed, zero-filled, freed by their address.
 #pragma once
 
-#include "platform/pm/types.h"
+#include "platform/base/types.h"
 
 constexpr ULONG PAG_READ = 0x0001;
 constexpr ULONG PAG_WRITE = 0x0002;

@@ -3,7 +3,7 @@
 // own; the rest are this layer's choice.
 #pragma once
 
-#include "platform/pm/types.h"
+#include "platform/base/types.h"
 
 constexpr APIRET NO_ERROR = 0;
 constexpr APIRET ERROR_INVALID_FUNCTION = 1;

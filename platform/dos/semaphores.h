@@ -2,7 +2,7 @@
 // from any thread.
 #pragma once
 
-#include "platform/pm/types.h"
+#include "platform/base/types.h"
 
 constexpr ULONG DC_SEM_SHARED = 0x0001;
 

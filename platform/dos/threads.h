@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/pm/types.h"
+#include "platform/base/types.h"
 
 // Pointer-sized, so that a thread argument can carry an address (a CopyJob's)
 // on a 64-bit system; the platform's own 32-bit ULONG could not.

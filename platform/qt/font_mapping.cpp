@@ -6,7 +6,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "platform/pm/ascii.h"
+#include "platform/base/ascii.h"
 #include "platform/pm/presparams.h"
 #include "platform/qt/cp437.h"
 

@@ -4,7 +4,7 @@
 // when reading and a write fault when writing).
 #pragma once
 
-#include "platform/pm/types.h"
+#include "platform/base/types.h"
 
 namespace dos::drives {
 
