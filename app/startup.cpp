@@ -45,40 +45,31 @@ void beep()
     DosBeep(kStartupBeepHz, kStartupBeepMs);
 }
 
-bool fitsDataFilePath(const std::string& path)
-{
-    return path.size() < static_cast<size_t>(kDataFilePathSize);
-}
-
 // A path that does not fit is refused rather than cut: a cut path names
-// another file, which a later save would overwrite.
+// another file, which a later save would overwrite. A desktop start's folder
+// is made on first use.
 bool takeDataFilePath(const CommandLine& line)
 {
+    if (!line.dataFile && !line.desktop)
+        return true;  // the default name in the current folder
+    std::string folder;
     std::string path;
     if (line.dataFile) {
         path = line.dataFile;
-    } else if (line.desktop) {
-        const std::string folder = DesktopDataFolder();
+    } else {
+        folder = DesktopDataFolder();
         if (folder.empty()) {
             reportFailure("there is no home folder for the desktop's catalogue");
             return false;
         }
-        // dataFilePath still holds the default name here.
-        path = folder + '/' + dataFilePath;
-        if (!fitsDataFilePath(path)) {
-            reportFailure("the data file's path is too long (259 characters at most)");
-            return false;
-        }
-        if (!pm::makeDirectories(folder, kDataFolderMode)) {
-            std::fprintf(stderr, "brinekeg: cannot create the folder %s: %s\n", folder.c_str(),
-                         std::strerror(errno));
-            return false;
-        }
-    } else {
-        return true;
+        path = folder + '/' + dataFilePath;  // dataFilePath still holds the default name
     }
-    if (!fitsDataFilePath(path)) {
+    if (path.size() >= static_cast<size_t>(kDataFilePathSize)) {
         reportFailure("the data file's path is too long (259 characters at most)");
+        return false;
+    }
+    if (!folder.empty() && !pm::makeDirectories(folder, kDataFolderMode)) {
+        std::fprintf(stderr, "brinekeg: cannot create the folder %s: %s\n", folder.c_str(), std::strerror(errno));
         return false;
     }
     std::strcpy(dataFilePath, path.c_str());

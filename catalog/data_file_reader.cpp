@@ -23,7 +23,7 @@
 #include "catalog/line_file.h"
 #include "catalog/software_entry.h"
 #include "catalog/sort_orders.h"
-#include "platform/pm/ascii.h"
+#include "platform/base/ascii.h"
 #include "platform/pm/dialog.h"
 #include "platform/pm/win.h"
 

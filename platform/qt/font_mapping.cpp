@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "platform/base/ascii.h"
 #include "platform/pm/presparams.h"
 #include "platform/qt/cp437.h"
 

@@ -1,5 +1,6 @@
 // Crash-safe file replacement and bounded reads.
 #include "platform/pm/atomic_file.h"
+#include "platform/base/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,11 @@ TEST_F(AtomicFileTest, CreatesAndReplaces)
 {
     const std::string path = (root / "file").string();
     ASSERT_TRUE(pm::replaceFileAtomically(path, std::string("one\0two", 7), 0640));
-    EXPECT_EQ(pm::readWholeFile(path, 100), std::string("one\0two", 7));
+    EXPECT_EQ(base::readWholeFile(path, 100), std::string("one\0two", 7));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(pm::replaceFileAtomically(path, "", 0600));
-    EXPECT_EQ(pm::readWholeFile(path, 100), "");
+    EXPECT_EQ(base::readWholeFile(path, 100), "");
     EXPECT_EQ(fileCount(), 1u);
 }
 
@@ -63,10 +64,10 @@ TEST_F(AtomicFileTest, ReadIsBounded)
 {
     const std::string path = (root / "file").string();
     std::ofstream(path) << std::string(40000, 'x');
-    EXPECT_EQ(pm::readWholeFile(path, 40000)->size(), 40000u);
-    EXPECT_EQ(pm::readWholeFile(path, 39999), std::nullopt);
-    EXPECT_EQ(pm::readWholeFile((root / "missing").string(), 100), std::nullopt);
-    EXPECT_EQ(pm::readWholeFile(root.string(), 100), std::nullopt) << "a directory";
+    EXPECT_EQ(base::readWholeFile(path, 40000)->size(), 40000u);
+    EXPECT_EQ(base::readWholeFile(path, 39999), std::nullopt);
+    EXPECT_EQ(base::readWholeFile((root / "missing").string(), 100), std::nullopt);
+    EXPECT_EQ(base::readWholeFile(root.string(), 100), std::nullopt) << "a directory";
 }
 
 TEST_F(AtomicFileTest, MakeDirectoriesCreatesParents)
@@ -95,25 +96,25 @@ TEST_F(AtomicFileTest, ReadsOnlyRegularFilesAndSaysWhyNot)
     struct Row {
         const char* name;
         std::string path;
-        pm::Links links;
+        base::Links links;
         std::optional<std::string> text;
-        pm::FileReadProblem problem;
+        base::FileReadProblem problem;
     };
     const Row rows[] = {
-        {"a file", file, pm::Links::Refuse, "text", pm::FileReadProblem::None},
-        {"nothing there", (root / "missing").string(), pm::Links::Refuse, std::nullopt, pm::FileReadProblem::Missing},
-        {"a pipe", pipe, pm::Links::Refuse, std::nullopt, pm::FileReadProblem::NotRegular},
-        {"a folder", root.string(), pm::Links::Refuse, std::nullopt, pm::FileReadProblem::NotRegular},
-        {"a link refused", link, pm::Links::Refuse, std::nullopt, pm::FileReadProblem::NotRegular},
-        {"a link followed", link, pm::Links::Follow, "text", pm::FileReadProblem::None},
-        {"a link to a pipe followed", pipeLink, pm::Links::Follow, std::nullopt, pm::FileReadProblem::NotRegular},
-        {"too large", file, pm::Links::Refuse, std::nullopt, pm::FileReadProblem::TooLarge},
+        {"a file", file, base::Links::Refuse, "text", base::FileReadProblem::None},
+        {"nothing there", (root / "missing").string(), base::Links::Refuse, std::nullopt, base::FileReadProblem::Missing},
+        {"a pipe", pipe, base::Links::Refuse, std::nullopt, base::FileReadProblem::NotRegular},
+        {"a folder", root.string(), base::Links::Refuse, std::nullopt, base::FileReadProblem::NotRegular},
+        {"a link refused", link, base::Links::Refuse, std::nullopt, base::FileReadProblem::NotRegular},
+        {"a link followed", link, base::Links::Follow, "text", base::FileReadProblem::None},
+        {"a link to a pipe followed", pipeLink, base::Links::Follow, std::nullopt, base::FileReadProblem::NotRegular},
+        {"too large", file, base::Links::Refuse, std::nullopt, base::FileReadProblem::TooLarge},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        pm::FileReadProblem problem = pm::FileReadProblem::Unreadable;
-        const std::size_t limit = row.problem == pm::FileReadProblem::TooLarge ? 3 : 100;
-        EXPECT_EQ(pm::readWholeFile(row.path, limit, &problem, row.links), row.text);
+        base::FileReadProblem problem = base::FileReadProblem::Unreadable;
+        const std::size_t limit = row.problem == base::FileReadProblem::TooLarge ? 3 : 100;
+        EXPECT_EQ(base::readWholeFile(row.path, limit, &problem, row.links), row.text);
         EXPECT_EQ(problem, row.problem);
     }
 }
