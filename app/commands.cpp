@@ -5,6 +5,7 @@
 #include "program_state/settings.h"
 #include "program_state/shell_state.h"
 #include "catalog/layout_client.h"
+#include "duplicate/pirate_command.h"
 #include "edit/software_commands.h"
 #include "platform/pm/pm.h"
 #include "prefs/about_box.h"
@@ -28,6 +29,12 @@ void deleteCommand()
 void changeCommand()
 {
     ChangeSoftware(detailsView);
+}
+
+void pirateCommand()
+{
+    if (const ULONG message = PirateSoftware(detailsView))
+        ShowMessage(message, MB_ICONEXCLAMATION);
 }
 
 void exitCommand()
@@ -72,6 +79,7 @@ const Command kCommands[] = {
     {IDM_ADD, addCommand},
     {IDM_DELETE, deleteCommand},
     {IDM_CHANGE, changeCommand},
+    {IDM_PIRATE, pirateCommand},
     {IDM_EXIT, exitCommand},
     {IDM_PRINT, printCommand},
     {IDM_SORT, sortCommand},

@@ -15,14 +15,19 @@ void FreeCopyBuffers(CopyJob& job)
     }
 }
 
+DiskType* EntryDiskType(const SoftwareEntry& entry)
+{
+    const int slot = static_cast<unsigned char>(entry.diskType) - CODE_FIRST;
+    if (slot < 0 || slot > MAX_DISKTYPES)
+        return nullptr;
+    return &definitionTables.diskTypes[slot];
+}
+
 namespace {
 
 const DiskType* DiskTypeOf(const CopyJob& job)
 {
-    const int slot = static_cast<unsigned char>(job.entry->diskType) - CODE_FIRST;
-    if (slot < 0 || slot > MAX_DISKTYPES)
-        return nullptr;
-    return &definitionTables.diskTypes[slot];
+    return EntryDiskType(*job.entry);
 }
 
 }  // namespace

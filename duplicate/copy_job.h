@@ -26,6 +26,12 @@ struct CopyJob {
 // The start of every read, and the end of the Pirate command.
 void FreeCopyBuffers(CopyJob& job);
 
+struct DiskType;
+
+// The disk type an entry's letter names, or nullptr when it names no slot of
+// the table (only a hand-edited data file holds such a letter).
+DiskType* EntryDiskType(const SoftwareEntry& entry);
+
 // The drive letters of the copied entry's disk type: '@' (no drive) when the
 // entry's disk type letter names no slot of the table.
 char SourceDriveOf(const CopyJob& job);

@@ -3,12 +3,15 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <unordered_set>
 
 #include "platform/dos/result_codes.h"
+#include "platform/pm/message_queue.h"
 
 namespace {
 
@@ -28,6 +31,11 @@ ThreadRegistry& registry()
 }
 
 thread_local TID currentTid = 1;
+std::atomic<ULONG> failingCreations{0};
+
+// How long a waiting thread with a queue sleeps between looks at what was
+// sent to it.
+constexpr auto SendsLookInterval = std::chrono::milliseconds(2);
 
 // Enough for the layer's own calls (and a sanitizer's) on any thread.
 constexpr std::size_t MinimumStack = 512 * 1024;
@@ -77,6 +85,9 @@ APIRET DosCreateThread(TID* tid, PFNTHREAD function, ULONG_PTR argument, ULONG f
 {
     if (!tid || !function || flags != CREATE_READY)
         return ERROR_INVALID_PARAMETER;
+    for (ULONG left = failingCreations; left > 0; left = failingCreations)
+        if (failingCreations.compare_exchange_weak(left, left - 1))
+            return ERROR_MAX_THRDS_REACHED;
     ThreadRegistry& r = registry();
     TID newTid;
     {
@@ -106,6 +117,25 @@ APIRET DosWaitThread(TID* tid, ULONG option)
         return ERROR_THREAD_NOT_TERMINATED;
     if (*tid == currentTid)  // a thread cannot outlive its own wait
         return ERROR_INVALID_THREADID;
-    r.ended.wait(lock, [&] { return !r.running.contains(*tid); });
+    auto ended = [&] { return !r.running.contains(*tid); };
+    const std::shared_ptr<pm::MessageQueue> queue = pm::currentQueue();
+    if (!queue) {
+        r.ended.wait(lock, ended);
+        return NO_ERROR;
+    }
+    while (!r.ended.wait_for(lock, SendsLookInterval, ended)) {
+        lock.unlock();
+        queue->handleIncomingSends();
+        lock.lock();
+    }
     return NO_ERROR;
 }
+
+namespace dos {
+
+void FailThreadCreations(ULONG count)
+{
+    failingCreations = count;
+}
+
+}  // namespace dos

@@ -43,6 +43,18 @@ void TestDrive::maybeStop(USHORT cylinder, USHORT head) const
         DosPostEventSem(faults_.stopEvent);
 }
 
+// Outside the drive's lock, so a test can look at the drive while a request is held.
+void TestDrive::passGate(USHORT cylinder, USHORT head)
+{
+    std::shared_ptr<TrackGate> gate;
+    {
+        std::lock_guard lock(mutex_);
+        gate = faults_.gate;
+    }
+    if (gate)
+        gate->pass(cylinder, head);
+}
+
 APIRET TestDrive::open()
 {
     std::lock_guard lock(mutex_);
@@ -98,6 +110,7 @@ APIRET TestDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
 
 APIRET TestDrive::readTrack(const TrackRequest& request, BYTE* data)
 {
+    passGate(request.cylinder, request.head);
     std::lock_guard lock(mutex_);
     std::optional<APIRET> fault = trackFault(faults_.read, request.cylinder, request.head);
     APIRET rc = fault ? *fault : disk_.readTrack(request, data);
@@ -109,6 +122,7 @@ APIRET TestDrive::readTrack(const TrackRequest& request, BYTE* data)
 
 APIRET TestDrive::writeTrack(const TrackRequest& request, const BYTE* data)
 {
+    passGate(request.cylinder, request.head);
     std::lock_guard lock(mutex_);
     APIRET rc = faults_.writeProtection == WriteProtection::On ? ERROR_WRITE_PROTECT : NO_ERROR;
     std::optional<APIRET> fault = trackFault(faults_.write, request.cylinder, request.head);
@@ -122,6 +136,7 @@ APIRET TestDrive::writeTrack(const TrackRequest& request, const BYTE* data)
 
 APIRET TestDrive::formatTrack(const FormatRequest& request)
 {
+    passGate(request.cylinder, request.head);
     std::lock_guard lock(mutex_);
     APIRET rc = faults_.writeProtection == WriteProtection::On ? ERROR_WRITE_PROTECT : NO_ERROR;
     std::optional<APIRET> fault = trackFault(faults_.format, request.cylinder, request.head);

@@ -3,12 +3,14 @@
 // and that it left the drive unlocked and closed.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "platform/dos/drives/drive.h"
 #include "platform/dos/drives/memory_disk.h"
+#include "platform/dos/drives/track_gate.h"
 
 namespace dos::drives {
 
@@ -38,6 +40,8 @@ struct TestDriveFaults {
     // abandoning the step just then would.
     std::optional<TrackPlace> stopAfter;
     HEV stopEvent = 0;
+    // Every track request (read, write or format) passes this gate first.
+    std::shared_ptr<TrackGate> gate;
 };
 
 enum class Request { Open, Close, Lock, Unlock, QueryParameters, SetParameters, Read, Write, Format };
@@ -84,6 +88,7 @@ private:
     std::optional<APIRET> trackFault(const std::optional<TrackFault>& fault, USHORT cylinder,
                                      USHORT head) const;
     void maybeStop(USHORT cylinder, USHORT head) const;
+    void passGate(USHORT cylinder, USHORT head);
 
     mutable std::mutex mutex_;
     MemoryDisk disk_;
