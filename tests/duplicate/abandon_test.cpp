@@ -98,7 +98,7 @@ TEST_F(Abandon, AbandonShipDuringTheSecondCopyKeepsItsNumberAndTheNextWriteMakes
         abandoned = waitForPrompt(user, dialog, "~Write");
         gate->open();
         done = step(user, dialog, "~OK");
-        user.pressButton(dialog, DID_OK);
+        endWithOk(user, dialog);
     });
     EXPECT_EQ(result, DID_OK);
     EXPECT_EQ(abandoned.copy, "2 of 2");

@@ -96,9 +96,9 @@ ULONG CopyDialog::runDialog(const std::function<void(User&, HWND dialog)>& steps
         ASSERT_NE(dialog, 0u) << "dialog 1600 did not open";
         waitForPrompt(user, dialog, "~Read");
         steps(user, dialog);
-        // Whatever the steps left open is closed, so the test ends.
-        if (WinIsWindow(0, dialog) && !user.waitFor([&] { return !WinIsWindow(0, dialog); }, std::chrono::seconds(2)))
-            WinPostMsg(dialog, WM_CLOSE, 0, 0);
+        // A dialog the steps left open is closed, so the test ends; one they
+        // already ended takes nothing after its end.
+        WinPostMsg(dialog, WM_CLOSE, 0, 0);
     });
     const ULONG result = WinDlgBox(HWND_DESKTOP, 0, CopyProgressDlgProc, NULLHANDLE, DLG_COPY_PROGRESS, &job);
     actor.join();
@@ -125,6 +125,12 @@ Look CopyDialog::step(User& user, HWND dialog, const std::string& next)
                (look.copy != before.copy || look.disk != before.disk || look.action != before.action);
     });
     return LookAt(dialog);
+}
+
+void CopyDialog::endWithOk(User& user, HWND dialog)
+{
+    user.pressButton(dialog, DID_OK);
+    EXPECT_TRUE(user.waitFor([&] { return !WinIsWindow(0, dialog); }));
 }
 
 HWND CopyDialog::askToAbandon(User& user, HWND dialog)

@@ -53,6 +53,8 @@ protected:
     static Look waitForPrompt(User& user, HWND dialog, const std::string& action);
     // Presses the action button and waits for the next prompt with `next` on it.
     static Look step(User& user, HWND dialog, const std::string& next);
+    // OK in the last prompt, and the dialog gone.
+    static void endWithOk(User& user, HWND dialog);
     // Cancel while a worker runs: the confirmation, or 0.
     static HWND askToAbandon(User& user, HWND dialog);
 

@@ -58,7 +58,7 @@ TEST_F(CopyProgress, OneDiskOneCopyFromOpeningToOk)
         opening = LookAt(dialog);
         afterRead = step(user, dialog, "~Write");
         done = step(user, dialog, "~OK");
-        user.pressButton(dialog, DID_OK);
+        endWithOk(user, dialog);
     });
     EXPECT_EQ(result, DID_OK);
     EXPECT_EQ(opening.action, "~Read");
@@ -94,7 +94,7 @@ TEST_F(CopyProgress, TwoDisksTwoCopiesReadEachOriginalOnceAndCountInOrder)
         note(LookAt(dialog));
         for (const char* next : {"~Write", "~Write", "~Read", "~Write", "~Write", "~OK"})
             note(step(user, dialog, next));
-        user.pressButton(dialog, DID_OK);
+        endWithOk(user, dialog);
     });
     EXPECT_EQ(result, DID_OK);
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -286,7 +286,7 @@ TEST_F(CopyProgress, AnotherFormatOffersFormattingWithTheOriginalsParametersThen
         offer = user.waitForMessageBox();
         user.answerMessageBox(MBID_YES);
         done = waitForPrompt(user, dialog, "~OK");
-        user.pressButton(dialog, DID_OK);
+        endWithOk(user, dialog);
     });
     EXPECT_EQ(result, DID_OK);
     EXPECT_EQ(offer.text, kOfferFormat);
