@@ -59,11 +59,13 @@ void writeDriveLetter(ULONG messageNumber, char letter)
         message->text[length - 2] = letter;
 }
 
+// On top of its siblings: the picture comes first in the template and would
+// otherwise cover the text.
 void fitBalloon(HWND dialog, const SWP& picture)
 {
     WinSetWindowPos(WinWindowFromID(dialog, PROGRESS_BALLOON), HWND_TOP, picture.x + picture.cx * kBalloonX / kPictureCx,
                     picture.y + picture.cy * kBalloonY / kPictureCy, picture.cx * kBalloonCx / kPictureCx,
-                    picture.cy * kBalloonCy / kPictureCy, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+                    picture.cy * kBalloonCy / kPictureCy, SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
 }
 
 void placeFlag(HWND dialog, CopyProgress& progress, const SWP& picture)

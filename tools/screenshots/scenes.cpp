@@ -1,17 +1,28 @@
 #include "tools/screenshots/scenes.h"
 
+#include <memory>
+
+#include "platform/dos/drives/drive_table.h"
+#include "platform/dos/drives/standard_formats.h"
+#include "platform/dos/drives/test_drive.h"
 #include "platform/pm/pm.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 
 using automation::User;
+using namespace dos::drives;
 
 namespace {
+std::shared_ptr<TestDrive> copyTarget;
+// The write stops here, halfway up the mast, until the copy is abandoned.
+constexpr USHORT kHalfway = 40;
+
 HWND mainWindow()
 {
     return User::findTopLevel(ID_MAINWINDOW);
 }
 
-HWND detailsView()
+HWND catalogueView()
 {
     return WinWindowFromID(WinWindowFromID(mainWindow(), FID_CLIENT), ID_DETAILSVIEW);
 }
@@ -30,7 +41,67 @@ void cancel(User& user, HWND dialog)
     user.pressKey(VK_ESC);
     user.waitFor([&] { return !WinIsWindow(0, dialog); });
 }
+
+bool actionIs(HWND dialog, const char* text)
+{
+    const HWND action = WinWindowFromID(dialog, DID_OK);
+    return WinIsWindowEnabled(action) && User::textOf(action) == text;
+}
+
+// Pirate on the first row (a four-disk package on drives A and B), two copies.
+HWND showCopySetup(User& user)
+{
+    WinPostMsg(catalogueView(), PMM_CNRSELECT, MPFROMLONG(0), 0);
+    HWND setup = openDialog(user, IDM_PIRATE, DLG_COPY_SETUP);
+    user.pressKey(VK_UP);
+    user.waitFor([&] { return User::textOf(WinWindowFromID(setup, SETUP_TOTAL)) == "8"; });
+    return setup;
+}
+
+// The original read, the first copy being written, held halfway.
+HWND showCopyProgress(User& user)
+{
+    auto gate = std::make_shared<TrackGate>(kHalfway, 0, stopEvent);
+    TestDriveFaults faults;
+    faults.gate = gate;
+    copyTarget->setFaults(faults);
+    HWND progress = user.waitForTopLevel(DLG_COPY_PROGRESS);
+    user.waitFor([&] { return actionIs(progress, "~Read"); });
+    user.pressButton(progress, DID_OK);
+    user.waitFor([&] { return actionIs(progress, "~Write"); });
+    user.pressButton(progress, DID_OK);
+    gate->waitUntilReached(std::chrono::seconds(10));
+    user.waitFor([&] { return User::textOf(WinWindowFromID(progress, PROGRESS_TRACK)) == std::to_string(kHalfway); });
+    return progress;
+}
+
+HWND showConfirmAbandon(User& user)
+{
+    HWND progress = User::findTopLevel(DLG_COPY_PROGRESS);
+    user.pressButton(progress, DID_CANCEL);
+    HWND confirmation = user.waitForTopLevel(DLG_CONFIRM_ABANDON);
+    user.waitForFocusIn(confirmation);
+    return confirmation;
+}
+
+// "Abandon Ship", then Cancel at the prompt ends the run.
+void abandonAndLeave(User& user, HWND confirmation)
+{
+    HWND progress = User::findTopLevel(DLG_COPY_PROGRESS);
+    user.pressButton(confirmation, DID_OK);
+    user.waitFor([&] { return actionIs(progress, "~Write"); });
+    user.pressButton(progress, DID_CANCEL);
+    user.waitFor([&] { return !WinIsWindow(0, progress); });
+}
 }  // namespace
+
+void PrepareSceneDrives()
+{
+    const BIOSPARAMETERBLOCK medium = ParameterBlockOf(*FormatNamed("1.44M"));
+    auto original = std::make_shared<TestDrive>(medium);
+    copyTarget = std::make_shared<TestDrive>(medium);
+    SetDriveTable({{'A', original}, {'B', copyTarget}});
+}
 
 std::vector<Scene> Scenes()
 {
@@ -43,7 +114,7 @@ std::vector<Scene> Scenes()
              HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
              // The second row selected, with its comment in the description pane.
              user.chooseMenuItem(frame, IDM_DESCON);
-             WinPostMsg(detailsView(), PMM_CNRSELECT, MPFROMLONG(1), 0);
+             WinPostMsg(catalogueView(), PMM_CNRSELECT, MPFROMLONG(1), 0);
              HWND pane = WinWindowFromID(WinWindowFromID(frame, FID_CLIENT), ID_DESCRIPTIONPANE);
              user.waitFor([&] { return !User::textOf(pane).empty(); });
              return frame;
@@ -52,7 +123,7 @@ std::vector<Scene> Scenes()
         {"dialog-200-software-entry.png",
          [](User& user) {
              // Change on the selected row: the dialog filled in with its entry.
-             WinPostMsg(detailsView(), PMM_CNRSELECT, MPFROMLONG(0), 0);
+             WinPostMsg(catalogueView(), PMM_CNRSELECT, MPFROMLONG(0), 0);
              return openDialog(user, IDM_CHANGE, DLG_SOFTWARE_ENTRY);
          },
          cancel},
@@ -62,5 +133,9 @@ std::vector<Scene> Scenes()
         {"dialog-300-about.png",
          [](User& user) { return openDialog(user, IDM_ABOUT, DLG_ABOUT); },
          cancel},
+        {"dialog-1500-copy-setup.png", showCopySetup,
+         [](User& user, HWND) { user.pressKey(VK_ENTER); }},
+        {"dialog-1600-copy-progress.png", showCopyProgress, [](User&, HWND) {}},
+        {"dialog-1700-confirm-abandon.png", showConfirmAbandon, abandonAndLeave},
     };
 }

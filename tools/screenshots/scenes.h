@@ -16,5 +16,9 @@ struct Scene {
     std::function<void(automation::User&, HWND)> done;
 };
 
+// Puts in the drives the copy scenes use (in memory: A holds an original,
+// B a blank); before the program starts.
+void PrepareSceneDrives();
+
 // In the order they are taken, from the first message box at start-up on.
 std::vector<Scene> Scenes();

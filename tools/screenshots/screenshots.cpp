@@ -45,6 +45,7 @@ int main(int argc, char** argv)
     if (home.empty())
         return 2;
 
+    PrepareSceneDrives();
     int failures = 0;
     std::thread photographer([&] {
         automation::User user;
