@@ -66,7 +66,7 @@ void endConfirmation(HWND dialog, CopyProgress& progress)
 {
     if (HWND confirmation = OpenConfirmation(dialog))
         WinDismissDlg(confirmation, DID_CANCEL);
-    DosWaitThread(&progress.confirmTid, DCWW_WAIT);
+    WaitForConfirmation(&progress.confirmTid);
 }
 
 void endDialog(HWND dialog, CopyProgress& progress, ULONG result)
