@@ -40,7 +40,7 @@ const std::vector<FolderRule>& SourceTreeRules()
         {"tests/catalog", {"catalog", "platform/automation", "tests/support"}},
         {"tests/edit", {"edit", "tests/support/program"}},
         {"tests/definitions", {"definitions", "tests/support/program"}},
-        {"tests/duplicate", {"duplicate", "tests/support"}},
+        {"tests/duplicate", {"duplicate", "tests/support/program"}},
         {"tests/prefs", {"prefs", "tests/support/program"}},
         {"tests/app", {"app", "platform/automation", "tests/support/program"}},
         {"tests/floppy_vm", {"duplicate", "tests/support"}},
