@@ -197,3 +197,14 @@ TEST_F(Abandon, AWorkerThatCannotBeStartedEndsTheDialogWithTwo)
     EXPECT_EQ(job.image, nullptr);
     EXPECT_EQ(dos::LiveMemoryBlocks(), blocksBefore);
 }
+
+TEST_F(Abandon, EscapeOnceEveryCopyIsMadeLeavesTheRunForItsOk)
+{
+    const ULONG result = runDialog([&](User& user, HWND dialog) {
+        step(user, dialog, "~Write");
+        step(user, dialog, "~OK");
+        user.pressKey(VK_ESC);  // Cancel is disabled now
+        endWithOk(user, dialog);
+    });
+    EXPECT_EQ(result, DID_OK);
+}
