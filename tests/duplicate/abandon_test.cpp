@@ -200,11 +200,22 @@ TEST_F(Abandon, AWorkerThatCannotBeStartedEndsTheDialogWithTwo)
 
 TEST_F(Abandon, EscapeOnceEveryCopyIsMadeLeavesTheRunForItsOk)
 {
+    bool openAfterEscape = false;
     const ULONG result = runDialog([&](User& user, HWND dialog) {
         step(user, dialog, "~Write");
         step(user, dialog, "~OK");
         user.pressKey(VK_ESC);  // Cancel is disabled now
-        endWithOk(user, dialog);
+        // Two Tabs, each seen to move the focus: whatever Esc posted has been
+        // handled by the time the second one has.
+        for (int i = 0; i < 2; ++i) {
+            const HWND before = WinQueryFocus(HWND_DESKTOP);
+            user.pressKey(VK_TAB);
+            user.waitFor([&] { return WinQueryFocus(HWND_DESKTOP) != before; });
+        }
+        openAfterEscape = WinIsWindow(0, dialog);
+        if (openAfterEscape)
+            endWithOk(user, dialog);
     });
+    EXPECT_TRUE(openAfterEscape);
     EXPECT_EQ(result, DID_OK);
 }
