@@ -31,8 +31,7 @@ ThreadRegistry& registry()
 }
 
 thread_local TID currentTid = 1;
-std::atomic<ULONG> failingCreations{0};
-
+std::atomic<ULONG> failingCreations{0};  // FailThreadCreations
 
 // Enough for the layer's own calls (and a sanitizer's) on any thread.
 constexpr std::size_t MinimumStack = 512 * 1024;
