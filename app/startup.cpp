@@ -99,18 +99,18 @@ bool lockDataFile()
     return false;
 }
 
-// Until start-up has finished the main window takes no input, and the boxes
-// of start-up (shown by ShowMessage, owned by the focus window) are modal to
-// it and stand above it.
+// Until start-up has finished the main window takes no input: no message
+// loop runs but those of start-up's boxes, and each box (shown by
+// ShowMessage, owned by the focus window) is modal to the main frame and
+// stands above it. Disabling the frame beforehand instead would make a box
+// born into it take no input from the drawing back end either.
 void holdInputUntilStarted()
 {
-    WinEnableWindow(mainFrame, FALSE);
     WinSetFocus(HWND_DESKTOP, mainFrame);
 }
 
 void takeInput()
 {
-    WinEnableWindow(mainFrame, TRUE);
     WinSetFocus(HWND_DESKTOP, detailsView);
 }
 
