@@ -142,10 +142,15 @@ void runMessageLoop()
 }
 }  // namespace
 
+void ReleaseDataFile()
+{
+    pm::unlockInstance(dataFileLock);
+}
+
 void ShutdownApp()
 {
     PmStopWatchingSessionEnd();
-    pm::unlockInstance(dataFileLock);
+    ReleaseDataFile();
     if (helpInstance)
         WinDestroyHelpInstance(helpInstance);
     helpInstance = 0;

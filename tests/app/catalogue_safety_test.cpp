@@ -14,6 +14,7 @@
 
 #include "app/main_window.h"
 #include "platform/pm/pm.h"
+#include "platform/pm/session_end.h"
 #include "resources/Brinekeg.h"
 #include "tests/support/other_user.h"
 #include "tests/support/program/data_file_text.h"
@@ -398,6 +399,37 @@ TEST_P(SessionEnds, ASignalSavesTheChangedCatalogueAndEnds)
 
 INSTANTIATE_TEST_SUITE_P(Rows, SessionEnds, ::testing::ValuesIn(signalRows),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The display's loss, as the drawing back end reports it: the changed
+// catalogue is saved and the process ends there, with the status that says
+// so (in a child process, since it ends the whole process).
+TEST_F(CatalogueSafety, TheDisplaysLossSavesTheChangedCatalogueAndEndsTheProcess)
+{
+    home.write("PIRATE.DAT", kTwoEntries);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Watchdog childWatchdog{60s, "program losing its display"};
+        runProgram({}, [&](User& user) {
+            user.answerMessageBox(MBID_OK);
+            HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
+            user.waitFor([&] { return WinIsWindowEnabled(frame) == TRUE; });
+            addEntry(user, frame, "Ghost");
+            PmReportSessionEnd(SessionEnd::DisplayLost);
+            user.waitFor([] { return false; }, 30s);  // the process ends under this wait
+        });
+        _exit(99);  // never: the loss ends the process before the loop does
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string saved = home.read("PIRATE.DAT");
+    EXPECT_NE(saved.find("%NUMENTRYS=3\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("Ghost"), std::string::npos);
+    EXPECT_EQ(filesIn(home.path()), (std::vector<std::string>{"PIRATE.DAT", "config"}));
+}
 
 // SIGTERM while message 1 waits: the program ends without writing a data
 // file it never read.
