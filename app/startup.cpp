@@ -22,12 +22,12 @@
 
 namespace {
 constexpr LONG kQueueSize = 100;
+constexpr ULONG kStartupBeepHz = 100;
+constexpr ULONG kStartupBeepMs = 60;
 
 // Held from before the data file is read until the program ends: no second
 // instance writes the same file.
 pm::InstanceLock dataFileLock;
-constexpr ULONG kStartupBeepHz = 100;
-constexpr ULONG kStartupBeepMs = 60;
 
 void reportFailure(const char* why)
 {
@@ -101,9 +101,8 @@ bool lockDataFile()
 
 // Until start-up has finished the main window takes no input: no message
 // loop runs but those of start-up's boxes, and each box (shown by
-// ShowMessage, owned by the focus window) is modal to the main frame and
-// stands above it. Disabling the frame beforehand instead would make a box
-// born into it take no input from the drawing back end either.
+// ShowMessage, owned by the focus window) is modal to the main frame, which
+// it disables while it is up, and stands above it.
 void holdInputUntilStarted()
 {
     WinSetFocus(HWND_DESKTOP, mainFrame);

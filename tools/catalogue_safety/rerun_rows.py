@@ -245,26 +245,32 @@ def kills_during_saves():
     before = digest(c.data)
     left_new = 0
     most = 0
+    whole = 0
     for k in range(20):
         c.start()
-        time.sleep(1.5)  # the load
+        time.sleep(4)  # the load
         add_entry("Ghost %d" % k)
         screen.keys("Alt_L+x", pause=0)
-        time.sleep(0.02 * k)  # a different moment of the save each time
+        time.sleep(0.005 * k)  # a different moment of the save each time
         c.process.send_signal(signal.SIGKILL)
         c.process.wait()
         names = [n for n in os.listdir(c.home) if n != "config"]
         left_new += "PIRATE.DAT.new" in names
+        text = open(c.data, "rb").read()
+        announced = int(text.split(b"%NUMENTRYS=")[1].split(b"\r\n")[0])
+        whole += announced == text.count(b"%SOFTWARE\r\n") and text.endswith(b"\r\n")
         most = max(most, len(names))
     sizes = ", ".join("%s %d bytes" % (n, os.path.getsize(os.path.join(c.home, n)))
                       for n in sorted(os.listdir(c.home)) if n != "config")
     c.start()
-    time.sleep(3)  # the load
+    time.sleep(10)  # the load
     add_entry("After the kills")
     screen.keys("Alt_L+x")
-    status, err = c.finish(timeout=20)
+    status, err = c.finish(timeout=40)
     c.report(before, status, err, "after the 20 kills: %s; kills that left PIRATE.DAT.new behind: %d; "
-             "most files beside config at once: %d; then one clean run, an Add and Exit" % (sizes, left_new, most))
+             "most files beside config at once: %d; kills after which the file was whole (as many entries as "
+             "its NUMENTRYS, last line ended): %d of 20; then one clean run, an Add and Exit"
+             % (sizes, left_new, most, whole))
     loaded = open(c.data, "rb").read().count(b"%SOFTWARE")
     print("   entries in the file now: %d (50,000 + one per save that completed)\n" % loaded)
 
