@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/commands.h"
+#include "app/startup.h"
 #include "program_state/message_catalogue.h"
 #include "program_state/settings.h"
 #include "program_state/shell_state.h"
@@ -158,6 +160,14 @@ MRESULT onSessionEnd(HWND window, MPARAM mp1)
             reportNotSaved();
     }
     finishClosing(window);
+    // Without a display the drawing back end ends the process as soon as
+    // this returns, with a status of its own; the one that says whether the
+    // catalogue was saved is given here instead.
+    if (why == SessionEnd::DisplayLost) {
+        ReleaseDataFile();
+        std::fflush(nullptr);
+        std::_Exit(closing.exitStatus);
+    }
     return 0;
 }
 }  // namespace

@@ -27,12 +27,12 @@
 
 namespace {
 constexpr LONG kQueueSize = 100;
+constexpr ULONG kStartupBeepHz = 100;
+constexpr ULONG kStartupBeepMs = 60;
 
 // Held from before the data file is read until the program ends: no second
 // instance writes the same file.
 pm::InstanceLock dataFileLock;
-constexpr ULONG kStartupBeepHz = 100;
-constexpr ULONG kStartupBeepMs = 60;
 constexpr unsigned kDataFolderMode = 0700;
 
 void reportFailure(const char* why)
@@ -144,18 +144,17 @@ bool lockDataFile()
     return false;
 }
 
-// Until start-up has finished the main window takes no input, and the boxes
-// of start-up (shown by ShowMessage, owned by the focus window) are modal to
-// it and stand above it.
+// Until start-up has finished the main window takes no input: no message
+// loop runs but those of start-up's boxes, and each box (shown by
+// ShowMessage, owned by the focus window) is modal to the main frame, which
+// it disables while it is up, and stands above it.
 void holdInputUntilStarted()
 {
-    WinEnableWindow(mainFrame, FALSE);
     WinSetFocus(HWND_DESKTOP, mainFrame);
 }
 
 void takeInput()
 {
-    WinEnableWindow(mainFrame, TRUE);
     WinSetFocus(HWND_DESKTOP, detailsView);
 }
 
@@ -187,10 +186,15 @@ void runMessageLoop()
 }
 }  // namespace
 
+void ReleaseDataFile()
+{
+    pm::unlockInstance(dataFileLock);
+}
+
 void ShutdownApp()
 {
     PmStopWatchingSessionEnd();
-    pm::unlockInstance(dataFileLock);
+    ReleaseDataFile();
     if (helpInstance)
         WinDestroyHelpInstance(helpInstance);
     helpInstance = 0;

@@ -55,6 +55,70 @@ TEST_F(AtomicFileTest, FailedRenameLeavesNoTemporaryFile)
     EXPECT_EQ(fileCount(), 1u);
 }
 
+TEST_F(AtomicFileTest, AnOldFileKeepsItsPermissionsAndANewOneTakesTheGivenMode)
+{
+    const std::string path = (root / "file").string();
+    std::ofstream(path) << "old";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                    fs::perm_options::replace);
+    ASSERT_TRUE(pm::replaceFileAtomically(path, "new", 0600));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(base::readWholeFile(path, 100), "new");
+}
+
+// The new file has one name per file, beside it: a leftover of a crash is
+// overwritten and nothing stays after the replacement.
+TEST_F(AtomicFileTest, TheNewFilesNameIsFixedAndWhatACrashLeftThereGoes)
+{
+    const std::string path = (root / "file").string();
+    EXPECT_EQ(pm::temporaryNameFor(path), path + ".new");
+    std::ofstream(pm::temporaryNameFor(path)) << std::string(10000, 'z');
+    ASSERT_TRUE(pm::replaceFileAtomically(path, "content", 0600));
+    EXPECT_EQ(base::readWholeFile(path, 100), "content");
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+// Something planted under the new file's name is removed, never written
+// through.
+TEST_F(AtomicFileTest, ALinkUnderTheNewFilesNameIsNotFollowed)
+{
+    const std::string path = (root / "file").string();
+    std::ofstream(root / "elsewhere") << "untouched";
+    fs::create_symlink(root / "elsewhere", pm::temporaryNameFor(path));
+    ASSERT_TRUE(pm::replaceFileAtomically(path, "content", 0600));
+    EXPECT_EQ(base::readWholeFile((root / "elsewhere").string(), 100), "untouched");
+    EXPECT_EQ(fileCount(), 2u);
+}
+
+struct LinkRow {
+    const char* what;
+    const char* link;    // what the link at "data" holds
+    const char* target;  // the file replaced, below root
+};
+
+const LinkRow linkRows[] = {
+    {"relative, to a file there", "real", "real"},
+    {"relative, to a file not there yet", "store/missing", "store/missing"},
+    {"a chain, the second relative to its own folder", "store/hop", "store/deep/end"},
+};
+
+TEST_F(AtomicFileTest, LinksStayLinksAndTheFileAtTheirEndIsReplaced)
+{
+    fs::create_directories(root / "store" / "deep");
+    std::ofstream(root / "real") << "old";
+    fs::create_symlink("deep/end", root / "store" / "hop");
+    for (const LinkRow& row : linkRows) {
+        const fs::path data = root / "data";
+        fs::remove(data);
+        fs::create_symlink(row.link, data);
+        ASSERT_TRUE(pm::replaceFileAtomically(data.string(), row.what, 0600)) << row.what;
+        EXPECT_TRUE(fs::is_symlink(data)) << row.what;
+        EXPECT_EQ(fs::read_symlink(data), row.link) << row.what;
+        EXPECT_EQ(base::readWholeFile((root / row.target).string(), 100), row.what);
+    }
+}
+
 TEST_F(AtomicFileTest, MissingDirectoryFails)
 {
     EXPECT_FALSE(pm::replaceFileAtomically((root / "no" / "file").string(), "x", 0600));
