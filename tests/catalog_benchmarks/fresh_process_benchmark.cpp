@@ -8,6 +8,8 @@
 // - SaveCatalog of the loaded catalogue against writing the same bytes to a
 //   new file and flushing them (write + fsync).
 // Run by hand:  build/tests/catalog_benchmarks/fresh_process_benchmark [rounds]
+// One sample by hand (for a profiler):  ... --child generate FILE, then
+// ... --child load FILE (or getline FILE, save FILE NEWFILE, write FILE NEWFILE).
 // It measures and prints; it passes no judgement.
 #include <fcntl.h>
 #include <stdlib.h>
@@ -108,7 +110,9 @@ int Child(int argc, char** argv)
 {
     const std::string mode = argv[2];
     double ms = 0;
-    if (mode == "getline" && argc == 4) {
+    if (mode == "generate" && argc == 4) {
+        std::ofstream(argv[3], std::ios::binary) << GeneratedCatalogue();
+    } else if (mode == "getline" && argc == 4) {
         ms = GetlineLines(argv[3]);
     } else if (mode == "load" && argc == 4) {
         ms = Load(argv[3]);
