@@ -6,6 +6,7 @@
 
 #include "program_state/settings.h"
 #include "catalog/catalog_record.h"
+#include "catalog/software_entry.h"
 
 namespace {
 
@@ -147,11 +148,16 @@ SHORT CompareRecords(PRECORDCORE a, PRECORDCORE b, PVOID)
     return static_cast<SHORT>(CompareEntries(*AsCatalogRecord(a)->entry, *AsCatalogRecord(b)->entry));
 }
 
+// Every text is longer than the key, so a text's end, when it comes within
+// the key, is a NUL.
+static_assert(ENTRY_NAME_SIZE > sizeof(std::uint64_t) && ENTRY_VERSION_SIZE > sizeof(std::uint64_t));
+
 std::uint64_t LeadingSortKey(const SoftwareEntry& e)
 {
+    constexpr int KEY_BYTES = sizeof(std::uint64_t);
     const KeyChain* chain = ChainOf(sortOrder);
     std::uint64_t key = 0;
-    int room = 8;  // bytes of key still free
+    int room = KEY_BYTES;  // bytes of key still free
     auto put = [&](unsigned char byte) {
         key = (key << 8) | byte;
         --room;
@@ -159,24 +165,19 @@ std::uint64_t LeadingSortKey(const SoftwareEntry& e)
     for (std::size_t k = 0; chain && k < MAX_KEYS && chain->keys[k] != End && room > 0; ++k) {
         const SortKey sortKey = chain->keys[k];
         if (sortKey == Name || sortKey == Version) {
-            // The text's folded bytes and its NUL; a text that does not fit
-            // leaves no room for the keys after it.
+            // The text's folded bytes, then its NUL; a text that fills the
+            // key leaves no room for the keys after it.
             const unsigned char* text = reinterpret_cast<const unsigned char*>(sortKey == Name ? e.name : e.version);
-            const std::size_t size = sortKey == Name ? sizeof e.name : sizeof e.version;
-            std::size_t i = 0;
-            for (; room > 0 && i < size && text[i] != '\0'; ++i) {
+            for (std::size_t i = 0; room > 0 && text[i] != '\0'; ++i) {
                 put(foldTable[text[i]]);
             }
-            if (room > 0 && (i == size || text[i] != '\0')) {
-                room = 0;  // unterminated: nothing after it can count
-            } else if (room > 0) {
+            if (room > 0) {
                 put(0);
-            } else {
-                break;
             }
         } else {
             put(static_cast<unsigned char>(LetterOf(sortKey, e)));
         }
     }
-    return room > 0 ? key << (8 * room) : key;
+    // Left-aligned: the bytes not filled compare as the lowest.
+    return room == KEY_BYTES ? 0 : key << (8 * room);
 }
