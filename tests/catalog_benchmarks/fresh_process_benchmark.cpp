@@ -28,7 +28,7 @@
 #include "catalog/data_file.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
-#include "tests/benchmarks/side_by_side.h"
+#include "tests/support/side_by_side.h"
 #include "tests/catalog_benchmarks/benchmark_startup.h"
 #include "tests/catalog_benchmarks/generated_catalogue.h"
 

@@ -28,7 +28,7 @@
 #include "platform/dos/drives/image_file_drive.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
-#include "tests/benchmarks/side_by_side.h"
+#include "tests/support/side_by_side.h"
 
 namespace {
 
