@@ -155,23 +155,28 @@ int OpenLocked(const std::string& path, int access)
     return fd;
 }
 
-// The same eleven transfers, track by track, and the same flush per copy.
-double PlainLoop(const Disks& disks, std::vector<char>& image)
+// The same eleven transfers, track by track, and the same flush per copy,
+// into an image allocated afresh as every read allocates its own.
+double PlainLoop(const Disks& disks)
 {
     const Clock::time_point start = Clock::now();
+    char* image = static_cast<char*>(std::calloc(1, DiskBytes));
+    if (!image)
+        Die("no memory for the image");
     const int in = OpenLocked(disks.original(), O_RDONLY);
     for (std::size_t at = 0; at < DiskBytes; at += Track)
-        if (::pread(in, image.data() + at, Track, static_cast<off_t>(at)) != static_cast<ssize_t>(Track))
+        if (::pread(in, image + at, Track, static_cast<off_t>(at)) != static_cast<ssize_t>(Track))
             Die("the plain loop cannot read");
     ::close(in);
     for (int i = 0; i < Copies; ++i) {
         const int out = OpenLocked(disks.copy(i), O_RDWR);
         for (std::size_t at = 0; at < DiskBytes; at += Track)
-            if (::pwrite(out, image.data() + at, Track, static_cast<off_t>(at)) != static_cast<ssize_t>(Track))
+            if (::pwrite(out, image + at, Track, static_cast<off_t>(at)) != static_cast<ssize_t>(Track))
                 Die("the plain loop cannot write");
         ::fdatasync(out);
         ::close(out);
     }
+    std::free(image);
     return MsSince(start);
 }
 
@@ -184,14 +189,13 @@ int main(int argc, char** argv)
         Die("usage: disk_io_benchmark [rounds]");
     Disks disks;
     Dialog dialog;
-    std::vector<char> image(DiskBytes);
     side_by_side::Pair pair{"Copy, 1 read + 10 writes (image drives)", "workers", "plain loop", 1.5, {}, {}};
     for (int round = 0; round < rounds; ++round) {
         if (side_by_side::ProgramFirst(round)) {
             pair.programMs.push_back(Workers(dialog, disks));
-            pair.baselineMs.push_back(PlainLoop(disks, image));
+            pair.baselineMs.push_back(PlainLoop(disks));
         } else {
-            pair.baselineMs.push_back(PlainLoop(disks, image));
+            pair.baselineMs.push_back(PlainLoop(disks));
             pair.programMs.push_back(Workers(dialog, disks));
         }
     }
