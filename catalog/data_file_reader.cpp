@@ -20,6 +20,7 @@
 #include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
+#include "catalog/entry_order.h"
 #include "catalog/line_file.h"
 #include "catalog/software_entry.h"
 #include "catalog/sort_orders.h"
@@ -365,14 +366,17 @@ void FreeEntries(SoftwareEntry** entries, std::size_t count)
     }
 }
 
-// 7: entryCount records into entries; on failure the ones read so far are freed.
-Step ReadEntries(Reading& r, SoftwareEntry** entries)
+// 7: entryCount records into entries, and each one's leading sort key into
+// keys while the entry is still in the cache; on failure the ones read so
+// far are freed.
+Step ReadEntries(Reading& r, SoftwareEntry** entries, std::uint64_t* keys)
 {
     for (std::size_t i = 0; i < entryCount; ++i) {
         if (ReadEntry(r, entries[i]) != Step::Continue) {
             FreeEntries(entries, i);
             return Step::Failed;
         }
+        keys[i] = LeadingSortKey(*entries[i]);
     }
     return Step::Continue;
 }
@@ -453,14 +457,19 @@ BOOL LoadCatalog(PCSZ path)
         return TRUE;
     }
     std::unique_ptr<SoftwareEntry*[]> entries(new (std::nothrow) SoftwareEntry*[entryCount]);
-    if (!entries) {
+    std::unique_ptr<std::uint64_t[]> keys(new (std::nothrow) std::uint64_t[entryCount]);
+    if (!entries || !keys) {
         return Fail(r, path, "no memory for the entries");
     }
-    if (ReadEntries(r, entries.get()) != Step::Continue) {
+    if (ReadEntries(r, entries.get(), keys.get()) != Step::Continue) {
         return Fail(r, path, r.damage ? r.damage : "an entry record is damaged or missing");
     }
     CloseLineFile(r.lines);
-    // Nothing after the last entry is read.
+    // Nothing after the last entry is read. The entries go to the view in
+    // the order it would give them: it then only checks that order, one
+    // comparison of neighbours each. Without memory for that, the view
+    // sorts them itself.
+    SortEntriesForView(entries.get(), keys.get(), entryCount);
     if (!InsertRecords(detailsView, entries.get(), entryCount)) {
         FreeEntries(entries.get(), entryCount);
         return Fail(r, path, "the entries cannot be put in the view");

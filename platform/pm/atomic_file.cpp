@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
 #include <vector>
 
 namespace pm {
@@ -94,6 +95,7 @@ void closeAndRemove(ReplacementFile& r)
         std::fclose(r.file);
         r.file = nullptr;
     }
+    r.buffer.reset();  // only once the file that used it is closed
     std::free(r.collected);
     r.collected = nullptr;
     r.collectedSize = 0;
@@ -134,7 +136,13 @@ bool streamTo(ReplacementFile& r, int fd)
         closeAndRemove(r);
         return fail(r, "opening the new file", error);
     }
-    std::setvbuf(r.file, nullptr, _IOFBF, WRITE_BUFFER_SIZE);
+    // The buffer is given, not only its size: for a null buffer the C
+    // library keeps its own size (the file system's block, often 4 KiB)
+    // and the save would take thousands of write calls.
+    r.buffer.reset(new (std::nothrow) char[WRITE_BUFFER_SIZE]);
+    if (r.buffer) {
+        std::setvbuf(r.file, r.buffer.get(), _IOFBF, WRITE_BUFFER_SIZE);
+    }
     // Only the writing thread ever sees this file: no lock per write.
     __fsetlocking(r.file, FSETLOCKING_BYCALLER);
     return true;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ enum class ReplacementWay {
 // reaches `target` before commitReplacement.
 struct ReplacementFile {
     std::FILE* file = nullptr;   // the new content goes here
+    std::unique_ptr<char[]> buffer;  // file's own buffer (Rename), outlives it
     std::string target;          // the file replaced: a symbolic link's final target
     std::string temporary;       // the new file beside target (Rename only)
     ReplacementWay way = ReplacementWay::Rename;

@@ -47,7 +47,7 @@ const std::vector<FolderRule>& SourceTreeRules()
         {"tests/floppy_vm", {"duplicate", "tests/support"}},
         {"tests/fuzz", {"catalog"}},
         {"tests/benchmarks", {"duplicate", "tests/support"}},
-        {"tests/catalog_benchmarks", {"catalog"}},
+        {"tests/catalog_benchmarks", {"catalog", "tests/support"}},
         {"tests/container_benchmarks", {"platform/qt"}, QtHeaders::Allowed},
         {"tools/screenshots", {"app", "platform/automation", "platform/qt"}},
     };

@@ -119,6 +119,24 @@ TEST_F(AtomicFileTest, LinksStayLinksAndTheFileAtTheirEndIsReplaced)
     }
 }
 
+// The new file is written in large pieces: what fits in the stream's buffer
+// has not reached the file yet. With the C library's default buffer (the
+// file system's block, often 4 KiB) it would have, in many small writes.
+TEST_F(AtomicFileTest, NewContentIsWrittenInLargePieces)
+{
+    const std::string path = (root / "file").string();
+    pm::ReplacementFile r;
+    ASSERT_TRUE(pm::openReplacement(r, path, 0600));
+    ASSERT_EQ(r.way, pm::ReplacementWay::Rename);
+    const std::string piece(60 * 1024, 'x');
+    ASSERT_EQ(std::fwrite(piece.data(), 1, piece.size(), r.file), piece.size());
+    struct stat info {};
+    ASSERT_EQ(::stat(r.temporary.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 0) << "bytes reached the file before the buffer was full";
+    ASSERT_TRUE(pm::commitReplacement(r));
+    EXPECT_EQ(base::readWholeFile(path, piece.size() + 1), piece);
+}
+
 TEST_F(AtomicFileTest, MissingDirectoryFails)
 {
     EXPECT_FALSE(pm::replaceFileAtomically((root / "no" / "file").string(), "x", 0600));

@@ -186,3 +186,27 @@ TEST_F(ContainerTest, QueryingAfterARecordNotInTheViewIsAnError)
     EXPECT_EQ(WinSendMsg(cnr, CM_INVALIDATERECORD, MPFROMP(&fresh), MPFROM2SHORT(1, 0)), static_cast<MRESULT>(FALSE));
     EXPECT_EQ(WinSendMsg(cnr, CM_INVALIDATERECORD, 0, MPFROM2SHORT(0, CMA_ERASE)), static_cast<MRESULT>(TRUE));
 }
+
+// The records of one allocation share one block of memory: each is freed by
+// itself, the others stay whole, and one freed twice is refused while the
+// block lives on.
+TEST_F(ContainerTest, RecordsAllocatedTogetherAreFreedOneAtATime)
+{
+    TestRecord* first = allocate({40, 30, 20, 10});
+    std::vector<PRECORDCORE> four;
+    for (PRECORDCORE r = &first->core; r; r = r->preccNextRecord)
+        four.push_back(r);
+    ASSERT_EQ(four.size(), 4u);
+    EXPECT_EQ(WinSendMsg(cnr, CM_FREERECORD, MPFROMP(&four[1]), MPFROMSHORT(1)), static_cast<MRESULT>(TRUE));
+    EXPECT_EQ(WinSendMsg(cnr, CM_FREERECORD, MPFROMP(&four[1]), MPFROMSHORT(1)), static_cast<MRESULT>(FALSE))
+        << "a record freed already";
+    setSort(byKey);
+    four[0]->preccNextRecord = four[2];
+    four[2]->preccNextRecord = four[3];
+    ASSERT_EQ(insert(asTest(four[0]), 3), 3u);
+    EXPECT_EQ(tagsInItemOrder(), (std::vector<ULONG>{4, 3, 1}));
+    PRECORDCORE last[] = {four[3]};
+    EXPECT_EQ(WinSendMsg(cnr, CM_REMOVERECORD, MPFROMP(last), MPFROM2SHORT(1, CMA_FREE)), 2u);
+    EXPECT_EQ(tagsInItemOrder(), (std::vector<ULONG>{3, 1}));
+    // The other two go with the container.
+}
