@@ -438,9 +438,6 @@ BOOL LoadCatalog(PCSZ path)
     case Step::Continue:
         break;
     case Step::Damaged:
-        if (r.lines.failed && !r.lines.tooLong) {
-            return Fail(r, path);  // unreadable: not for the user to take as damaged
-        }
         ShowMessage(MSG_DATA_FILE_CORRUPTED, MB_ICONEXCLAMATION);
         return Fail(r, path, "no signature and VERSION line");
     case Step::OutOfDate:

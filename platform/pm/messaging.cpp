@@ -1,6 +1,4 @@
 // Getting, dispatching, posting and sending messages.
-#include <algorithm>
-#include <iterator>
 #include <chrono>
 
 #include "platform/pm/accelerators.h"
@@ -38,27 +36,6 @@ void routeKey(QMSG* msg)
     bool found = false;
     if (focus && ownerQueue(focus, &found) == currentQueue())
         msg->hwnd = focus;
-}
-// What a drawing back end reports of the user's pointer: a window that is
-// disabled, or lies in one, takes none of it (the back end greys it out, but
-// a report may already be on its way).
-bool isPointerInput(ULONG msg)
-{
-    static constexpr ULONG pointerInput[] = {PMM_USERCLICK, PMM_MENUSELECT, PMM_USERSETSEL,
-                                             PMM_USERPASTE, PMM_USERITEM,   PMM_USERSPIN};
-    return std::find(std::begin(pointerInput), std::end(pointerInput), msg) != std::end(pointerInput);
-}
-
-bool inDisabledWindow(HWND hwnd)
-{
-    WindowLockGuard lock(windowLock());
-    for (Window* w = findWindow(hwnd); w; w = findWindow(w->parent)) {
-        if (w->style & WS_DISABLED)
-            return true;
-        if (w->parent == w->hwnd)
-            break;
-    }
-    return false;
 }
 }  // namespace
 
@@ -124,8 +101,6 @@ MRESULT WinDispatchMsg(HAB, const QMSG* msg)
     if (!msg || msg->hwnd == 0)
         return 0;
     traceMessage(TraceEvent::Dispatch, msg->hwnd, msg->msg, msg->mp1, msg->mp2);
-    if (isPointerInput(msg->msg) && inDisabledWindow(msg->hwnd))
-        return 0;
     return callWindowProc(msg->hwnd, msg->msg, msg->mp1, msg->mp2, Delivery::Posted);
 }
 

@@ -142,8 +142,12 @@ TWO = header(2) + entry("Kraken") + entry("Sea Chart")
 NOBODY = pwd.getpwnam("nobody") if os.geteuid() == 0 else None
 
 
+CASES = []
+
+
 class Case:
     def __init__(self, title):
+        CASES.append(self)
         self.title = title
         self.home = tempfile.mkdtemp(prefix="brinekeg-rerun-")
         self.data = os.path.join(self.home, "PIRATE.DAT")
@@ -370,6 +374,15 @@ def main():
         gigabyte()
     finally:
         screen.stop()
+        for c in CASES:
+            if c.process and c.process.poll() is None:
+                c.process.kill()
+            shutil.rmtree(c.home, ignore_errors=True)
+            for run in range(1, getattr(c, "runs", 0) + 1):
+                try:
+                    os.remove("%s.%d.err" % (os.path.join(tempfile.gettempdir(), os.path.basename(c.home)), run))
+                except OSError:
+                    pass
 
 
 main()
