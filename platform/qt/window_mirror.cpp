@@ -141,8 +141,10 @@ void WindowMirror::update(HWND hwnd, ULONG changes)
         ApplyAppearance(*widget, window);
     if (changes & (pm::ChangePosition | pm::ChangeState))
         syncGeometry(*view, window);
-    if (changes & (pm::ChangeEnabled | pm::ChangeStyle))
+    if (changes & (pm::ChangeEnabled | pm::ChangeStyle)) {
         widget->setEnabled(!(window.style & WS_DISABLED));
+        syncFocusAfterEnabling();
+    }
     if (changes & pm::ChangeZOrder)
         restack(window);
     if (changes & (pm::ChangeVisibility | pm::ChangeStyle))
@@ -377,6 +379,26 @@ void WindowMirror::syncFocus()
     widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     if (!widget->window()->isActiveWindow())
         widget->window()->activateWindow();
+}
+
+// Qt hands the focus of a widget it disables to the next control and does not
+// give it back when the widget is enabled again, while keys go to the model's
+// focus window all along: a disabled focus window shows no focus anywhere in
+// its window, and shows it again once enabled. The window is not activated
+// here, so a dialog enabling its button never takes the desktop's focus.
+void WindowMirror::syncFocusAfterEnabling()
+{
+    HWND focus = WinQueryFocus(HWND_DESKTOP);
+    QWidget* widget = focus ? widgetOf(focus) : nullptr;
+    if (!widget || IsFontChooserWidget(widget))
+        return;
+    QWidget* shown = widget->window()->focusWidget();
+    if (widget->isEnabled()) {
+        if (shown != widget && widget->isVisible())
+            widget->setFocus(Qt::OtherFocusReason);
+    } else if (shown && shown != widget) {
+        shown->clearFocus();
+    }
 }
 
 }  // namespace pmqt

@@ -75,6 +75,7 @@ private:
     void restack(const WindowSnapshot& window);
     void syncVisibility(QWidget& widget, const WindowSnapshot& window);
     void syncFocus();
+    void syncFocusAfterEnabling();
 
     QRect childRect(const WindowSnapshot& window) const;
 

@@ -2,6 +2,7 @@
 // when it got there without Qt seeing a Tab.
 #include <string>
 
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -66,6 +67,31 @@ TEST_F(FocusDrawing, AFocusedControlLooksFocused)
         WinDestroyWindow(control);
         pumpUntil([&] { return widgetOf(control) == nullptr; });
     }
+}
+
+// A dialog disables its focused action button while a step runs and enables
+// it again afterwards. Keys go to the model's focus all along, so no other
+// control may look focused meanwhile, and the button looks focused again once
+// it can be pressed.
+TEST_F(FocusDrawing, ADisabledFocusWindowLendsItsFocusToNoOtherControl)
+{
+    HWND action = WinCreateWindow(client, WC_BUTTON, "~Read", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT,
+                                  10, 10, 80, 24, client, HWND_TOP, 1, nullptr, nullptr);
+    HWND cancel = WinCreateWindow(client, WC_BUTTON, "~Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 100, 10,
+                                  80, 24, client, HWND_TOP, 2, nullptr, nullptr);
+    WinSetFocus(HWND_DESKTOP, action);
+    ASSERT_TRUE(pumpUntil([&] { return widgetOf(action)->hasFocus(); }));
+
+    WinEnableWindow(action, FALSE);
+    pumpUntil([&] { return !widgetOf(action)->isEnabled(); });
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), action);
+    EXPECT_FALSE(widgetOf(cancel)->hasFocus()) << "Cancel looks focused while keys go to the disabled button";
+    EXPECT_FALSE(widgetOf(spare)->hasFocus());
+
+    WinSetWindowText(action, "~Write");
+    WinEnableWindow(action, TRUE);
+    EXPECT_TRUE(pumpUntil([&] { return widgetOf(action)->hasFocus(); }))
+        << "focus drawn on " << (QApplication::focusWidget() ? "another control" : "nothing");
 }
 
 }  // namespace
