@@ -1,5 +1,6 @@
-// LoadCatalog: the signature and VERSION lines, the header sections and the
-// four-line entry records, then every entry into the view in one insertion.
+// Reading the data file: the signature and VERSION lines, the header sections
+// and the four-line entry records; LoadCatalog then puts every entry into the
+// view in one insertion.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -377,26 +378,18 @@ Step ReadEntries(Reading& r, SoftwareEntry** entries)
     return Step::Continue;
 }
 
-// 2: no file. Yes to message 1 takes the default catalogue, anything else the empty one.
-BOOL UseDefaultOrEmpty()
-{
-    if (ShowMessage(MSG_NO_DATA_FILE, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES) {
-        return BuildDefaultCatalog(hab);
-    }
-    BuildEmptyCatalog();
-    return TRUE;
-}
-
-// Records why a load failed: a file that could not be read is unreadable,
+// Records why a read failed: a file that could not be read is unreadable,
 // anything else damaged.
-BOOL Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
+CatalogRead Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
 {
-    entryCount = 0;  // no record made it into the view
+    entryCount = 0;  // no entry is handed on
     const LineFile& lines = r.lines;
     const std::string atLine = "line " + std::to_string(lines.lineNumber);
     if (lines.failed && !lines.tooLong) {
         SetDataFileProblem(DataFileTrouble::Unreadable, path, "cannot be read", lines.error);
-    } else if (lines.tooLong) {
+        return CatalogRead::Unreadable;
+    }
+    if (lines.tooLong) {
         SetDataFileProblem(DataFileTrouble::Damaged, path,
                            "damaged: " + atLine + " is longer than " + std::to_string(MAX_LINE_LENGTH) + " characters", 0);
     } else if (damage || r.damage) {
@@ -404,26 +397,38 @@ BOOL Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
     } else {
         SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: " + atLine + " is not what it should be", 0);
     }
-    return FALSE;
+    return CatalogRead::Damaged;
 }
 
 // 2: the file cannot be opened. Only when it is not there is that "not found".
-BOOL CannotOpen(const LineFile& lines, PCSZ path)
+CatalogRead CannotOpen(const LineFile& lines, PCSZ path)
 {
     if (lines.missing) {
-        return UseDefaultOrEmpty();
+        SetDataFileProblem(DataFileTrouble::Unreadable, path, "cannot be read", ENOENT);
+        return CatalogRead::Missing;
     }
     SetDataFileProblem(DataFileTrouble::Unreadable, path,
                        lines.notPlainFile && lines.error == 0 ? "cannot be read: it is no plain file" : "cannot be read",
                        lines.error);
-    return FALSE;
+    return CatalogRead::Unreadable;
+}
+
+// 2: no file. Yes to message 1 takes the default catalogue, anything else the empty one.
+BOOL UseDefaultOrEmpty()
+{
+    ClearDataFileProblem();
+    if (ShowMessage(MSG_NO_DATA_FILE, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES) {
+        return BuildDefaultCatalog(hab);
+    }
+    BuildEmptyCatalog();
+    return TRUE;
 }
 
 }  // namespace
 
-BOOL LoadCatalog(PCSZ path)
+CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries)
 {
-    catalogDirty = 0;
+    entries.clear();
     entryCount = 0;
     ClearDataFileProblem();
     Reading r;
@@ -434,14 +439,12 @@ BOOL LoadCatalog(PCSZ path)
     case Step::Continue:
         break;
     case Step::Damaged:
-        if (r.lines.failed && !r.lines.tooLong) {
-            return Fail(r, path);  // unreadable: not for the user to take as damaged
-        }
-        ShowMessage(MSG_DATA_FILE_CORRUPTED, MB_ICONEXCLAMATION);
-        return Fail(r, path, "no signature and VERSION line");
+        // An unreadable file comes back as such, not for the user to take as damaged.
+        return Fail(r, path, "no signature and VERSION line") == CatalogRead::Unreadable ? CatalogRead::Unreadable
+                                                                                         : CatalogRead::NoSignature;
     case Step::OutOfDate:
-        ShowMessage(MSG_VERSION_OUT_OF_DATE, MB_ICONEXCLAMATION);
-        return Fail(r, path, "a version of another kind");
+        Fail(r, path, "a version of another kind");
+        return CatalogRead::OutOfDate;
     default:
         return Fail(r, path);
     }
@@ -450,20 +453,59 @@ BOOL LoadCatalog(PCSZ path)
         return Fail(r, path);
     }
     if (header != Step::Complete || entryCount == 0) {
-        return TRUE;
+        return CatalogRead::Read;
     }
-    std::unique_ptr<SoftwareEntry*[]> entries(new (std::nothrow) SoftwareEntry*[entryCount]);
-    if (!entries) {
+    std::unique_ptr<SoftwareEntry*[]> read(new (std::nothrow) SoftwareEntry*[entryCount]);
+    if (!read) {
         return Fail(r, path, "no memory for the entries");
     }
-    if (ReadEntries(r, entries.get()) != Step::Continue) {
+    if (ReadEntries(r, read.get()) != Step::Continue) {
         return Fail(r, path, r.damage ? r.damage : "an entry record is damaged or missing");
     }
-    CloseLineFile(r.lines);
     // Nothing after the last entry is read.
-    if (!InsertRecords(detailsView, entries.get(), entryCount)) {
-        FreeEntries(entries.get(), entryCount);
-        return Fail(r, path, "the entries cannot be put in the view");
+    CloseLineFile(r.lines);
+    try {
+        entries.assign(read.get(), read.get() + entryCount);
+    } catch (const std::bad_alloc&) {
+        FreeEntries(read.get(), entryCount);
+        return Fail(r, path, "no memory for the entries");
+    }
+    return CatalogRead::Read;
+}
+
+void FreeCatalogEntries(std::vector<SoftwareEntry*>& entries)
+{
+    FreeEntries(entries.data(), entries.size());
+    entries.clear();
+}
+
+BOOL LoadCatalog(PCSZ path)
+{
+    catalogDirty = 0;
+    std::vector<SoftwareEntry*> entries;
+    switch (ReadCatalogFile(path, entries)) {
+    case CatalogRead::Read:
+        break;
+    case CatalogRead::Missing:
+        return UseDefaultOrEmpty();
+    case CatalogRead::NoSignature:
+        ShowMessage(MSG_DATA_FILE_CORRUPTED, MB_ICONEXCLAMATION);
+        return FALSE;
+    case CatalogRead::OutOfDate:
+        ShowMessage(MSG_VERSION_OUT_OF_DATE, MB_ICONEXCLAMATION);
+        return FALSE;
+    case CatalogRead::Damaged:
+    case CatalogRead::Unreadable:
+        return FALSE;
+    }
+    if (entries.empty()) {
+        return TRUE;
+    }
+    if (!InsertRecords(detailsView, entries.data(), entryCount)) {
+        FreeCatalogEntries(entries);
+        entryCount = 0;
+        SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: the entries cannot be put in the view", 0);
+        return FALSE;
     }
     return TRUE;
 }
