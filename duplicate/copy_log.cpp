@@ -130,3 +130,10 @@ bool LogCopyStep(const CopyJob& job, const CopyLogEvent& event)
         return Complain(path, error);
     return true;
 }
+
+bool LogCompletedStep(const CopyJob& job, SHORT disk, SHORT copy)
+{
+    const bool original = copy < 1;
+    return LogCopyStep(job, {std::time(nullptr), disk, copy, original ? SourceDriveOf(job) : TargetDriveOf(job),
+                             original ? FALSE : job.verified});
+}

@@ -31,3 +31,8 @@ std::string CopyLogLine(const CopyJob& job, const CopyLogEvent& event);
 // Appends the line for the job's image as it stands, in one write; false,
 // and a line on standard error, when it cannot.
 bool LogCopyStep(const CopyJob& job, const CopyLogEvent& event);
+
+// The step that has just completed, now: the read of the original of `disk`
+// (copy 0, from the source drive) or the write of `copy` (to the target
+// drive, verified as its WriteWorker found).
+bool LogCompletedStep(const CopyJob& job, SHORT disk, SHORT copy);
