@@ -1,11 +1,9 @@
 // Find as you type: letters typed into the view select the first record
 // whose name starts with them, as desktop list views do; a pause starts the
 // name anew.
-#include <cstring>
 #include <string_view>
 
 #include "platform/pm/ascii.h"
-#include "platform/pm/clock.h"
 #include "platform/pm/controls/container.h"
 #include "platform/pm/messages.h"
 #include "platform/pm/win.h"
