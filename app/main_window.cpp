@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/commands.h"
+#include "app/startup.h"
 #include "program_state/message_catalogue.h"
 #include "program_state/settings.h"
 #include "program_state/shell_state.h"
@@ -158,6 +160,14 @@ MRESULT onSessionEnd(HWND window, MPARAM mp1)
             reportNotSaved();
     }
     finishClosing(window);
+    // Without a display the drawing back end ends the process as soon as
+    // this returns, with a status of its own; the one that says whether the
+    // catalogue was saved is given here instead.
+    if (why == SessionEnd::DisplayLost) {
+        ReleaseDataFile();
+        std::fflush(nullptr);
+        std::_Exit(closing.exitStatus);
+    }
     return 0;
 }
 }  // namespace
@@ -173,14 +183,18 @@ MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
     case WM_PRESPARAMCHANGED:
         return onPresParamChanged(window, mp1);
     case WM_COMMAND:
-        RunCommand(SHORT1FROMMP(mp1));
+        // Until start-up has read the catalogue, a command chosen while one
+        // of its boxes waits would act on a catalogue not there yet.
+        if (closing.catalogueLoaded)
+            RunCommand(SHORT1FROMMP(mp1));
         return 0;
     case WM_CONTROL:
         return onControl(window, message, mp1, mp2);
     case WM_HELP:
         return onHelp();
     case WM_CLOSE:
-        return onClose(window);
+        // The same for closing: the question on screen is answered first.
+        return closing.catalogueLoaded ? onClose(window) : 0;
     case UM_SESSIONEND:
         return onSessionEnd(window, mp1);
     default:

@@ -28,12 +28,12 @@
 
 namespace {
 constexpr LONG kQueueSize = 100;
+constexpr ULONG kStartupBeepHz = 100;
+constexpr ULONG kStartupBeepMs = 60;
 
 // Held from before the data file is read until the program ends: no second
 // instance writes the same file.
 pm::InstanceLock dataFileLock;
-constexpr ULONG kStartupBeepHz = 100;
-constexpr ULONG kStartupBeepMs = 60;
 constexpr unsigned kDataFolderMode = 0700;
 
 void reportFailure(const char* why)
@@ -46,40 +46,31 @@ void beep()
     DosBeep(kStartupBeepHz, kStartupBeepMs);
 }
 
-bool fitsDataFilePath(const std::string& path)
-{
-    return path.size() < static_cast<size_t>(kDataFilePathSize);
-}
-
 // A path that does not fit is refused rather than cut: a cut path names
-// another file, which a later save would overwrite.
+// another file, which a later save would overwrite. A desktop start's folder
+// is made on first use.
 bool takeDataFilePath(const CommandLine& line)
 {
+    if (!line.dataFile && !line.desktop)
+        return true;  // the default name in the current folder
+    std::string folder;
     std::string path;
     if (line.dataFile) {
         path = line.dataFile;
-    } else if (line.desktop) {
-        const std::string folder = DesktopDataFolder();
+    } else {
+        folder = DesktopDataFolder();
         if (folder.empty()) {
             reportFailure("there is no home folder for the desktop's catalogue");
             return false;
         }
-        // dataFilePath still holds the default name here.
-        path = folder + '/' + dataFilePath;
-        if (!fitsDataFilePath(path)) {
-            reportFailure("the data file's path is too long (259 characters at most)");
-            return false;
-        }
-        if (!pm::makeDirectories(folder, kDataFolderMode)) {
-            std::fprintf(stderr, "brinekeg: cannot create the folder %s: %s\n", folder.c_str(),
-                         std::strerror(errno));
-            return false;
-        }
-    } else {
-        return true;
+        path = folder + '/' + dataFilePath;  // dataFilePath still holds the default name
     }
-    if (!fitsDataFilePath(path)) {
+    if (path.size() >= static_cast<size_t>(kDataFilePathSize)) {
         reportFailure("the data file's path is too long (259 characters at most)");
+        return false;
+    }
+    if (!folder.empty() && !pm::makeDirectories(folder, kDataFolderMode)) {
+        std::fprintf(stderr, "brinekeg: cannot create the folder %s: %s\n", folder.c_str(), std::strerror(errno));
         return false;
     }
     std::strcpy(dataFilePath, path.c_str());
@@ -155,18 +146,17 @@ bool lockDataFile()
     return false;
 }
 
-// Until start-up has finished the main window takes no input, and the boxes
-// of start-up (shown by ShowMessage, owned by the focus window) are modal to
-// it and stand above it.
+// Until start-up has finished the main window takes no input: no message
+// loop runs but those of start-up's boxes, and each box (shown by
+// ShowMessage, owned by the focus window) is modal to the main frame, which
+// it disables while it is up, and stands above it.
 void holdInputUntilStarted()
 {
-    WinEnableWindow(mainFrame, FALSE);
     WinSetFocus(HWND_DESKTOP, mainFrame);
 }
 
 void takeInput()
 {
-    WinEnableWindow(mainFrame, TRUE);
     WinSetFocus(HWND_DESKTOP, detailsView);
 }
 
@@ -198,10 +188,15 @@ void runMessageLoop()
 }
 }  // namespace
 
+void ReleaseDataFile()
+{
+    pm::unlockInstance(dataFileLock);
+}
+
 void ShutdownApp()
 {
     PmStopWatchingSessionEnd();
-    pm::unlockInstance(dataFileLock);
+    ReleaseDataFile();
     if (helpInstance)
         WinDestroyHelpInstance(helpInstance);
     helpInstance = 0;

@@ -18,6 +18,8 @@ BOOL LoadCatalogueStrings();
 void AbortStartup();
 // Releases the help instance, the pointer, the queue and the connection.
 void ShutdownApp();
+// Gives up the data file's instance lock, for an end that cannot shut down.
+void ReleaseDataFile();
 
 // Exit statuses.
 constexpr int kExitOk = 0;

@@ -2,6 +2,7 @@
 // helpers both use. The file is code page 437 text with CR LF line ends.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -41,9 +42,11 @@ enum class CatalogRead {
 
 // Reads the file into the definition tables, entryCount and `entries`, which
 // then holds entryCount entries allocated one by one for the caller (the
-// strings, the keywords and the fixed tables must be loaded). On anything
-// but Read, entries is empty, entryCount 0, and LastDataFileProblem says why.
-CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries);
+// strings, the keywords and the fixed tables must be loaded), and, when
+// asked, `keys` each entry's LeadingSortKey. On anything but Read, entries
+// is empty, entryCount 0, and LastDataFileProblem says why.
+CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries,
+                            std::vector<std::uint64_t>* keys = nullptr);
 // Frees entries that ReadCatalogFile handed out and no record owns.
 void FreeCatalogEntries(std::vector<SoftwareEntry*>& entries);
 

@@ -21,10 +21,11 @@
 #include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
+#include "catalog/entry_order.h"
 #include "catalog/line_file.h"
 #include "catalog/software_entry.h"
 #include "catalog/sort_orders.h"
-#include "platform/pm/ascii.h"
+#include "platform/base/ascii.h"
 #include "platform/pm/dialog.h"
 #include "platform/pm/win.h"
 
@@ -366,14 +367,17 @@ void FreeEntries(SoftwareEntry** entries, std::size_t count)
     }
 }
 
-// 7: entryCount records into entries; on failure the ones read so far are freed.
-Step ReadEntries(Reading& r, SoftwareEntry** entries)
+// 7: entryCount records into entries, and each one's leading sort key into
+// keys while the entry is still in the cache; on failure the ones read so
+// far are freed.
+Step ReadEntries(Reading& r, SoftwareEntry** entries, std::uint64_t* keys)
 {
     for (std::size_t i = 0; i < entryCount; ++i) {
         if (ReadEntry(r, entries[i]) != Step::Continue) {
             FreeEntries(entries, i);
             return Step::Failed;
         }
+        keys[i] = LeadingSortKey(*entries[i]);
     }
     return Step::Continue;
 }
@@ -426,7 +430,7 @@ BOOL UseDefaultOrEmpty()
 
 }  // namespace
 
-CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries)
+CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std::vector<std::uint64_t>* keys)
 {
     entries.clear();
     entryCount = 0;
@@ -456,18 +460,23 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries)
         return CatalogRead::Read;
     }
     std::unique_ptr<SoftwareEntry*[]> read(new (std::nothrow) SoftwareEntry*[entryCount]);
-    if (!read) {
+    std::unique_ptr<std::uint64_t[]> leading(new (std::nothrow) std::uint64_t[entryCount]);
+    if (!read || !leading) {
         return Fail(r, path, "no memory for the entries");
     }
-    if (ReadEntries(r, read.get()) != Step::Continue) {
+    if (ReadEntries(r, read.get(), leading.get()) != Step::Continue) {
         return Fail(r, path, r.damage ? r.damage : "an entry record is damaged or missing");
     }
     // Nothing after the last entry is read.
     CloseLineFile(r.lines);
     try {
         entries.assign(read.get(), read.get() + entryCount);
+        if (keys) {
+            keys->assign(leading.get(), leading.get() + entryCount);
+        }
     } catch (const std::bad_alloc&) {
         FreeEntries(read.get(), entryCount);
+        entries.clear();
         return Fail(r, path, "no memory for the entries");
     }
     return CatalogRead::Read;
@@ -483,7 +492,8 @@ BOOL LoadCatalog(PCSZ path)
 {
     catalogDirty = 0;
     std::vector<SoftwareEntry*> entries;
-    switch (ReadCatalogFile(path, entries)) {
+    std::vector<std::uint64_t> keys;
+    switch (ReadCatalogFile(path, entries, &keys)) {
     case CatalogRead::Read:
         break;
     case CatalogRead::Missing:
@@ -501,6 +511,10 @@ BOOL LoadCatalog(PCSZ path)
     if (entries.empty()) {
         return TRUE;
     }
+    // The entries go to the view in the order it would give them: it then
+    // only checks that order, one comparison of neighbours each. Without
+    // memory for that, the view sorts them itself.
+    SortEntriesForView(entries.data(), keys.data(), entryCount);
     if (!InsertRecords(detailsView, entries.data(), entryCount)) {
         FreeCatalogEntries(entries);
         entryCount = 0;

@@ -37,6 +37,9 @@ constexpr Column columns[] = {
 constexpr ULONG COLUMN_COUNT = std::size(columns);
 constexpr ULONG LEFT_PANE_COLUMNS = 2;  // "Name" and "Version"
 
+// How many rows ahead FillRecords asks for an entry's memory.
+constexpr ULONG FILL_PREFETCH_DISTANCE = 8;
+
 constexpr ULONG VIEW_ATTRIBUTES = CV_DETAIL | CA_DETAILSVIEWTITLES;
 constexpr ULONG VIEW_SETTINGS_APPLIED =
     CMA_PSORTRECORD | CMA_PFIELDINFOLAST | CMA_CNRTITLE | CMA_FLWINDOWATTR | CMA_XVERTSPLITBAR;
@@ -174,6 +177,13 @@ void FillRecords(SoftwareEntry* const* entries, CatalogRecord* record, ULONG n)
 {
     for (ULONG i = 0; i < n && record; ++i) {
         SoftwareEntry* e = entries[i];
+        // In view order the entries of a large batch lie anywhere in memory:
+        // the ones a few rows on are asked for while this one is filled.
+        if (i + FILL_PREFETCH_DISTANCE < n) {
+            const char* ahead = reinterpret_cast<const char*>(entries[i + FILL_PREFETCH_DISTANCE]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + offsetof(SoftwareEntry, diskType));
+        }
         record->core.cb = sizeof(RECORDCORE);
         record->core.pszIcon = e->name;
         record->core.pszText = e->name;

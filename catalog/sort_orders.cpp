@@ -2,10 +2,12 @@
 #include "catalog/sort_orders.h"
 
 #include <array>
+#include <cstdint>
 
 #include "program_state/settings.h"
 #include "catalog/catalog_record.h"
-#include "platform/pm/ascii.h"
+#include "catalog/software_entry.h"
+#include "platform/base/ascii.h"
 
 namespace {
 
@@ -74,6 +76,23 @@ int CompareLetters(char a, char b)
     return ua < ub ? -1 : ua > ub ? 1 : 0;
 }
 
+// The code letter a slot key compares.
+char LetterOf(SortKey key, const SoftwareEntry& e)
+{
+    switch (key) {
+    case SoftwareType:
+        return e.softwareType;
+    case DiskType:
+        return e.diskType;
+    case Os:
+        return e.nativeOs;
+    case PiracyClass:
+        return e.piracyClass;
+    default:
+        return 0;
+    }
+}
+
 int CompareKey(SortKey key, const SoftwareEntry& a, const SoftwareEntry& b)
 {
     switch (key) {
@@ -110,21 +129,58 @@ LONG CompareNoCase(PCSZ a, PCSZ b)
     }
 }
 
-SHORT CompareRecords(PRECORDCORE a, PRECORDCORE b, PVOID)
+int CompareEntries(const SoftwareEntry& a, const SoftwareEntry& b)
 {
     const KeyChain* chain = ChainOf(sortOrder);
     if (!chain) {
         return 0;
     }
-    const SoftwareEntry& ea = *AsCatalogRecord(a)->entry;
-    const SoftwareEntry& eb = *AsCatalogRecord(b)->entry;
     for (SortKey key : chain->keys) {
         if (key == End) {
             break;
         }
-        if (const int r = CompareKey(key, ea, eb)) {
-            return static_cast<SHORT>(r);
+        if (const int r = CompareKey(key, a, b)) {
+            return r;
         }
     }
     return 0;
+}
+
+SHORT CompareRecords(PRECORDCORE a, PRECORDCORE b, PVOID)
+{
+    return static_cast<SHORT>(CompareEntries(*AsCatalogRecord(a)->entry, *AsCatalogRecord(b)->entry));
+}
+
+// Every text is longer than the key, so a text's end, when it comes within
+// the key, is a NUL.
+static_assert(ENTRY_NAME_SIZE > sizeof(std::uint64_t) && ENTRY_VERSION_SIZE > sizeof(std::uint64_t));
+
+std::uint64_t LeadingSortKey(const SoftwareEntry& e)
+{
+    constexpr int KEY_BYTES = sizeof(std::uint64_t);
+    const KeyChain* chain = ChainOf(sortOrder);
+    std::uint64_t key = 0;
+    int room = KEY_BYTES;  // bytes of key still free
+    auto put = [&](unsigned char byte) {
+        key = (key << 8) | byte;
+        --room;
+    };
+    for (std::size_t k = 0; chain && k < MAX_KEYS && chain->keys[k] != End && room > 0; ++k) {
+        const SortKey sortKey = chain->keys[k];
+        if (sortKey == Name || sortKey == Version) {
+            // The text's folded bytes, then its NUL; a text that fills the
+            // key leaves no room for the keys after it.
+            const unsigned char* text = reinterpret_cast<const unsigned char*>(sortKey == Name ? e.name : e.version);
+            for (std::size_t i = 0; room > 0 && text[i] != '\0'; ++i) {
+                put(foldTable[text[i]]);
+            }
+            if (room > 0) {
+                put(0);
+            }
+        } else {
+            put(static_cast<unsigned char>(LetterOf(sortKey, e)));
+        }
+    }
+    // Left-aligned: the bytes not filled compare as the lowest.
+    return room == KEY_BYTES ? 0 : key << (8 * room);
 }

@@ -2,8 +2,12 @@
 // they, the data file's reader and the definition editors use.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/pm/container.h"
 #include "platform/pm/types.h"
+
+struct SoftwareEntry;
 
 // The bytes of a and b as unsigned, 'A' to 'Z' folded to 'a' to 'z' and
 // nothing else; the difference of the first pair that differs, or at the end
@@ -13,3 +17,13 @@ LONG CompareNoCase(PCSZ a, PCSZ b);
 // The view's sort function: walks the key chain of sortOrder; negative when
 // a goes first. Every pair is equal under an order that is not 'A' to 'E'.
 SHORT CompareRecords(PRECORDCORE a, PRECORDCORE b, PVOID user);
+
+// The key chain of sortOrder on two entries: what CompareRecords answers for
+// their records.
+int CompareEntries(const SoftwareEntry& a, const SoftwareEntry& b);
+
+// The first eight bytes of the entry's key chain under sortOrder, as one
+// number: texts case-folded with their NUL, slot keys as their letters.
+// Where two entries' numbers differ, CompareEntries orders them the same way;
+// where they are equal, only CompareEntries can tell.
+std::uint64_t LeadingSortKey(const SoftwareEntry& e);

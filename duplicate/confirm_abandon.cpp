@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "duplicate/progress_messages.h"
+#include "platform/dos/dos.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 
 namespace {
+
+// The confirmation ends within a message or two once it is dismissed.
+constexpr ULONG kLookInterval = 1;
 
 // The template puts the box 70 dialog units below the bottom of whatever it
 // is measured from; from the screen's corner that is off the screen, so it is
@@ -63,4 +67,14 @@ HWND OpenConfirmation(HWND progress)
             found = w;
     WinEndEnumWindows(windows);
     return found;
+}
+
+void WaitForConfirmation(TID* tid)
+{
+    QMSG msg{};
+    while (DosWaitThread(tid, DCWW_NOWAIT) == ERROR_THREAD_NOT_TERMINATED) {
+        // Looking at the queue handles every message sent to this thread.
+        WinPeekMsg(0, &msg, 0, 0, 0, PM_NOREMOVE);
+        DosSleep(kLookInterval);
+    }
 }

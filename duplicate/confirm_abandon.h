@@ -15,3 +15,8 @@ MRESULT ConfirmAbandonDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2
 
 // The confirmation now open over `progress`, or 0.
 HWND OpenConfirmation(HWND progress);
+
+// Waits for the confirmation thread `tid` to end while handling what it sends
+// meanwhile (an abandon confirmed just as the wait began), so the two threads
+// never wait for each other.
+void WaitForConfirmation(TID* tid);

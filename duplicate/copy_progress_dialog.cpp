@@ -67,7 +67,7 @@ void endConfirmation(HWND dialog, CopyProgress& progress)
 {
     if (HWND confirmation = OpenConfirmation(dialog))
         WinDismissDlg(confirmation, DID_CANCEL);
-    DosWaitThread(&progress.confirmTid, DCWW_WAIT);
+    WaitForConfirmation(&progress.confirmTid);
 }
 
 void endDialog(HWND dialog, CopyProgress& progress, ULONG result)
@@ -108,6 +108,10 @@ void onAction(HWND dialog, CopyProgress& progress)
 
 void onCancel(HWND dialog, CopyProgress& progress)
 {
+    // Once every copy is made Cancel is disabled; Esc, which still asks for
+    // it, must not end the run without its OK.
+    if (!WinIsWindowEnabled(WinWindowFromID(dialog, DID_CANCEL)))
+        return;
     if (!workerRunning(progress)) {
         WinPostMsg(dialog, WM_CLOSE, 0, 0);
         return;

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/display_bell.h"
 #include "platform/dos/result_codes.h"
-#include "platform/pm/backend.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ APIRET DosBeep(ULONG frequency, ULONG duration)
         ++s.last.count;
         sound = s.sound;
     }
-    if (sound == dos::BeepSound::Audible && !(pm::haveBackend() && pm::backend().ringBell()))
+    if (sound == dos::BeepSound::Audible && !platform::ringDisplayBell())
         RingTerminalBell();
     std::this_thread::sleep_for(std::chrono::milliseconds(duration));
     return NO_ERROR;

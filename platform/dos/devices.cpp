@@ -6,10 +6,11 @@
 #include <mutex>
 #include <string>
 
+#include "platform/dos/drives/back_end_call.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/open_drives.h"
 #include "platform/dos/result_codes.h"
-#include "platform/pm/ascii.h"
+#include "platform/base/ascii.h"
 
 namespace dos {
 
@@ -98,7 +99,7 @@ APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribut
 
     dos::OpenDrives& o = dos::openDrives();
     std::lock_guard opening(o.openingOrClosing);
-    if (APIRET rc = drive->open())
+    if (APIRET rc = dos::drives::BackEndCall([&] { return drive->open(); }))
         return rc;
     auto opened = std::make_shared<dos::OpenDrive>();
     opened->drive = std::move(drive);
@@ -128,6 +129,9 @@ APIRET DosClose(HFILE file)
         opened->drive->unlock();
     opened->locked = false;
     std::lock_guard closing(o.openingOrClosing);
-    opened->drive->close();
+    dos::drives::BackEndCall([&] {
+        opened->drive->close();
+        return NO_ERROR;
+    });
     return NO_ERROR;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/dos/devices.h"
+#include "platform/dos/drives/back_end_call.h"
 #include "platform/dos/open_drives.h"
 #include "platform/dos/result_codes.h"
 
@@ -155,14 +156,16 @@ APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULO
     const Packets p{params, paramsMax, paramsLength, data, dataMax, dataLength};
     std::lock_guard lock(opened->mutex);
     Drive& drive = *opened->drive;
-    switch (function) {
-    case DSK_LOCKDRIVE: return Lock(*opened, p);
-    case DSK_UNLOCKDRIVE: return Unlock(*opened, p);
-    case DSK_GETDEVICEPARAMS: return GetDeviceParams(drive, p);
-    case DSK_SETDEVICEPARAMS: return SetDeviceParams(drive, p);
-    case DSK_READTRACK: return ReadTrack(drive, p);
-    case DSK_WRITETRACK: return WriteTrack(drive, p);
-    case DSK_FORMATVERIFY: return FormatVerify(drive, p);
-    default: return ERROR_INVALID_FUNCTION;
-    }
+    return dos::drives::BackEndCall([&]() -> APIRET {
+        switch (function) {
+        case DSK_LOCKDRIVE: return Lock(*opened, p);
+        case DSK_UNLOCKDRIVE: return Unlock(*opened, p);
+        case DSK_GETDEVICEPARAMS: return GetDeviceParams(drive, p);
+        case DSK_SETDEVICEPARAMS: return SetDeviceParams(drive, p);
+        case DSK_READTRACK: return ReadTrack(drive, p);
+        case DSK_WRITETRACK: return WriteTrack(drive, p);
+        case DSK_FORMATVERIFY: return FormatVerify(drive, p);
+        default: return ERROR_INVALID_FUNCTION;
+        }
+    });
 }

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <unordered_set>
 
 #include "platform/dos/result_codes.h"
-#include "platform/pm/message_queue.h"
 
 namespace {
 
@@ -31,11 +31,7 @@ ThreadRegistry& registry()
 }
 
 thread_local TID currentTid = 1;
-std::atomic<ULONG> failingCreations{0};
-
-// How long a waiting thread with a queue sleeps between looks at what was
-// sent to it.
-constexpr auto SendsLookInterval = std::chrono::milliseconds(2);
+std::atomic<ULONG> failingCreations{0};  // FailThreadCreations
 
 // Enough for the layer's own calls (and a sanitizer's) on any thread.
 constexpr std::size_t MinimumStack = 512 * 1024;
@@ -117,17 +113,13 @@ APIRET DosWaitThread(TID* tid, ULONG option)
         return ERROR_THREAD_NOT_TERMINATED;
     if (*tid == currentTid)  // a thread cannot outlive its own wait
         return ERROR_INVALID_THREADID;
-    auto ended = [&] { return !r.running.contains(*tid); };
-    const std::shared_ptr<pm::MessageQueue> queue = pm::currentQueue();
-    if (!queue) {
-        r.ended.wait(lock, ended);
-        return NO_ERROR;
-    }
-    while (!r.ended.wait_for(lock, SendsLookInterval, ended)) {
-        lock.unlock();
-        queue->handleIncomingSends();
-        lock.lock();
-    }
+    r.ended.wait(lock, [&] { return !r.running.contains(*tid); });
+    return NO_ERROR;
+}
+
+APIRET DosSleep(ULONG milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     return NO_ERROR;
 }
 

@@ -20,13 +20,14 @@ APIRET DosCreateThread(TID* tid, PFNTHREAD function, ULONG_PTR argument, ULONG f
 
 constexpr ULONG DCWW_WAIT = 0;
 constexpr ULONG DCWW_NOWAIT = 1;
-// DCWW_WAIT: a thread with a message queue goes on handling what other
-// threads send to its windows while it waits, so waiting for a thread that is
-// sending to the waiter cannot deadlock. Returns NO_ERROR once the thread has ended, or at once with
+// DCWW_WAIT: returns NO_ERROR once the thread has ended, or at once with
 // ERROR_INVALID_THREADID when *tid names no running thread (also 0, which
 // names none). DCWW_NOWAIT: ERROR_THREAD_NOT_TERMINATED while it runs,
 // ERROR_INVALID_THREADID when it has ended.
 APIRET DosWaitThread(TID* tid, ULONG option);
+
+// Gives up the processor for at least this long (0: the rest of the time slice).
+APIRET DosSleep(ULONG milliseconds);
 
 namespace dos {
 

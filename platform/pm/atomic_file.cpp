@@ -1,6 +1,6 @@
-// Bounded whole-file reads and crash-safe replacement (a new file beside the
-// old one, fsync, rename, fsync of the folder), with rewriting in place as
-// the last resort of a folder that cannot take a new file.
+// Crash-safe replacement (a new file beside the old one, fsync, rename, fsync
+// of the folder), with rewriting in place as the last resort of a folder that
+// cannot take a new file.
 #include "platform/pm/atomic_file.h"
 
 #include <cerrno>
@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
 #include <vector>
 
 namespace pm {
@@ -94,6 +95,7 @@ void closeAndRemove(ReplacementFile& r)
         std::fclose(r.file);
         r.file = nullptr;
     }
+    r.buffer.reset();  // only once the file that used it is closed
     std::free(r.collected);
     r.collected = nullptr;
     r.collectedSize = 0;
@@ -134,7 +136,13 @@ bool streamTo(ReplacementFile& r, int fd)
         closeAndRemove(r);
         return fail(r, "opening the new file", error);
     }
-    std::setvbuf(r.file, nullptr, _IOFBF, WRITE_BUFFER_SIZE);
+    // The buffer is given, not only its size: for a null buffer the C
+    // library keeps its own size (the file system's block, often 4 KiB)
+    // and the save would take thousands of write calls.
+    r.buffer.reset(new (std::nothrow) char[WRITE_BUFFER_SIZE]);
+    if (r.buffer) {
+        std::setvbuf(r.file, r.buffer.get(), _IOFBF, WRITE_BUFFER_SIZE);
+    }
     // Only the writing thread ever sees this file: no lock per write.
     __fsetlocking(r.file, FSETLOCKING_BYCALLER);
     return true;
@@ -341,75 +349,6 @@ bool replaceFileAtomically(const std::string& path, std::string_view content, mo
         return false;
     }
     return commitReplacement(r);
-}
-
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes,
-                                         FileReadProblem* problem, Links links)
-{
-    FileReadProblem ignored;
-    FileReadProblem& why = problem ? *problem : ignored;
-    why = FileReadProblem::None;
-    // Looked at before the open, so that a pipe or a device is never opened;
-    // and again on the open descriptor, in case the name changed in between.
-    struct stat info {};
-    const int looked = links == Links::Follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
-    if (looked != 0) {
-        why = errno == ENOENT || errno == ENOTDIR ? FileReadProblem::Missing : FileReadProblem::Unreadable;
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        why = FileReadProblem::NotRegular;
-        return std::nullopt;
-    }
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Follow ? 0 : O_NOFOLLOW);
-    FileDescriptor fd(::open(path.c_str(), flags));
-    if (fd.get() < 0) {
-        why = errno == ENOENT ? FileReadProblem::Missing
-              : errno == ELOOP ? FileReadProblem::NotRegular
-                               : FileReadProblem::Unreadable;
-        return std::nullopt;
-    }
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = FileReadProblem::NotRegular;
-        return std::nullopt;
-    }
-    std::string content;
-    std::vector<char> chunk(16384);
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), chunk.data(), chunk.size());
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            why = FileReadProblem::Unreadable;
-            return std::nullopt;
-        }
-        if (got == 0) {
-            return content;
-        }
-        if (content.size() + static_cast<std::size_t>(got) > maxBytes) {
-            why = FileReadProblem::TooLarge;
-            return std::nullopt;
-        }
-        content.append(chunk.data(), static_cast<std::size_t>(got));
-    }
-}
-
-std::string describeReadProblem(FileReadProblem problem, int error)
-{
-    switch (problem) {
-    case FileReadProblem::None:
-        return "was read";
-    case FileReadProblem::Missing:
-        return "does not exist";
-    case FileReadProblem::NotRegular:
-        return "is not a regular file";
-    case FileReadProblem::TooLarge:
-        return "is too large";
-    case FileReadProblem::Unreadable:
-        return std::string("cannot be read: ") + std::strerror(error);
-    }
-    return "cannot be read";
 }
 
 bool makeDirectories(const std::string& path, unsigned mode)

@@ -1,39 +1,17 @@
-// Whole-file reads with a size limit, and file replacement that a crash can
-// never leave half-written. Every file the program replaces (the data file,
-// the user profile) goes through ReplacementFile.
+// File replacement that a crash can never leave half-written. Every file the
+// program replaces (the data file, the user profile) goes through
+// ReplacementFile.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
 namespace pm {
-
-// Why a whole-file read gave nothing.
-enum class FileReadProblem {
-    None,
-    Missing,     // nothing at path
-    NotRegular,  // a folder, a pipe, a device, a socket (or a link, when links are refused)
-    TooLarge,    // over the limit
-    Unreadable,  // there, but it cannot be opened or read (the error is in errno)
-};
-
-enum class Links { Refuse, Follow };
-
-// The whole content of the regular file at path; nullopt when there is none,
-// it cannot be opened or read, or is larger than maxBytes (a file that big is
-// not ours). Anything but a regular file is never read: a pipe or a device is
-// not even opened for long, and never waited on, so no read can block for
-// good. `problem`, when given, says why nothing came.
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes,
-                                         FileReadProblem* problem = nullptr,
-                                         Links links = Links::Refuse);
-
-// "is not a regular file" and the like, for a line on standard error.
-std::string describeReadProblem(FileReadProblem problem, int error);
 
 // How the new content reaches the file's place.
 enum class ReplacementWay {
@@ -45,6 +23,7 @@ enum class ReplacementWay {
 // reaches `target` before commitReplacement.
 struct ReplacementFile {
     std::FILE* file = nullptr;   // the new content goes here
+    std::unique_ptr<char[]> buffer;  // file's own buffer (Rename), outlives it
     std::string target;          // the file replaced: a symbolic link's final target
     std::string temporary;       // the new file beside target (Rename only)
     ReplacementWay way = ReplacementWay::Rename;

@@ -39,6 +39,16 @@ struct FontInfo {
     SHORT pointSize;
 };
 
+// What the window manager draws around a top-level frame (its border and
+// title bar), in pixels; all 0 where it draws nothing or is not known yet.
+struct FrameMargins {
+    LONG left = 0;
+    LONG right = 0;
+    LONG top = 0;
+    LONG bottom = 0;
+    friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -60,6 +70,10 @@ public:
     virtual LONG menuBarHeight(HWND menu) = 0;
 
     virtual void setPointer(HPOINTER pointer) = 0;
+    // The window manager's margins of a top-level frame, from any thread: the
+    // frame's rectangle is its outer one, and its children lie inside them.
+    // When they change the back end posts PMM_FRAMEMARGINS to the frame.
+    virtual FrameMargins frameMargins(HWND) { return {}; }
     // Sounds the display's bell, from any thread; false when there is no
     // display to sound it.
     virtual bool ringBell() { return false; }

@@ -1,5 +1,6 @@
 // What a window does with a message its own procedure leaves alone.
 #include "platform/pm/backend.h"
+#include "platform/pm/frame.h"
 #include "platform/pm/help_internal.h"
 #include "platform/pm/message_queue.h"
 #include "platform/pm/win.h"
@@ -67,7 +68,10 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         WinSetPointer(HWND_DESKTOP, 0);  // the system arrow
         return TRUE;
     case PMM_USERFOCUS:
-        WinSetFocus(HWND_DESKTOP, hwnd);
+        // The window manager may activate a window that a modal dialog has
+        // disabled (when another window closes); the focus stays in the dialog.
+        if (WinIsWindowEnabled(hwnd) && WinIsWindowEnabled(pm::frameOf(hwnd)))
+            WinSetFocus(HWND_DESKTOP, hwnd);
         return 0;
     default:
         return 0;

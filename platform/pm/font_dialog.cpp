@@ -1,7 +1,7 @@
 #include "platform/pm/font_dialog.h"
+#include "platform/pm/font_dialog_state.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -165,20 +165,21 @@ void copyText(const std::string& text, char* buffer, std::size_t room)
 
 void fillChoice(HWND dialog, FONTDLG* fd)
 {
-    FontDialogState shown;
+    FontFace face;
+    FIXED pointSize = 0;
     {
         WindowLockGuard lock(windowLock());
         auto* state = controlState<FontDialogState>(dialog);
         if (!state)
             return;
-        shown.face = state->face;
-        shown.pointSize = state->pointSize;
+        face = state->face;
+        pointSize = state->pointSize;
     }
-    fd->fxPointSize = shown.pointSize;
-    copyText(JoinFaceName(shown.face), fd->fAttrs.szFacename, sizeof fd->fAttrs.szFacename);
-    fd->fAttrs.fsSelection = static_cast<USHORT>((shown.face.slant == FontSlant::Italic ? FATTR_SEL_ITALIC : 0) |
-                                                 (shown.face.weight == FontWeight::Bold ? FATTR_SEL_BOLD : 0));
-    copyText(shown.face.family, fd->pszFamilyname, fd->usFamilyBufLen);
+    fd->fxPointSize = pointSize;
+    copyText(JoinFaceName(face), fd->fAttrs.szFacename, sizeof fd->fAttrs.szFacename);
+    fd->fAttrs.fsSelection = static_cast<USHORT>((face.slant == FontSlant::Italic ? FATTR_SEL_ITALIC : 0) |
+                                                 (face.weight == FontWeight::Bold ? FATTR_SEL_BOLD : 0));
+    copyText(face.family, fd->pszFamilyname, fd->usFamilyBufLen);
 }
 
 bool acceptable(const FONTDLG* fd)

@@ -1,15 +1,13 @@
 // The standard font dialog (WinFontDlg): the caller fills a FONTDLG, the
 // user picks a family, style and size, and the record comes back with the
 // choice. The layer keeps the dialog's state and decides what comes back; a
-// drawing back end shows it with the desktop's font chooser and reports the
-// user's choice with PmPostFontChoice and PmPostFontDialogButton.
+// drawing back end shows it with a font chooser of its toolkit and reports
+// the user's choice with PmPostFontChoice and PmPostFontDialogButton.
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include "platform/pm/font_name_size.h"
-#include "platform/pm/frame.h"
 #include "platform/pm/types.h"
 
 constexpr USHORT FACESIZE = 32;
@@ -75,22 +73,3 @@ BOOL PmPostFontChoice(HWND fontDialog, const PmFontChoice& choice);
 // (DID_HELP_BUTTON) button.
 constexpr USHORT DID_HELP_BUTTON = 0x7F11;
 BOOL PmPostFontDialogButton(HWND fontDialog, USHORT button);
-
-namespace pm {
-
-// The font dialog is a dialog frame with this state of its own.
-struct FontDialogState : FrameState {
-    FontFace face;                // the face the dialog shows, named as the program names it
-    FIXED pointSize = 0;          // 16.16
-    std::string preview;          // the sample text; empty: the chooser's own
-    bool helpButton = false;
-    LONG clrFore = 0;             // the sample's colour indices
-    LONG clrBack = 0;
-    std::deque<PmFontChoice> choices;  // posted by the user, taken by PMM_USERFONT in order
-};
-
-// The face a chosen family is stored as: one of the program's own face
-// names when that name shows this family here, else the family's own name.
-FontFace ProgramFaceOf(const PmFontChoice& choice);
-
-}  // namespace pm

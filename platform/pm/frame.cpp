@@ -2,6 +2,8 @@
 // commands and the user's moves on.
 #include "platform/pm/frame.h"
 
+#include <algorithm>
+
 #include "platform/pm/backend.h"
 #include "platform/pm/help_internal.h"
 #include "platform/pm/win.h"
@@ -124,6 +126,9 @@ MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return 0;
     case PMM_USERSTATE:
         return frameUserState(hwnd, mp1);
+    case PMM_FRAMEMARGINS:
+        formatFrame(hwnd);
+        return 0;
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -165,21 +170,28 @@ BOOL createFrameControls(HWND frame, ULONG frameFlags, HMODULE module, ULONG res
     return TRUE;
 }
 
+// The menu along the top and the client below it, inside what the window
+// manager draws around the frame.
 void formatFrame(HWND frame)
 {
     RECTL rect;
     if (!WinQueryWindowRect(frame, &rect))
         return;
+    const FrameMargins margins = haveBackend() ? backend().frameMargins(frame) : FrameMargins{};
+    rect.xLeft += margins.left;
+    rect.xRight = std::max(rect.xLeft, rect.xRight - margins.right);
+    rect.yBottom += margins.bottom;
+    rect.yTop = std::max(rect.yBottom, rect.yTop - margins.top);
+    const LONG width = rect.xRight - rect.xLeft;
     HWND menu = WinWindowFromID(frame, FID_MENU);
     HWND client = WinWindowFromID(frame, FID_CLIENT);
     LONG menuHeight = (menu && haveBackend()) ? backend().menuBarHeight(menu) : 0;
-    if (menuHeight > rect.yTop)
-        menuHeight = rect.yTop;
+    menuHeight = std::min(menuHeight, rect.yTop - rect.yBottom);
     if (menu)
-        WinSetWindowPos(menu, 0, 0, rect.yTop - menuHeight, rect.xRight, menuHeight,
-                        SWP_MOVE | SWP_SIZE);
+        WinSetWindowPos(menu, 0, rect.xLeft, rect.yTop - menuHeight, width, menuHeight, SWP_MOVE | SWP_SIZE);
     if (client)
-        WinSetWindowPos(client, 0, 0, 0, rect.xRight, rect.yTop - menuHeight, SWP_MOVE | SWP_SIZE);
+        WinSetWindowPos(client, 0, rect.xLeft, rect.yBottom, width, rect.yTop - menuHeight - rect.yBottom,
+                        SWP_MOVE | SWP_SIZE);
 }
 
 HWND frameOf(HWND hwnd)

@@ -24,7 +24,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "platform/pm/atomic_file.h"
+#include "platform/base/whole_file.h"
 
 namespace pm {
 
@@ -228,13 +228,13 @@ std::optional<HelpLibrary> parseHelpLibrary(std::string_view text)
 
 std::optional<HelpLibrary> readHelpLibrary(const std::string& path)
 {
-    FileReadProblem problem = FileReadProblem::None;
-    const std::optional<std::string> text = readWholeFile(path, maxHelpLibraryBytes, &problem);
+    base::FileReadProblem problem = base::FileReadProblem::None;
+    const std::optional<std::string> text = base::readWholeFile(path, maxHelpLibraryBytes, &problem);
     if (!text) {
         // Only a missing candidate is passed over in silence.
-        if (problem != FileReadProblem::Missing) {
+        if (problem != base::FileReadProblem::Missing) {
             std::fprintf(stderr, "brinekeg: the help library %s %s\n", path.c_str(),
-                         describeReadProblem(problem, errno).c_str());
+                         base::describeReadProblem(problem, errno).c_str());
         }
         return std::nullopt;
     }

@@ -32,6 +32,7 @@ constexpr ULONG followLinkMessage = WM_USER + 1;
 struct HelpWindowState {
     HelpWindowSetup setup;
     std::vector<USHORT> links;  // panel of each item of the link list
+    HWND focusBefore = 0;       // where the focus was when help was asked for
 };
 
 // The link list's own procedure, under ours, kept in the list's window words.
@@ -136,9 +137,15 @@ void destroyState(HWND client)
     WinSetWindowPtr(client, QWL_USER, nullptr);
 }
 
+// The focus goes back to where it was when help was asked for, so that the
+// user carries on there.
 void closeHelpWindow(HWND client)
 {
+    const HelpWindowState* state = stateOf(client);
+    const HWND back = state ? state->focusBefore : 0;
     WinDestroyWindow(WinQueryWindow(client, QW_PARENT));
+    if (back && WinIsWindow(0, back))
+        WinSetFocus(HWND_DESKTOP, back);
 }
 
 void followSelectedLink(HWND client)
@@ -322,7 +329,9 @@ void showLinks(HWND client, const HelpPage& page)
 
 HWND showHelpWindow(HWND frame, HWND owner, const HelpWindowSetup& setup, const HelpPage& page)
 {
-    if (!isHelpWindow(frame)) {
+    const bool isNew = !isHelpWindow(frame);
+    const HWND focusBefore = WinQueryFocus(HWND_DESKTOP);
+    if (isNew) {
         frame = createHelpWindow(owner, setup.title);
         if (!frame) {
             return 0;
@@ -331,6 +340,8 @@ HWND showHelpWindow(HWND frame, HWND owner, const HelpWindowSetup& setup, const 
     const HWND client = WinWindowFromID(frame, FID_CLIENT);
     if (HelpWindowState* state = stateOf(client)) {
         state->setup = setup;
+        if (isNew)
+            state->focusBefore = focusBefore;
     }
     showText(client, page);
     showLinks(client, page);

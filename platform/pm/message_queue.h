@@ -72,7 +72,18 @@ std::shared_ptr<MessageQueue> currentQueue();
 // The queue with this handle, or null.
 std::shared_ptr<MessageQueue> queueFromHandle(HMQ hmq);
 
+// How the message a window procedure is handling reached it.
+enum class Delivery {
+    Sent,    // by WinSendMsg (from this thread or another) or by the layer itself
+    Posted,  // taken from the queue and dispatched
+};
+
 // Calls a window's procedure on the current thread (which must own it).
-MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2,
+                       Delivery delivery = Delivery::Sent);
+
+// How the message being handled on this thread now arrived; Sent outside
+// any window procedure. For tests that record the order of messages.
+Delivery currentDelivery();
 
 }  // namespace pm

@@ -159,7 +159,7 @@ constexpr USHORT SPBN_CHANGE = 0x020D;
 
 // Value-set messages and notifications; items are named by (row, column), counted from 1.
 constexpr ULONG VM_QUERYITEM = 0x0370;          // mp1 (row, column) -> the item's value
-constexpr ULONG VM_QUERYSELECTEDITEM = 0x0371;  // -> (row, column) of the selected item
+constexpr ULONG VM_QUERYSELECTEDITEM = 0x0371;  // -> (row, column) of the selected item; (0, 0) when none is
 constexpr ULONG VM_SELECTITEM = 0x0372;         // mp1 (row, column)
 constexpr ULONG VM_SETITEM = 0x0373;            // mp1 (row, column), mp2 the value (a colour index with VS_COLORINDEX)
 constexpr USHORT VN_SELECT = 120;               // mp2 of WM_CONTROL: (row, column)
@@ -185,6 +185,7 @@ constexpr ULONG PMM_USERFOCUS = 0x0F04;  // the user put the focus on this windo
 constexpr ULONG PMM_USERCLICK = 0x0F05;  // the user clicked this control: mp1 1 for a double click
 constexpr ULONG PMM_MENUSELECT = 0x0F06; // the user chose an item of this menu: mp1 item id
 constexpr ULONG PMM_KEY = 0x0F07;        // a key (WM_CHAR's mp1, mp2) for whichever window has the focus when it is taken
+constexpr ULONG PMM_FRAMEMARGINS = 0x0F09; // the window manager's border or title around this frame changed
 constexpr ULONG PMM_MENUHELP = 0x0F08;   // the user pressed F1 on a highlighted item of this menu: mp1 item id
 constexpr ULONG PMM_USERSETSEL = 0x0F10; // the user clicked or dragged in this entry field: mp1 (anchor, cursor)
 constexpr ULONG PMM_USERPASTE = 0x0F11;  // the user pasted into this entry field; the text waits in its paste box

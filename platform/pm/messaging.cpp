@@ -38,7 +38,11 @@ void routeKey(QMSG* msg)
 }
 }  // namespace
 
-MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+namespace {
+thread_local Delivery delivering = Delivery::Sent;
+}  // namespace
+
+MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, Delivery delivery)
 {
     PFNWP proc = nullptr;
     {
@@ -49,7 +53,16 @@ MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     if (!proc)
         return 0;
     expectWindowLockFree("a window procedure");
-    return proc(hwnd, msg, mp1, mp2);
+    const Delivery outer = delivering;
+    delivering = delivery;
+    const MRESULT result = proc(hwnd, msg, mp1, mp2);
+    delivering = outer;
+    return result;
+}
+
+Delivery currentDelivery()
+{
+    return delivering;
 }
 
 }  // namespace pm
@@ -94,7 +107,7 @@ MRESULT WinDispatchMsg(HAB, const QMSG* msg)
     if (!msg || msg->hwnd == 0)
         return 0;
     traceMessage(TraceEvent::Dispatch, msg->hwnd, msg->msg, msg->mp1, msg->mp2);
-    return callWindowProc(msg->hwnd, msg->msg, msg->mp1, msg->mp2);
+    return callWindowProc(msg->hwnd, msg->msg, msg->mp1, msg->mp2, Delivery::Posted);
 }
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/base/user_directories.h"
+#include "platform/base/whole_file.h"
 #include "platform/pm/atomic_file.h"
 #include "platform/pm/profile_store.h"
 
@@ -34,11 +35,11 @@ std::string profileDirectory()
 
 // The profile is read key by key: what is wrong with it is said once, not
 // once per key, until it changes.
-void reportUnusableProfile(const std::string& path, pm::FileReadProblem problem, int error)
+void reportUnusableProfile(const std::string& path, base::FileReadProblem problem, int error)
 {
     static std::mutex mutex;
     static std::string lastSaid;
-    const std::string line = "brinekeg: the user profile " + path + ' ' + pm::describeReadProblem(problem, error) +
+    const std::string line = "brinekeg: the user profile " + path + ' ' + base::describeReadProblem(problem, error) +
                              "; the settings are neither read nor saved\n";
     std::lock_guard<std::mutex> guard(mutex);
     if (line == lastSaid) {
@@ -52,10 +53,10 @@ void reportUnusableProfile(const std::string& path, pm::FileReadProblem problem,
 // a profile (a write must then not replace it with an empty profile).
 std::optional<pm::ProfileEntries> loadEntries(const std::string& path)
 {
-    pm::FileReadProblem problem = pm::FileReadProblem::None;
-    std::optional<std::string> text = pm::readWholeFile(path, pm::maxProfileFileBytes, &problem);
+    base::FileReadProblem problem = base::FileReadProblem::None;
+    std::optional<std::string> text = base::readWholeFile(path, pm::maxProfileFileBytes, &problem);
     if (!text) {
-        if (problem == pm::FileReadProblem::Missing) {
+        if (problem == base::FileReadProblem::Missing) {
             return pm::ProfileEntries{};
         }
         reportUnusableProfile(path, problem, errno);

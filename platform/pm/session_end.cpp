@@ -53,10 +53,12 @@ struct Watch {
     struct sigaction previous[std::size(watchedSignals)] {};
 };
 
+// Never destroyed: the display's loss is reported from exit(), after static
+// objects may already be gone.
 Watch& watch()
 {
-    static Watch instance;
-    return instance;
+    static Watch* instance = new Watch;
+    return *instance;
 }
 
 void onSignal(int number)

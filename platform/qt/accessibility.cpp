@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "platform/qt/combo_box_widgets.h"
+
 #include <QWidget>
 
 namespace pmqt {
@@ -97,10 +99,11 @@ bool NamedByLabel(ViewKind kind)
 // the buddy gives it no shortcut.
 void RelateToLabel(QWidget& control, QLabel& label)
 {
-    // Qt finds a label among the siblings of the widget it labels: for a
-    // combo box that is the holder around Qt's box, whose own name on this
-    // platform is its current item.
     label.setBuddy(&control);
+    // Qt's box inside a combo box's holder, whose own name on this platform
+    // is its current item, is related to the label too.
+    if (auto* combo = dynamic_cast<ModelComboBox*>(&control))
+        combo->labelFieldAs(label.text());
     // Qt's list reads neither buddies nor relations: it gets the name itself.
     if (control.accessibleName().isEmpty())
         control.setAccessibleName(label.text());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QRegion>
 
 #include "platform/pm/controls/combo_box.h"
@@ -10,17 +11,6 @@
 #include "platform/qt/cp437.h"
 
 namespace pmqt {
-
-namespace {
-
-pm::ItemList listOf(HWND hwnd)
-{
-    pm::WindowLockGuard lock(pm::windowLock());
-    auto* state = pm::controlState<pm::ComboBoxState>(hwnd);
-    return state ? state->list : pm::ItemList{};
-}
-
-}  // namespace
 
 ModelComboBox::ModelComboBox(HWND hwnd, QWidget* parent)
     : QWidget(parent), hwnd_(hwnd), field_(new QComboBox(this))
@@ -32,9 +22,20 @@ ModelComboBox::ModelComboBox(HWND hwnd, QWidget* parent)
     QObject::connect(field_, &QComboBox::activated, this, [this](int index) { chosen(index); });
 }
 
+void ModelComboBox::labelFieldAs(const QString& text)
+{
+    if (!fieldLabel_) {
+        fieldLabel_ = new QLabel(this);
+        fieldLabel_->setTextFormat(Qt::PlainText);
+        fieldLabel_->hide();
+    }
+    fieldLabel_->setText(text);
+    fieldLabel_->setBuddy(field_);
+}
+
 void ModelComboBox::sync()
 {
-    const pm::ItemList list = listOf(hwnd_);
+    const pm::ItemList list = pm::itemListCopyOf<pm::ComboBoxState>(hwnd_);
     ++applying_;
     if (list.items != items_) {
         items_ = list.items;
@@ -60,7 +61,7 @@ void ModelComboBox::chosen(int index)
     WinPostMsg(hwnd_, PMM_USERITEM, MPFROMSHORT(static_cast<USHORT>(index)), 0);
     // Qt has moved its own current item; until the model answers it shows the model's.
     ++applying_;
-    showSelection(listOf(hwnd_).selected);
+    showSelection(pm::itemListCopyOf<pm::ComboBoxState>(hwnd_).selected);
     --applying_;
 }
 

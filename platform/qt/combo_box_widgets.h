@@ -13,6 +13,7 @@
 #include "platform/qt/window_snapshot.h"
 
 class QComboBox;
+class QLabel;
 
 namespace pmqt {
 
@@ -23,6 +24,11 @@ public:
 
     QComboBox& field() const { return *field_; }
 
+    // Relates Qt's box to the label that names this control: Qt looks for a
+    // label only among the box's own siblings, so one that is never shown
+    // stands beside it with the label's text.
+    void labelFieldAs(const QString& text);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -32,6 +38,7 @@ private:
 
     HWND hwnd_;
     QComboBox* field_;
+    QLabel* fieldLabel_ = nullptr;    // see labelFieldAs
     std::vector<std::string> items_;  // the items as last drawn
     int applying_ = 0;                // > 0 while the model's state is applied: Qt's reports are ours
 };

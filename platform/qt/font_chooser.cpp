@@ -4,10 +4,12 @@
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/pm/presparams.h"
+#include "platform/pm/styles.h"
 #include "platform/qt/appearance.h"
 #include "platform/qt/cp437.h"
 #include "platform/qt/font_mapping.h"
@@ -17,16 +19,6 @@ namespace pmqt {
 namespace {
 
 constexpr int kDefaultPointSize = 10;
-
-// "Nimbus Roman [urw]": the chooser names a family with its foundry where
-// more than one makes it.
-QString withoutFoundry(QString family)
-{
-    const qsizetype bracket = family.lastIndexOf(" [");
-    if (bracket > 0 && family.endsWith(']'))
-        family.truncate(bracket);
-    return family;
-}
 
 QFont fontOf(const WindowSnapshot& window)
 {
@@ -70,7 +62,7 @@ ModelFontChooser::ModelFontChooser(HWND hwnd) : QFontDialog(nullptr), hwnd_(hwnd
 PmFontChoice ModelFontChooser::ChoiceOf(const QFont& font)
 {
     PmFontChoice choice;
-    choice.family = ToCp437(withoutFoundry(font.family()));
+    choice.family = ToCp437(FamilyWithoutFoundry(font.family()));
     choice.weight = font.weight() >= QFont::DemiBold ? pm::FontWeight::Bold : pm::FontWeight::Normal;
     choice.slant = font.style() == QFont::StyleNormal ? pm::FontSlant::Upright : pm::FontSlant::Italic;
     if (font.pointSizeF() > 0)
@@ -100,9 +92,23 @@ void ModelFontChooser::addHelpButton()
     auto* buttons = findChild<QDialogButtonBox*>();
     if (!buttons)
         return;
-    buttons->addButton(QDialogButtonBox::Help);
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    help->setText(tr("&Help"));
     connect(buttons, &QDialogButtonBox::helpRequested, this,
             [this] { PmPostFontDialogButton(hwnd_, DID_HELP_BUTTON); });
+    helpButton_ = true;
+}
+
+// F1, which none of the chooser's own widgets takes, asks for help as the
+// button does.
+void ModelFontChooser::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && helpButton_) {
+        event->accept();
+        PmPostFontDialogButton(hwnd_, DID_HELP_BUTTON);
+        return;
+    }
+    QFontDialog::keyPressEvent(event);
 }
 
 void ModelFontChooser::showPreview(const WindowSnapshot& window)

@@ -20,13 +20,17 @@ public:
     // Qt's foundry), weight, slant and size.
     static PmFontChoice ChoiceOf(const QFont& font);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void open(const WindowSnapshot& window);
     void addHelpButton();
     void showPreview(const WindowSnapshot& window);
 
     HWND hwnd_;
-    bool opened_ = false;  // set up from the model once, before it is first shown
+    bool opened_ = false;      // set up from the model once, before it is first shown
+    bool helpButton_ = false;  // the model asked for a Help button
 };
 
 // Whether a widget is, or lies inside, a font chooser, which handles its own

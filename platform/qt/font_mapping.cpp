@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "platform/base/ascii.h"
 #include "platform/pm/presparams.h"
 #include "platform/qt/cp437.h"
 
@@ -62,7 +63,9 @@ const FaceFamily* familyForOldName(std::string_view face)
 // so that fontconfig's substitution still has names to work on.
 QStringList installed(const QStringList& candidates)
 {
-    const QStringList available = QFontDatabase::families();
+    QStringList available;
+    for (const QString& family : QFontDatabase::families())
+        available.append(FamilyWithoutFoundry(family));
     QStringList result;
     for (const QString& name : candidates)
         if (available.contains(name, Qt::CaseInsensitive))
@@ -71,6 +74,14 @@ QStringList installed(const QStringList& candidates)
 }
 
 }  // namespace
+
+QString FamilyWithoutFoundry(QString family)
+{
+    const qsizetype bracket = family.lastIndexOf(" [");
+    if (bracket > 0 && family.endsWith(']'))
+        family.truncate(bracket);
+    return family;
+}
 
 QFont QtFont(const pm::FontNameSize& font)
 {

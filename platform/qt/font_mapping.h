@@ -10,6 +10,10 @@
 
 namespace pmqt {
 
+// A family as Qt names it where more than one foundry makes it, "Nimbus
+// Roman [urw]", by its own name.
+QString FamilyWithoutFoundry(QString family);
+
 // The Qt font for a parsed name.
 QFont QtFont(const pm::FontNameSize& font);
 

@@ -8,17 +8,6 @@
 
 namespace pmqt {
 
-namespace {
-
-pm::ItemList listOf(HWND hwnd)
-{
-    pm::WindowLockGuard lock(pm::windowLock());
-    auto* state = pm::controlState<pm::ListBoxState>(hwnd);
-    return state ? state->list : pm::ItemList{};
-}
-
-}  // namespace
-
 ModelListBox::ModelListBox(HWND hwnd, QWidget* parent) : QListWidget(parent), hwnd_(hwnd)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -30,7 +19,7 @@ ModelListBox::ModelListBox(HWND hwnd, QWidget* parent) : QListWidget(parent), hw
 
 void ModelListBox::sync()
 {
-    const pm::ItemList list = listOf(hwnd_);
+    const pm::ItemList list = pm::itemListCopyOf<pm::ListBoxState>(hwnd_);
     if (list.items != items_) {
         items_ = list.items;
         clear();

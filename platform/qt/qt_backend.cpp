@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <atomic>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -52,19 +52,31 @@ pm::FontInfo measureFont(const std::string& fontNameSize)
     result.externalLeading = metrics.leading();
     result.emHeight = info.pixelSize();
     result.maxCharIncrement = metrics.maxWidth();
-    result.family = ToCp437(info.family());
+    result.family = ToCp437(FamilyWithoutFoundry(info.family()));
     result.face = parsed->face;
     result.pointSize = static_cast<SHORT>(parsed->pointSize);
     return result;
 }
 
 // Qt ends the process with exit() when its connection to the display
-// breaks; this runs then, while the program's windows still exist, so that
-// the program can close without losing its work.
-void onExitWhileDrawing()
+// breaks, right after saying so. By then the program can no longer run (the
+// thread's own state is gone), so it is told on the warning, while it still
+// can, and closes without losing its work before the exit comes.
+QtMessageHandler previousMessageHandler = nullptr;
+std::atomic<bool> displayLossReported{false};
+
+bool saysTheDisplayIsGone(QtMsgType type, const QString& text)
 {
-    if (running) {
+    return type != QtDebugMsg && type != QtInfoMsg && text.contains(QStringLiteral("connection broke"));
+}
+
+void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (running && saysTheDisplayIsGone(type, text) && !displayLossReported.exchange(true)) {
         PmReportSessionEnd(SessionEnd::DisplayLost);
+    }
+    if (previousMessageHandler) {
+        previousMessageHandler(type, context, text);
     }
 }
 
@@ -82,8 +94,8 @@ QtBackend::QtBackend()
     InstallAccessibleRoles();
     watchScreen();
     running = this;
-    static const bool exitWatched = std::atexit(onExitWhileDrawing) == 0;
-    (void)exitWatched;
+    static const QtMessageHandler previous = qInstallMessageHandler(onQtMessage);
+    previousMessageHandler = previous;
 #ifndef QT_NO_SESSIONMANAGER
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                      [](QSessionManager&) { PmReportSessionEnd(SessionEnd::DesktopEnds); });
@@ -184,6 +196,11 @@ LONG QtBackend::menuBarHeight(HWND menu)
 void QtBackend::setPointer(HPOINTER pointer)
 {
     onGui([this, pointer] { showPointer(pointer); });
+}
+
+pm::FrameMargins QtBackend::frameMargins(HWND frame)
+{
+    return mirror_.frameMargins(frame);
 }
 
 // The X bell (or the platform's own): what a program started from the

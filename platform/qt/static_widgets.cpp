@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -47,9 +49,48 @@ Qt::Alignment AlignmentOf(ULONG style)
     return horizontal(style) | vertical(style);
 }
 
+QFont FontFittingHeight(const QFont& font, int height)
+{
+    if (height <= 0 || QFontMetrics(font).height() <= height)
+        return font;
+    QFont fitted = font;
+    for (int pixels = QFontInfo(font).pixelSize() - 1; pixels > 0; --pixels) {
+        fitted.setPixelSize(pixels);
+        if (QFontMetrics(fitted).height() <= height)
+            break;
+    }
+    return fitted;
+}
+
+namespace {
+
+// A mapped face can be taller than the one the template was laid out for: a
+// one-line text then shrinks until it fits its height, rather than losing its
+// descenders.
+class TextLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QFont fitted = FontFittingHeight(font(), contentsRect().height());
+        if (wordWrap() || fitted == font()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setFont(fitted);
+        style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(),
+                              text(), foregroundRole());
+    }
+};
+
+}  // namespace
+
 QLabel* CreateTextLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TextLabel(parent);
     label->setTextFormat(Qt::PlainText);  // never read a text as markup
     return label;
 }
@@ -103,7 +144,6 @@ QGroupBox* CreateGroupBox(QWidget* parent)
 {
     return new GroupBoxFrame(parent);
 }
-
 
 void SyncGroupBox(QGroupBox& box, const WindowSnapshot& window)
 {

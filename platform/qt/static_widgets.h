@@ -2,6 +2,8 @@
 // bitmaps as a QLabel showing the picture.
 #pragma once
 
+#include <QFont>
+
 #include "platform/qt/window_snapshot.h"
 
 class QGroupBox;
@@ -11,6 +13,8 @@ class QWidget;
 namespace pmqt {
 
 QLabel* CreateTextLabel(QWidget* parent);
+// font, or the largest pixel size of it whose lines are no taller than height.
+QFont FontFittingHeight(const QFont& font, int height);
 void SyncTextLabel(QLabel& label, const WindowSnapshot& window);
 
 QGroupBox* CreateGroupBox(QWidget* parent);

@@ -84,7 +84,11 @@ bool UserInput::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowStateChange:
         stateChanged(widget);
         return false;
+    case QEvent::Show:
+        framed(widget);
+        return false;
     case QEvent::WindowActivate:
+        framed(widget);
         activated(widget);
         return false;
     default:
@@ -171,10 +175,14 @@ void UserInput::geometryChanged(QWidget& widget)
     if (!hwnd || !widget.isWindow() || !widget.isVisible() || mirror_.applyingModel() ||
         (widget.windowState() & Qt::WindowMinimized))
         return;
+    // Once the window manager has framed the window, the model is placed
+    // anew inside the frame: this move was the window manager's, not the user's.
+    if (mirror_.refreshFrameMargins(hwnd, widget))
+        return;
     WindowSnapshot window;
     if (!TakeSnapshot(hwnd, &window))
         return;
-    QRect shown = widget.geometry().translated(-WindowMirror::screenOrigin());
+    QRect shown = (widget.geometry() + mirror_.qtFrameMargins(hwnd)).translated(-WindowMirror::screenOrigin());
     PmRect rect = FromQtRect(shown, window.parentCy);
     if (rect == window.rect)
         return;
@@ -197,6 +205,14 @@ void UserInput::stateChanged(QWidget& widget)
     USHORT state = stateOf(widget.windowState());
     if (state != stateOf(window))
         WinPostMsg(hwnd, PMM_USERSTATE, state, 0);
+}
+
+// Shown or activated: by now the window manager may have framed the window.
+void UserInput::framed(QWidget& widget)
+{
+    HWND hwnd = WindowMirror::ownWindowOf(&widget);
+    if (hwnd && widget.isWindow())
+        mirror_.refreshFrameMargins(hwnd, widget);
 }
 
 // Activated by the window manager (a click, a task switcher): the model's

@@ -37,6 +37,7 @@ private:
     bool closeRequested(QWidget& widget, QEvent& event);
     void geometryChanged(QWidget& widget);
     void stateChanged(QWidget& widget);
+    void framed(QWidget& widget);
     void activated(QWidget& widget);
     bool seenBefore(const QMouseEvent& event);
 

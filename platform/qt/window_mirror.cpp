@@ -197,6 +197,10 @@ void WindowMirror::remove(HWND hwnd)
 
 void WindowMirror::discard(HWND hwnd)
 {
+    {
+        std::lock_guard lock(marginsMutex_);
+        margins_.erase(hwnd);
+    }
     auto it = views_.find(hwnd);
     if (it == views_.end())
         return;
@@ -211,13 +215,55 @@ void WindowMirror::discard(HWND hwnd)
     }
 }
 
+pm::FrameMargins WindowMirror::frameMargins(HWND hwnd) const
+{
+    std::lock_guard lock(marginsMutex_);
+    auto it = margins_.find(hwnd);
+    return it == margins_.end() ? pm::FrameMargins{} : it->second;
+}
+
+QMargins WindowMirror::qtFrameMargins(HWND hwnd) const
+{
+    const pm::FrameMargins m = frameMargins(hwnd);
+    return QMargins(m.left, m.top, m.right, m.bottom);
+}
+
+bool WindowMirror::refreshFrameMargins(HWND hwnd, const QWidget& widget)
+{
+    WindowSnapshot window;
+    if (!widget.isWindow() || !widget.windowHandle() || !TakeSnapshot(hwnd, &window))
+        return false;
+    pm::FrameMargins seen;
+    if (window.kind == ViewKind::Frame && !window.isDialog && (window.frameFlags & FCF_TITLEBAR)) {
+        const QMargins qt = widget.windowHandle()->frameMargins();
+        seen = {qt.left(), qt.right(), qt.top(), qt.bottom()};
+    }
+    {
+        std::lock_guard lock(marginsMutex_);
+        pm::FrameMargins& known = margins_[hwnd];
+        if (known == seen)
+            return false;
+        known = seen;
+    }
+    WinPostMsg(hwnd, PMM_FRAMEMARGINS, 0, 0);
+    update(hwnd, pm::ChangePosition);
+    return true;
+}
+
+// A child of a framed window lies inside the margins the model keeps free.
+QRect WindowMirror::childRect(const WindowSnapshot& window) const
+{
+    const QMargins margins = qtFrameMargins(window.parent);
+    return ToQtRect(window.rect, window.parentCy).translated(-margins.left(), -margins.top());
+}
+
 void WindowMirror::syncGeometry(View& view, const WindowSnapshot& window)
 {
     if (window.topLevel) {
         syncTopLevelGeometry(view, window);
         return;
     }
-    QRect target = ToQtRect(window.rect, window.parentCy);
+    QRect target = childRect(window);
     bool resized = view.widget->size() != target.size();
     view.widget->setGeometry(target);
     if (resized)
@@ -237,7 +283,9 @@ void WindowMirror::syncTopLevelGeometry(View& view, const WindowSnapshot& window
     }
     if (waitingForUserGeometry(view, window))
         return;
-    QRect target = ToQtRect(window.rect, window.parentCy).translated(screenOrigin());
+    // The model's rectangle is the outer one; Qt places what lies inside the
+    // window manager's frame.
+    QRect target = ToQtRect(window.rect, window.parentCy).translated(screenOrigin()) - qtFrameMargins(window.hwnd);
     bool resized = widget.size() != target.size();
     KeepSizable(widget, window, target.size());
     if (widget.geometry() != target)
@@ -273,7 +321,7 @@ void WindowMirror::placeChildren(const WindowSnapshot& window)
         QWidget* widget = placedWidgetOf(child);
         WindowSnapshot snapshot;
         if (widget && TakeSnapshot(child, &snapshot))
-            widget->setGeometry(ToQtRect(snapshot.rect, snapshot.parentCy));
+            widget->setGeometry(childRect(snapshot));
     }
 }
 

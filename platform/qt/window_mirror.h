@@ -3,11 +3,15 @@
 // re-reads the model and brings the widget in line with it.
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
+
+#include "platform/pm/backend.h"
 
 #include "platform/qt/window_snapshot.h"
 
@@ -42,6 +46,15 @@ public:
     // Where the model's screen lies on Qt's.
     static QPoint screenOrigin();
 
+    // What the window manager draws around a standard window (not a dialog,
+    // whose template leaves no room for it), as last seen; from any thread.
+    pm::FrameMargins frameMargins(HWND hwnd) const;
+    // Reads a shown top-level window's margins; when they changed, the model
+    // lays the frame out again and the widget is placed inside them. True
+    // when they changed.
+    bool refreshFrameMargins(HWND hwnd, const QWidget& widget);
+    QMargins qtFrameMargins(HWND hwnd) const;
+
 private:
     struct View {
         ViewKind kind = ViewKind::Plain;
@@ -63,8 +76,12 @@ private:
     void syncVisibility(QWidget& widget, const WindowSnapshot& window);
     void syncFocus();
 
+    QRect childRect(const WindowSnapshot& window) const;
+
     std::unordered_map<HWND, View> views_;
     int applying_ = 0;
+    mutable std::mutex marginsMutex_;                     // margins_ is read from every thread
+    std::unordered_map<HWND, pm::FrameMargins> margins_;  // standard windows the window manager framed
 };
 
 }  // namespace pmqt

@@ -5,7 +5,7 @@
 #include "platform/pm/container.h"
 #include "platform/pm/controls/button.h"
 #include "platform/pm/controls/static.h"
-#include "platform/pm/font_dialog.h"
+#include "platform/pm/font_dialog_state.h"
 #include "platform/pm/frame.h"
 #include "platform/pm/presparams.h"
 #include "platform/pm/styles.h"

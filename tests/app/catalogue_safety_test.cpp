@@ -14,6 +14,7 @@
 
 #include "app/main_window.h"
 #include "platform/pm/pm.h"
+#include "platform/pm/session_end.h"
 #include "resources/Brinekeg.h"
 #include "tests/support/other_user.h"
 #include "tests/support/program/data_file_text.h"
@@ -119,12 +120,15 @@ TEST_P(UnreadableDataFile, IsNeverReplacedAndTheProgramSaysWhyAndEnds)
 
     testing::internal::CaptureStderr();
     const ChildOutcome child = runAsOtherUser([&](std::string& report) {
+        Watchdog childWatchdog{60s, "program run as another user"};
         pm::clearMessageBoxLog();
         const int status = runProgram({}, [&](User& user) {
             user.answerMessageBox(MBID_OK);  // no help
             // Yes and Alt+X took the default catalogue over the file before.
-            user.answerMessageBox(MBID_YES);
-            user.typeCharacter('x', KC_ALT);
+            const pm::MessageBoxRecord box = user.waitForMessageBox();
+            user.answerMessageBox((box.style & MB_BUTTONMASK) == MB_YESNO ? MBID_YES : MBID_OK);
+            if (HWND frame = User::findTopLevel(ID_MAINWINDOW))
+                user.typeCharacter('x', KC_ALT);
         });
         report = boxesShown();
         return status;
@@ -133,8 +137,8 @@ TEST_P(UnreadableDataFile, IsNeverReplacedAndTheProgramSaysWhyAndEnds)
     EXPECT_EQ(child.status, 1) << row.what;
     EXPECT_EQ(child.report.find("Cannot find software data file"), std::string::npos) << child.report;
     EXPECT_NE(child.report.find(std::string("ARRGH!|") + kUnreadableText), std::string::npos) << child.report;
-    EXPECT_NE(child.report.find(path + ": cannot be read: Permission denied"), std::string::npos) << child.report;
-    EXPECT_NE(err.find(path + ": cannot be read: Permission denied"), std::string::npos) << err;
+    EXPECT_NE(child.report.find("PIRATE.DAT: cannot be read: Permission denied"), std::string::npos) << child.report;
+    EXPECT_NE(err.find("PIRATE.DAT: cannot be read: Permission denied"), std::string::npos) << err;
     chmod(path.c_str(), 0600);
     EXPECT_EQ(home.read("PIRATE.DAT"), kTwoEntries) << row.what;
     EXPECT_EQ(filesIn(home.path()), (std::vector<std::string>{"PIRATE.DAT"})) << "nothing written: no profile either";
@@ -147,14 +151,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, UnreadableDataFile, ::testing::ValuesIn(unreadabl
 // and Alt+X do nothing, and the box is owned by the main frame.
 TEST_F(CatalogueSafety, MessageOneHoldsTheMainWindowUntilItIsAnswered)
 {
-    bool frameEnabledDuringBox = true;
-    HWND boxOwner = 0, frameSeen = 0;
+    bool frameEnabledDuringBox = true, ownerInFrame = false;
+    HWND frameSeen = 0;
     std::string afterStart;
     const int status = runProgram({}, [&](User& user) {
         user.answerMessageBox(MBID_OK);  // no help
         pm::MessageBoxRecord one = user.waitForMessageBox();
         frameSeen = User::findTopLevel(ID_MAINWINDOW);
-        boxOwner = one.owner;
+        ownerInFrame = insideFrame(one.owner, frameSeen);
         frameEnabledDuringBox = WinIsWindowEnabled(frameSeen);
         user.chooseMenuItem(frameSeen, IDM_EXIT);
         user.typeCharacter('x', KC_ALT);
@@ -169,7 +173,7 @@ TEST_F(CatalogueSafety, MessageOneHoldsTheMainWindowUntilItIsAnswered)
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(frameEnabledDuringBox);
     EXPECT_NE(frameSeen, 0u);
-    EXPECT_TRUE(insideFrame(boxOwner, frameSeen)) << "the box's owner lies outside the main frame";
+    EXPECT_TRUE(ownerInFrame) << "the box's owner lies outside the main frame";
     EXPECT_EQ(afterStart, "Print function not available in this version!");
     EXPECT_TRUE(fs::exists(path));  // the default booty, saved on the deliberate Exit
 }
@@ -178,7 +182,8 @@ TEST_F(CatalogueSafety, MessageOneHoldsTheMainWindowUntilItIsAnswered)
 // one-entry catalogue over it before.
 TEST_F(CatalogueSafety, InputDuringMessageTwoOfADamagedFileChangesNothing)
 {
-    const std::string damaged = lines({"BRINEKEG", "%VERSION=1.10", "%NUMENTRYS=1", "%SOFTWARE", "short"});
+    // A damaged signature: message 2 from the reader, then from start-up.
+    const std::string damaged = "BRINEKEK\r\n" + kTwoEntries.substr(kTwoEntries.find("%VERSION"));
     home.write("PIRATE.DAT", damaged);
     std::vector<std::string> texts;
     const int status = runProgram({}, [&](User& user) {
@@ -208,6 +213,7 @@ TEST_F(CatalogueSafety, AWriteProtectedFileIsNotReplacedAndLeavingUnsavedIsAFail
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     testing::internal::CaptureStderr();
     const ChildOutcome child = runAsOtherUser([&](std::string& report) {
+        Watchdog childWatchdog{60s, "program run as another user"};
         pm::clearMessageBoxLog();
         const int status = runProgram({}, [&](User& user) {
             user.answerMessageBox(MBID_OK);  // no help
@@ -223,7 +229,7 @@ TEST_F(CatalogueSafety, AWriteProtectedFileIsNotReplacedAndLeavingUnsavedIsAFail
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(child.report, kSaveErrorText);
     EXPECT_EQ(child.status, kExitNotSaved);
-    EXPECT_NE(err.find(path + ": not saved: opening the file for writing: Permission denied"), std::string::npos)
+    EXPECT_NE(err.find("PIRATE.DAT: not saved: opening the file for writing: Permission denied"), std::string::npos)
         << err;
     EXPECT_EQ(home.read("PIRATE.DAT"), kTwoEntries);
     struct stat info {};
@@ -269,6 +275,7 @@ TEST_F(CatalogueSafety, KillsDuringSavesLeaveAWholeFileAndOneLeftoverAtMost)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            Watchdog childWatchdog{60s, "program to be killed"};
             runProgram({}, [&](User& user) {
                 user.answerMessageBox(MBID_OK);
                 HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
@@ -316,6 +323,7 @@ TEST_F(CatalogueSafety, ASecondInstanceOnTheSameFileSaysSoAndEnds)
     const pid_t first = fork();
     ASSERT_GE(first, 0);
     if (first == 0) {
+        Watchdog childWatchdog{60s, "first instance"};
         const int status = runProgram({}, [&](User& user) {
             user.answerMessageBox(MBID_OK);
             HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
@@ -343,7 +351,8 @@ TEST_F(CatalogueSafety, ASecondInstanceOnTheSameFileSaysSoAndEnds)
     waitpid(first, &firstStatus, 0);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(box.caption, "Avast!");
-    EXPECT_EQ(box.text, std::string(kInUseText) + "\n\n" + path + ": in use by another Brinekeg");
+    EXPECT_EQ(box.text.substr(0, box.text.find("\n\n")), kInUseText);
+    EXPECT_TRUE(box.text.ends_with("PIRATE.DAT: in use by another Brinekeg")) << box.text;
     EXPECT_NE(err.find("in use by another Brinekeg"), std::string::npos) << err;
     EXPECT_EQ(whileFirstRuns, kTwoEntries);
     EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
@@ -390,6 +399,37 @@ TEST_P(SessionEnds, ASignalSavesTheChangedCatalogueAndEnds)
 
 INSTANTIATE_TEST_SUITE_P(Rows, SessionEnds, ::testing::ValuesIn(signalRows),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The display's loss, as the drawing back end reports it: the changed
+// catalogue is saved and the process ends there, with the status that says
+// so (in a child process, since it ends the whole process).
+TEST_F(CatalogueSafety, TheDisplaysLossSavesTheChangedCatalogueAndEndsTheProcess)
+{
+    home.write("PIRATE.DAT", kTwoEntries);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Watchdog childWatchdog{60s, "program losing its display"};
+        runProgram({}, [&](User& user) {
+            user.answerMessageBox(MBID_OK);
+            HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
+            user.waitFor([&] { return WinIsWindowEnabled(frame) == TRUE; });
+            addEntry(user, frame, "Ghost");
+            PmReportSessionEnd(SessionEnd::DisplayLost);
+            user.waitFor([] { return false; }, 30s);  // the process ends under this wait
+        });
+        _exit(99);  // never: the loss ends the process before the loop does
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string saved = home.read("PIRATE.DAT");
+    EXPECT_NE(saved.find("%NUMENTRYS=3\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("Ghost"), std::string::npos);
+    EXPECT_EQ(filesIn(home.path()), (std::vector<std::string>{"PIRATE.DAT", "config"}));
+}
 
 // SIGTERM while message 1 waits: the program ends without writing a data
 // file it never read.

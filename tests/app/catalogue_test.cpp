@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/main_window.h"
 #include "catalog/catalog_record.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
@@ -173,6 +174,7 @@ TEST_F(Catalogue, AFailedSaveAsksMessage8YesStaysNoCloses)
     std::filesystem::create_directory(home.file("port"));
     std::vector<pm::MessageBoxRecord> failures;
     bool stayedOpen = false;
+    testing::internal::CaptureStderr();
     int status = runProgram({"port/PIRATE.DAT"}, [&](User& user) {
         HWND frame = passStartupQuestions(user, MBID_YES);  // the default booty: something to save
         ASSERT_NE(frame, 0u);
@@ -188,12 +190,18 @@ TEST_F(Catalogue, AFailedSaveAsksMessage8YesStaysNoCloses)
         failures.push_back(user.waitForMessageBox());
         user.answerMessageBox(MBID_NO);
     });
-    EXPECT_EQ(status, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    // Leaving without the changes is a failure, named on standard error.
+    EXPECT_EQ(status, kExitNotSaved);
+    EXPECT_NE(err.find("port/PIRATE.DAT: not saved: "), std::string::npos) << err;
     ASSERT_EQ(failures.size(), 2u);
     for (const auto& box : failures) {
         EXPECT_EQ(box.text, "Can't put in to port.  Save error.  Abort exit?");
         EXPECT_EQ(box.style, MB_YESNO | MB_ICONEXCLAMATION);
     }
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(std::filesystem::is_empty(home.file("port-gone")));  // nothing half-written anywhere
+    // Nothing half-written anywhere: the moved folder keeps only the lock
+    // file that was made in it before it moved.
+    for (const auto& entry : std::filesystem::directory_iterator(home.file("port-gone")))
+        EXPECT_EQ(entry.path().filename(), "PIRATE.DAT.lock");
 }

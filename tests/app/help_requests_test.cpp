@@ -43,6 +43,14 @@ HWND helpWindow()
     return found;
 }
 
+// The help window once it is shown: the panel is logged before it is drawn.
+HWND waitForHelpWindow(User& user)
+{
+    HWND help = 0;
+    user.waitFor([&] { return (help = helpWindow()) != 0; });
+    return help;
+}
+
 HWND helpControl(HWND window, USHORT id)
 {
     return WinWindowFromID(WinWindowFromID(window, FID_CLIENT), id);
@@ -122,6 +130,7 @@ TEST_F(HelpRequests, F1AndTheHelpButtonShowThePanelOfTheFocusedControl)
         for (Ask ask : {Ask::F1, Ask::HelpButton}) {
             SCOPED_TRACE(std::string(c.name) + (ask == Ask::F1 ? ", F1" : ", Help button"));
             pm::clearHelpLog();
+            USHORT focusAfterHelp = 0;
             EXPECT_EQ(run([&](User& user, HWND frame) {
                           user.chooseMenuItem(frame, c.menuItem);
                           const HWND dialog = user.waitForTopLevel(c.dialog);
@@ -141,13 +150,20 @@ TEST_F(HelpRequests, F1AndTheHelpButtonShowThePanelOfTheFocusedControl)
                           else
                               user.pressButton(dialog, c.helpButton);
                           ASSERT_TRUE(waitForPanel(user, 0));
-                          user.closeWindow(helpWindow());
+                          // Escape in the help window, and the user carries on where they were.
+                          const HWND help = waitForHelpWindow(user);
+                          ASSERT_NE(help, 0u);
+                          ASSERT_NE(user.waitForFocusIn(help), 0u);
+                          user.pressKey(VK_ESC);
+                          ASSERT_TRUE(user.waitFor([] { return helpWindow() == 0; }));
+                          focusAfterHelp = idOf(user.waitForFocusIn(dialog));
                           user.pressButton(dialog, DID_CANCEL);
                           ASSERT_TRUE(user.waitFor([&] { return !WinIsWindow(0, dialog); }));
                       }),
                       0);
             // A Help button that took the focus would show the dialog's extended help.
             EXPECT_EQ(panelsShown(), std::vector<USHORT>{c.panel});
+            EXPECT_EQ(focusAfterHelp, c.focused) << "the focus came back from the help window";
         }
     }
 }
@@ -179,7 +195,7 @@ TEST_F(HelpRequests, TheMainWindowItsMenuAndAMessageBox)
              user.waitForFocusIn(box.box);
              user.pressKey(VK_F1);
              ASSERT_TRUE(user.waitFor([] { return !pm::helpLog().empty(); }));
-             user.closeWindow(helpWindow());
+             user.closeWindow(waitForHelpWindow(user));
              user.answerMessageBox(MBID_OK);
          },
          4000},
@@ -205,7 +221,7 @@ TEST_F(HelpRequests, TheHelpWindowFollowsLinksAndClosesOnEscape)
                   // The index: a link to every panel, the first one ready.
                   user.chooseMenuItem(frame, SC_HELPINDEX);
                   ASSERT_TRUE(waitForPanel(user, 0));
-                  const HWND window = helpWindow();
+                  const HWND window = waitForHelpWindow(user);
                   ASSERT_NE(window, 0u);
                   const HWND list = helpControl(window, pm::helpWindowLinksId);
                   ASSERT_EQ(user.waitForFocusIn(window), list);

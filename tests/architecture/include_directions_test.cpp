@@ -2,6 +2,7 @@
 // table, and the checker itself on small made-up files.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,30 @@ TEST(IncludeDirections, EverySourceFileKeepsToTheLayering)
     const std::vector<std::string> violations =
         layering::TreeViolations(layering, BRINEKEG_SOURCE_DIR, sourceFolders);
     EXPECT_TRUE(violations.empty()) << Listed(violations);
+}
+
+// Each library's CMake target, by the folder that holds its sources.
+const std::vector<std::pair<std::string_view, std::string_view>> libraryTargets = {
+    {"platform_base", "platform/base"}, {"pm", "platform/pm"}, {"dos", "platform/dos"},
+    {"pm_backend_qt", "platform/qt"}, {"automation", "platform/automation"},
+    {"brinekeg_resources", "resources"}, {"program_state", "program_state"}, {"catalog", "catalog"},
+    {"edit", "edit"}, {"definitions", "definitions"}, {"duplicate", "duplicate"}, {"prefs", "prefs"},
+    {"app", "app"},
+};
+
+// The table's rows for the libraries say what their link lines say, so the
+// include test and the build state the same arrows.
+TEST(IncludeDirections, TheTableHoldsTheArrowsTheBuildLinks)
+{
+    for (const FolderRule& rule : layering::SourceTreeRules()) {
+        if (rule.folder.starts_with("tests/") || rule.folder.starts_with("tools/"))
+            continue;
+        SCOPED_TRACE(std::string(rule.folder));
+        const auto linked = layering::LinkedFolders(BRINEKEG_SOURCE_DIR, rule.folder, libraryTargets);
+        ASSERT_TRUE(linked.has_value()) << "no library in " << rule.folder << "/CMakeLists.txt";
+        const std::set<std::string> arrows(rule.mayUse.begin(), rule.mayUse.end());
+        EXPECT_EQ(*linked, arrows);
+    }
 }
 
 // A small tree of three floors, so each row shows one way an include can go

@@ -47,7 +47,7 @@ const std::vector<FolderRule>& SourceTreeRules()
         {"tests/floppy_vm", {"duplicate", "tests/support"}},
         {"tests/fuzz", {"catalog"}},
         {"tests/benchmarks", {"duplicate", "tests/support"}},
-        {"tests/catalog_benchmarks", {"catalog"}},
+        {"tests/catalog_benchmarks", {"catalog", "tests/support"}},
         {"tests/container_benchmarks", {"platform/qt"}, QtHeaders::Allowed},
         {"tools/screenshots", {"app", "platform/automation", "platform/qt"}},
     };
@@ -206,6 +206,34 @@ std::vector<std::string> TreeViolations(const Layering& layering,
         }
     }
     return found;
+}
+
+std::optional<std::set<std::string>> LinkedFolders(
+    const std::filesystem::path& root, std::string_view folder,
+    const std::vector<std::pair<std::string_view, std::string_view>>& targetFolders)
+{
+    std::ifstream in(root / folder / "CMakeLists.txt");
+    if (!in)
+        return std::nullopt;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    std::smatch library;
+    if (!std::regex_search(text, library, std::regex(R"(add_library\(\s*([\w-]+))")))
+        return std::nullopt;
+    const std::regex links("target_link_libraries\\(\\s*" + library[1].str() +
+                           R"(\s+(?:PUBLIC|INTERFACE|PRIVATE)\s+([^)]*)\))");
+    std::smatch linked;
+    std::set<std::string> folders;
+    if (!std::regex_search(text, linked, links))
+        return folders;
+    std::istringstream targets(linked[1].str());
+    for (std::string target; targets >> target;) {
+        for (const auto& [name, targetFolder] : targetFolders)
+            if (target == name)
+                folders.insert(std::string(targetFolder));
+    }
+    return folders;
 }
 
 }  // namespace layering

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace layering {
@@ -59,5 +60,14 @@ std::vector<std::string> Violations(const Layering& layering, std::string_view p
 std::vector<std::string> TreeViolations(const Layering& layering,
                                         const std::filesystem::path& root,
                                         const std::vector<std::string_view>& topFolders);
+
+// The folders that a folder's own CMake library links, read from the
+// target_link_libraries of the first library its CMakeLists.txt adds, with
+// each target named by its folder (`targetFolders`: target, folder). Targets
+// not in the list (Threads::Threads, Qt6::Widgets) are left out; nullopt
+// when the file or the library is not there.
+std::optional<std::set<std::string>> LinkedFolders(
+    const std::filesystem::path& root, std::string_view folder,
+    const std::vector<std::pair<std::string_view, std::string_view>>& targetFolders);
 
 }  // namespace layering

@@ -18,6 +18,7 @@
 #include "tests/catalog/catalog_environment.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ TEST_P(FailingHeader, ShowsItsMessageAndFails)
     EXPECT_EQ(entryCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FailingHeader, ::testing::ValuesIn(failingHeaderRows));
+INSTANTIATE_TEST_SUITE_P(Fixtures, FailingHeader, ::testing::ValuesIn(failingHeaderRows),
+                         testing_support::RowNamedBy<&FailingHeaderRow::fixture>());
 
 struct StoppedHeaderRow {
     PCSZ fixture;
@@ -128,7 +130,8 @@ TEST_P(StoppedHeader, KeepsWhatWasReadWithoutEntriesOrMessages)
     EXPECT_STREQ(definitionTables.diskTypes[1].name, row.diskTypes == 3 ? "Floppy" : "3\xAB\" DD");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, StoppedHeader, ::testing::ValuesIn(stoppedHeaderRows));
+INSTANTIATE_TEST_SUITE_P(Fixtures, StoppedHeader, ::testing::ValuesIn(stoppedHeaderRows),
+                         testing_support::RowNamedBy<&StoppedHeaderRow::fixture>());
 
 const PCSZ damagedEntryFixtures[] = {
     "entry_missing.dat",
@@ -148,7 +151,8 @@ TEST_P(DamagedEntry, FailsTheLoadWithoutAMessage)
     EXPECT_EQ(entryCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedEntry, ::testing::ValuesIn(damagedEntryFixtures));
+INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedEntry, ::testing::ValuesIn(damagedEntryFixtures),
+                         [](const auto& info) { return testing_support::RowName(info.param); });
 
 TEST_F(Reader, DefinitionLinesGiveNamesDrivesAndStock)
 {

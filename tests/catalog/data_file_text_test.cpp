@@ -8,12 +8,14 @@
 
 #include "catalog/data_file.h"
 #include "tests/catalog/catalog_environment.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
 using catalog_testing::CatalogEnvironment;
 
 struct KeywordRow {
+    PCSZ name;
     PCSZ line;
     ULONG number;
     PCSZ value;  // what the value buffer holds afterwards ("untouched" left as filled)
@@ -22,26 +24,26 @@ struct KeywordRow {
 constexpr PCSZ untouched = "untouched";
 
 const KeywordRow keywordRows[] = {
-    {"%VERSION=1.10", KEYWORD_VERSION, "1.10"},
-    {"%version=1.99", KEYWORD_VERSION, "1.99"},
-    {"%VERSION", KEYWORD_VERSION, ""},
-    {"%DISKTYPES=3", KEYWORD_DISKTYPES, "3"},
-    {"%Classes=16", KEYWORD_CLASSES, "16"},
-    {"%SOFTWARETYPES=0", KEYWORD_SOFTWARETYPES, "0"},
-    {"%BLANKS=", KEYWORD_BLANKS, ""},
-    {"%NUMENTRYS=5\nrest after a line feed", KEYWORD_NUMENTRYS, "5"},
-    {"%SOFTWARE", KEYWORD_SOFTWARE, ""},
-    {"%SOFTWARE=ignored", KEYWORD_SOFTWARE, "ignored"},
-    {"%LABEL=Booty", KEYWORD_LABEL, "Booty"},
-    {"%DISKTYPES=3=4", KEYWORD_DISKTYPES, "3=4"},  // the first "=" ends the keyword
-    {"%NUMENTRYS =1", 0, "1"},                     // a space makes the keyword unknown
-    {"% NUMENTRYS=1", 0, "1"},
-    {"%VERSIONS=1", 0, "1"},
-    {"%VERSIO=1", 0, "1"},
-    {"%=1", 0, "1"},
-    {"%", 0, ""},
-    {"VERSION=1.10", 0, untouched},  // no "%": the value buffer is left as it was
-    {"", 0, untouched},
+    {"version", "%VERSION=1.10", KEYWORD_VERSION, "1.10"},
+    {"lower case keyword", "%version=1.99", KEYWORD_VERSION, "1.99"},
+    {"no value", "%VERSION", KEYWORD_VERSION, ""},
+    {"disk types", "%DISKTYPES=3", KEYWORD_DISKTYPES, "3"},
+    {"mixed case classes", "%Classes=16", KEYWORD_CLASSES, "16"},
+    {"software types zero", "%SOFTWARETYPES=0", KEYWORD_SOFTWARETYPES, "0"},
+    {"blanks empty", "%BLANKS=", KEYWORD_BLANKS, ""},
+    {"line feed ends the line", "%NUMENTRYS=5\nrest after a line feed", KEYWORD_NUMENTRYS, "5"},
+    {"software without value", "%SOFTWARE", KEYWORD_SOFTWARE, ""},
+    {"software with value", "%SOFTWARE=ignored", KEYWORD_SOFTWARE, "ignored"},
+    {"label", "%LABEL=Booty", KEYWORD_LABEL, "Booty"},
+    {"first equals ends the keyword", "%DISKTYPES=3=4", KEYWORD_DISKTYPES, "3=4"},  // the first "=" ends the keyword
+    {"space before equals", "%NUMENTRYS =1", 0, "1"},                     // a space makes the keyword unknown
+    {"space after percent", "% NUMENTRYS=1", 0, "1"},
+    {"longer keyword", "%VERSIONS=1", 0, "1"},
+    {"shorter keyword", "%VERSIO=1", 0, "1"},
+    {"no keyword", "%=1", 0, "1"},
+    {"percent alone", "%", 0, ""},
+    {"no percent", "VERSION=1.10", 0, untouched},  // no "%": the value buffer is left as it was
+    {"empty line", "", 0, untouched},
 };
 
 class KeywordLines : public ::testing::TestWithParam<KeywordRow> {
@@ -65,7 +67,8 @@ TEST_P(KeywordLines, GiveTheKeywordNumberAndValue)
     EXPECT_EQ(std::string(line), expectedLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, KeywordLines, ::testing::ValuesIn(keywordRows));
+INSTANTIATE_TEST_SUITE_P(Rows, KeywordLines, ::testing::ValuesIn(keywordRows),
+                         testing_support::RowNamedBy<&KeywordRow::name>());
 
 TEST(KeywordValue, LongerThanItsBufferStaysTerminatedAndTheRestIsNul)
 {

@@ -20,8 +20,10 @@
 #include "platform/pm/atomic_file.h"
 #include "platform/pm/pm.h"
 #include "tests/catalog/catalog_environment.h"
+#include "tests/support/other_user.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -192,7 +194,7 @@ struct FailingStep {
 };
 
 const FailingStep failingSteps[] = {
-    {"creating the new file", [](ReplacementCalls& c) { c.open = [](const char*, int, mode_t) { errno = EACCES; return -1; }; }},
+    {"creating the new file", [](ReplacementCalls& c) { c.open = [](const char*, int, mode_t) { errno = ENOSPC; return -1; }; }},
     {"flushing the buffer", [](ReplacementCalls& c) { c.fflush = [](std::FILE*) { errno = ENOSPC; return EOF; }; }},
     {"syncing the file", [](ReplacementCalls& c) { c.fsync = [](int) { errno = EIO; return -1; }; }},
     {"keeping the permissions", [](ReplacementCalls& c) { c.fchmod = [](int, mode_t) { errno = EPERM; return -1; }; }},
@@ -212,7 +214,8 @@ TEST_P(FailedSave, GivesEightAndLeavesThePreviousFileWhole)
     EXPECT_EQ(FilesIn(home.path()), 1u) << "a new file was left behind when " << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FailedSave, ::testing::ValuesIn(failingSteps));
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSave, ::testing::ValuesIn(failingSteps),
+                         testing_support::RowNamedBy<&FailingStep::what>());
 
 // Past the rename the new content is in place; that it may not survive a
 // crash is still reported.
@@ -252,17 +255,69 @@ TEST_F(Writer, ADirectoryThatDoesNotExistGivesEight)
     EXPECT_EQ(SaveCatalog(home.file("no such folder/PIRATE.DAT").c_str(), detailsView), 8u);
 }
 
-TEST_F(Writer, AReadOnlyDirectoryGivesEightAndKeepsTheOldFile)
+// A folder that takes no new file: a writable old file is rewritten in
+// place, flushed, rather than the save refused.
+TEST_F(Writer, AFolderThatTakesNoNewFileGetsTheWritableFileRewrittenInPlace)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "directory permissions do not bind root";
-    }
-    home.write("ship/PIRATE.DAT", "previous content");
+    home.write("PIRATE.DAT", std::string(5000, 'o'));  // longer than the new content: it is cut
+    struct stat before {};
+    stat(path.c_str(), &before);
     ASSERT_TRUE(BuildDefaultCatalog(hab));
+    replacementCalls.open = [](const char*, int, mode_t) { errno = EACCES; return -1; };
+    EXPECT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
+    struct stat after {};
+    stat(path.c_str(), &after);
+    EXPECT_EQ(Read(path), defaultCatalogue);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one";
+    EXPECT_EQ(FilesIn(home.path()), 1u);
+}
+
+// The same with real permissions, as a user whom they bind: a folder of
+// mode 0555 around a file of mode 0644.
+TEST_F(Writer, AReadOnlyFolderGetsItsWritableFileRewrittenInPlace)
+{
+    home.write("ship/PIRATE.DAT", "previous content");
+    const std::string inShip = home.file("ship/PIRATE.DAT");
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    testing_support::giveToOtherUser(home.path(), true);
     chmod(home.file("ship").c_str(), 0555);
-    EXPECT_EQ(SaveCatalog(home.file("ship/PIRATE.DAT").c_str(), detailsView), 8u);
+    const testing_support::ChildOutcome child = testing_support::runAsOtherUser([&](std::string&) {
+        return static_cast<int>(SaveCatalog(inShip.c_str(), detailsView));
+    });
     chmod(home.file("ship").c_str(), 0755);
-    EXPECT_EQ(Read(home.file("ship/PIRATE.DAT")), "previous content");
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(Read(inShip), defaultCatalogue);
+    EXPECT_EQ(FilesIn(home.file("ship")), 1u);
+}
+
+// A write-protected file is not renamed over, whatever the folder allows.
+TEST_F(Writer, AWriteProtectedFileIsNotReplaced)
+{
+    home.write("PIRATE.DAT", "previous content");
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    testing_support::giveToOtherUser(home.path(), true);
+    chmod(path.c_str(), 0444);
+    const testing_support::ChildOutcome child = testing_support::runAsOtherUser([&](std::string&) {
+        return static_cast<int>(SaveCatalog(path.c_str(), detailsView));
+    });
+    EXPECT_EQ(child.status, 8);
+    EXPECT_EQ(Read(path), "previous content");
+    struct stat info {};
+    stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    EXPECT_EQ(FilesIn(home.path()), 1u);
+}
+
+// The new file has one fixed name: what a crash left there is overwritten,
+// and nothing is left after the save.
+TEST_F(Writer, WhatACrashLeftUnderTheNewFilesNameIsReplacedAndGone)
+{
+    home.write("PIRATE.DAT", "previous content");
+    home.write("PIRATE.DAT.new", std::string(100000, 'z'));
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    ASSERT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
+    EXPECT_EQ(Read(path), defaultCatalogue);
+    EXPECT_EQ(FilesIn(home.path()), 1u);
 }
 
 TEST_F(Writer, TheOldFilesPermissionsAreKeptAndANewFileFollowsTheUmask)
@@ -292,6 +347,30 @@ TEST_F(Writer, APipeInThePlaceOfTheFileIsNotReplaced)
     lstat(path.c_str(), &info);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(FilesIn(home.path()), 1u);
+}
+
+// Links are followed to the end of their chain, relative ones from their own
+// folder, also to a file not there yet; every link stays a link.
+TEST_F(Writer, AChainOfLinksEndingNowhereStaysAChainToTheNewFile)
+{
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    std::filesystem::create_directories(home.file("store/deep"));
+    ASSERT_EQ(symlink("deep/REAL.DAT", home.file("store/hop").c_str()), 0);
+    ASSERT_EQ(symlink("store/hop", path.c_str()), 0);
+    ASSERT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(std::filesystem::is_symlink(home.file("store/hop")));
+    EXPECT_EQ(Read(home.file("store/deep/REAL.DAT")), defaultCatalogue);
+    EXPECT_EQ(FilesIn(home.file("store/deep")), 1u);
+}
+
+TEST_F(Writer, ALoopOfLinksGivesEight)
+{
+    ASSERT_TRUE(BuildDefaultCatalog(hab));
+    ASSERT_EQ(symlink("B.DAT", home.file("A.DAT").c_str()), 0);
+    ASSERT_EQ(symlink("A.DAT", home.file("B.DAT").c_str()), 0);
+    EXPECT_EQ(SaveCatalog(home.file("A.DAT").c_str(), detailsView), 8u);
+    EXPECT_TRUE(std::filesystem::is_symlink(home.file("A.DAT")));
 }
 
 TEST_F(Writer, ASymbolicLinkStaysALinkToTheNewContent)

@@ -7,26 +7,28 @@
 #include "program_state/settings.h"
 #include "catalog/catalog_record.h"
 #include "catalog/sort_orders.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
 struct NoCaseRow {
+    PCSZ name;
     PCSZ a;
     PCSZ b;
     LONG expected;
 };
 
 const NoCaseRow noCaseRows[] = {
-    {"Kraken", "kRAKEN", 0},
-    {"", "", 0},
-    {"abc", "abd", 'c' - 'd'},
-    {"ab", "abc", -'c'},               // a prefix is smaller: its NUL is compared
-    {"abc", "ab", 'c'},
-    {"B", "a", 'b' - 'a'},             // folded before the difference is taken
-    {"[", "A", '[' - 'a'},             // only A to Z fold, so '[' sorts before the letters
-    {"\x81", "z", 0x81 - 'z'},         // bytes are unsigned: u-umlaut after every ASCII letter
-    {"\x90", "\x82", 0x90 - 0x82},     // accented capitals are not folded
-    {"\xff", "\x01", 0xff - 0x01},
+    {"case only", "Kraken", "kRAKEN", 0},
+    {"both empty", "", "", 0},
+    {"last letter differs", "abc", "abd", 'c' - 'd'},
+    {"a prefix is smaller", "ab", "abc", -'c'},               // a prefix is smaller: its NUL is compared
+    {"a longer text is larger", "abc", "ab", 'c'},
+    {"folded before the difference", "B", "a", 'b' - 'a'},             // folded before the difference is taken
+    {"only A to Z fold", "[", "A", '[' - 'a'},             // only A to Z fold, so '[' sorts before the letters
+    {"bytes are unsigned", "\x81", "z", 0x81 - 'z'},         // bytes are unsigned: u-umlaut after every ASCII letter
+    {"accented capitals do not fold", "\x90", "\x82", 0x90 - 0x82},     // accented capitals are not folded
+    {"highest byte against lowest", "\xff", "\x01", 0xff - 0x01},
 };
 
 class NoCase : public ::testing::TestWithParam<NoCaseRow> {};
@@ -37,7 +39,7 @@ TEST_P(NoCase, IsTheDifferenceOfTheFirstDifferingFoldedBytes)
     EXPECT_EQ(CompareNoCase(row.a, row.b), row.expected) << '"' << row.a << "\" vs \"" << row.b << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, NoCase, ::testing::ValuesIn(noCaseRows));
+INSTANTIATE_TEST_SUITE_P(Rows, NoCase, ::testing::ValuesIn(noCaseRows), testing_support::RowNamedBy<&NoCaseRow::name>());
 
 // An entry with name, version and the four letters that sort keys look at.
 struct Keys {
@@ -121,7 +123,7 @@ TEST_P(KeyChains, OrderTheRecords)
     EXPECT_EQ(Sign(CompareRecords(&rb.core, &ra.core, nullptr)), -row.expectedSign) << row.what << " (swapped)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, KeyChains, ::testing::ValuesIn(rows));
+INSTANTIATE_TEST_SUITE_P(Rows, KeyChains, ::testing::ValuesIn(rows), testing_support::RowNamedBy<&Row::what>());
 
 TEST(KeyChainsBeyondTheKeys, ProtectionObsoleteDiskCountAndTextsNeverDecide)
 {

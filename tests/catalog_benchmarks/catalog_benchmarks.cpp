@@ -1,4 +1,7 @@
-// The catalogue with 65,535 entries, each figure beside its baseline. Every
+// The catalogue with 65,535 entries, each figure beside its baseline, all in
+// one process: later loads reuse the heap the earlier ones freed, so these
+// figures are kinder than a user's start (fresh_process_benchmark measures
+// that). Every
 // figure comes for two files of the same entries: /0 in random order (the
 // worst case: in view order the entries lie anywhere in memory), /1 in sort
 // order, as SaveCatalog itself leaves the file.
@@ -38,6 +41,7 @@
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"
+#include "tests/catalog_benchmarks/benchmark_startup.h"
 #include "tests/catalog_benchmarks/generated_catalogue.h"
 
 namespace {
@@ -48,22 +52,7 @@ std::string fileBytes;     // the first one's content
 
 void StartUp()
 {
-    PmBindExecutableResources(&BrinekegResources());
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    WinLoadString(hab, NULLHANDLE, STR_APPNAME, kAppNameSize, appName);
-    WinLoadString(hab, NULLHANDLE, STR_FILEVERSION, kFileVersionSize, fileVersion);
-    WinLoadString(hab, NULLHANDLE, STR_FILESIGNATURE, kFileSignatureSize, fileSignature);
-    for (int n = 1; n <= kFileKeywordCount; ++n) {
-        WinLoadString(hab, NULLHANDLE, STR_KEY_FIRST + n - 1, kFileKeywordSize, fileKeywords[n]);
-    }
-    FillFixedDefinitionTables(hab);
-    LoadMessageCatalogue(hab);
-    sortOrder = 'A';
-    windowRect = RECTL{0, 0, 1000, 700};
-    detailsView = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_READONLY, 0, 0, 800, 600, 0,
-                                  HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
-    SetupDetailsView(detailsView);
+    StartCatalogueProgram();
 
     std::string pattern = (std::filesystem::temp_directory_path() / "brinekeg-bench-XXXXXX").string();
     directory = mkdtemp(pattern.data());

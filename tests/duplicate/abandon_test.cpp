@@ -58,6 +58,7 @@ TEST_F(Abandon, KeepOnSailingLetsTheWorkerFinish)
     auto gate = holdAt(*source, 40, 0);
     bool progressDisabled = false, progressStillHandled = false;
     std::string question;
+    SWP box{};
     Look after{};
     runDialog([&](User& user, HWND dialog) {
         user.pressButton(dialog, DID_OK);
@@ -66,6 +67,7 @@ TEST_F(Abandon, KeepOnSailingLetsTheWorkerFinish)
         ASSERT_NE(confirmation, 0u);
         question = User::textOf(WinWindowFromID(confirmation, DID_CANCEL));
         progressDisabled = !WinIsWindowEnabled(dialog);
+        WinQueryWindowPos(confirmation, &box);
         // The dialog goes on taking its worker's messages behind the question.
         gate->open();
         progressStillHandled = user.waitFor([&] { return LookAt(dialog).action == "~Write"; });
@@ -74,6 +76,11 @@ TEST_F(Abandon, KeepOnSailingLetsTheWorkerFinish)
         after = waitForPrompt(user, dialog, "~Write");
     });
     EXPECT_EQ(question, "Keep on sailing!");
+    // Its template would put it below the bottom of the screen; it is on it.
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+    EXPECT_LE(box.y + box.cy, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
     EXPECT_TRUE(progressDisabled);
     EXPECT_TRUE(progressStillHandled);
     EXPECT_EQ(after.copy, "1 of 1");
@@ -196,4 +203,26 @@ TEST_F(Abandon, AWorkerThatCannotBeStartedEndsTheDialogWithTwo)
     EXPECT_EQ(source->count(Request::Open), 0u);
     EXPECT_EQ(job.image, nullptr);
     EXPECT_EQ(dos::LiveMemoryBlocks(), blocksBefore);
+}
+
+TEST_F(Abandon, EscapeOnceEveryCopyIsMadeLeavesTheRunForItsOk)
+{
+    bool openAfterEscape = false;
+    const ULONG result = runDialog([&](User& user, HWND dialog) {
+        step(user, dialog, "~Write");
+        step(user, dialog, "~OK");
+        user.pressKey(VK_ESC);  // Cancel is disabled now
+        // Two Tabs, each seen to move the focus: whatever Esc posted has been
+        // handled by the time the second one has.
+        for (int i = 0; i < 2; ++i) {
+            const HWND before = WinQueryFocus(HWND_DESKTOP);
+            user.pressKey(VK_TAB);
+            user.waitFor([&] { return WinQueryFocus(HWND_DESKTOP) != before; });
+        }
+        openAfterEscape = WinIsWindow(0, dialog);
+        if (openAfterEscape)
+            endWithOk(user, dialog);
+    });
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(result, DID_OK);
 }

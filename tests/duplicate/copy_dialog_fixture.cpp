@@ -105,26 +105,33 @@ ULONG CopyDialog::runDialog(const std::function<void(User&, HWND dialog)>& steps
     return result;
 }
 
+// A message sent from another thread is handled only between two messages.
+Look SettledLook(HWND dialog)
+{
+    WinSendMsg(dialog, WM_NULL, 0, 0);
+    return LookAt(dialog);
+}
+
 Look CopyDialog::waitForPrompt(User& user, HWND dialog, const std::string& action)
 {
     user.waitFor([&] {
         const Look look = LookAt(dialog);
         return look.actionEnabled && look.action == action;
     });
-    return LookAt(dialog);
+    return SettledLook(dialog);
 }
 
 Look CopyDialog::step(User& user, HWND dialog, const std::string& next)
 {
     // The button is disabled while the step runs; the prompt comes back enabled.
-    const Look before = LookAt(dialog);
+    const Look before = SettledLook(dialog);
     user.pressButton(dialog, DID_OK);
     user.waitFor([&] {
         const Look look = LookAt(dialog);
         return look.actionEnabled && look.action == next &&
                (look.copy != before.copy || look.disk != before.disk || look.action != before.action);
     });
-    return LookAt(dialog);
+    return SettledLook(dialog);
 }
 
 void CopyDialog::endWithOk(User& user, HWND dialog)

@@ -38,6 +38,9 @@ struct Look {
     std::string disk;     // the disk field
 };
 Look LookAt(HWND dialog);
+// The same once the dialog has finished the message it is handling (it
+// changes its fields one after the other).
+Look SettledLook(HWND dialog);
 std::ostream& operator<<(std::ostream& out, const Look& look);
 
 class CopyDialog : public ::testing::Test {

@@ -224,7 +224,7 @@ TEST_P(ResultGroups, TellTheUserAndLeadBackToThePrompt)
             const Look l = LookAt(dialog);
             return l.actionEnabled && l.action == row.action && l.balloon == row.balloon;
         });
-        after = LookAt(dialog);
+        after = SettledLook(dialog);
         user.pressButton(dialog, DID_CANCEL);
     });
     EXPECT_EQ(result, DID_CANCEL);
@@ -369,6 +369,7 @@ TEST_P(FlagOnTheMast, ClimbsCylinderByCylinder)
             return User::textOf(WinWindowFromID(dialog, PROGRESS_TRACK)) == cylinder &&
                    User::textOf(WinWindowFromID(dialog, PROGRESS_HEAD)) == head;
         });
+        SettledLook(dialog);  // the flag moves after the fields change
         WinQueryWindowPos(WinWindowFromID(dialog, PROGRESS_PICTURE), &picture);
         WinQueryWindowPos(WinWindowFromID(dialog, PROGRESS_FLAG), &flag);
         shown = WinIsWindowVisible(WinWindowFromID(dialog, PROGRESS_FLAG));

@@ -206,13 +206,14 @@ INSTANTIATE_TEST_SUITE_P(Blanks, StockAccounting, ::testing::ValuesIn(kStockRows
 TEST_F(Pirate, TheSetUpShowsTheEntryAndTheTotalFollowsTheCopies)
 {
     std::string name, version, media, perCopy, totalAtOne, totalAtMost, copiesAtMost;
-    pm::MessageBoxRecord none;
+    bool hardErrorsOffMeanwhile = false;
     run(dataFile(0, 99), [&](User& user, HWND frame) {
         user.chooseMenuItem(frame, IDM_PIRATE);
         HWND setup = user.waitForTopLevel(DLG_COPY_SETUP);
         ASSERT_NE(setup, 0u);
         user.waitForFocusIn(setup);
         auto text = [&](USHORT id) { return User::textOf(WinWindowFromID(setup, id)); };
+        hardErrorsOffMeanwhile = dos::HardErrorSetting() == dos::HardErrors::Disabled;
         name = text(SETUP_NAME);
         version = text(SETUP_VERSION);
         media = text(SETUP_MEDIA);
@@ -233,6 +234,7 @@ TEST_F(Pirate, TheSetUpShowsTheEntryAndTheTotalFollowsTheCopies)
     EXPECT_EQ(totalAtOne, "99");
     EXPECT_EQ(copiesAtMost, "99");
     EXPECT_EQ(totalAtMost, "9801");
+    EXPECT_TRUE(hardErrorsOffMeanwhile);
     // Cancel: no question, no copy, nothing changed.
     EXPECT_EQ(boxTexts(), std::vector<std::string>{kNoHelp});
     EXPECT_EQ(source->count(Request::Open), 0u);

@@ -1,5 +1,5 @@
-// A window class that records every message it receives, for comparing with
-// a table of the expected sequence.
+// A window class that records every message it receives, and how it came
+// (sent or posted), for comparing with a table of the expected sequence.
 #pragma once
 
 #include <mutex>
@@ -7,9 +7,22 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/pm/message_queue.h"
 #include "platform/pm/win.h"
 
+namespace pm {
+// So that a test prints "posted" rather than the enum's bytes.
+inline void PrintTo(Delivery delivery, std::ostream* out)
+{
+    *out << (delivery == Delivery::Posted ? "posted" : "sent");
+}
+}  // namespace pm
+
 namespace testing_support {
+
+using pm::Delivery;
 
 struct RecordedMessage {
     HWND hwnd;
@@ -20,6 +33,36 @@ struct RecordedMessage {
 };
 
 std::ostream& operator<<(std::ostream& out, const RecordedMessage& m);
+
+// One message as it arrived.
+struct DeliveredMessage {
+    RecordedMessage message;
+    Delivery delivery;
+};
+
+// Which parameters a row of an expected sequence compares.
+enum Compared : unsigned {
+    CompareNeither = 0,
+    CompareMp1 = 1,
+    CompareMp2 = 2,
+    CompareBoth = CompareMp1 | CompareMp2,
+};
+
+// One row of an expected sequence.
+struct ExpectedMessage {
+    HWND hwnd;
+    ULONG msg;
+    Delivery delivery;
+    MPARAM mp1 = 0;
+    MPARAM mp2 = 0;
+    unsigned compared = CompareBoth;
+};
+
+// Success when the recorded messages are the expected ones, row for row;
+// otherwise a failure that prints both sequences and the first row that
+// differs.
+::testing::AssertionResult SequenceIs(const std::vector<DeliveredMessage>& recorded,
+                                      const std::vector<ExpectedMessage>& expected);
 
 class MessageRecorder {
 public:
@@ -34,13 +77,15 @@ public:
     // Only these messages are recorded (all when empty).
     void only(std::vector<ULONG> messages) { filter_ = std::move(messages); }
     std::vector<RecordedMessage> messages() const;
+    // The same messages with how each arrived.
+    std::vector<DeliveredMessage> delivered() const;
     void clear();
 
 private:
     static MRESULT proc(HWND, ULONG, MPARAM, MPARAM);
-    void record(const RecordedMessage& m);
+    void record(const DeliveredMessage& m);
     mutable std::mutex mutex_;
-    std::vector<RecordedMessage> recorded_;
+    std::vector<DeliveredMessage> recorded_;
     std::vector<ULONG> filter_;
 };
 

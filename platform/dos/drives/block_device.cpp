@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,12 +18,31 @@ namespace {
 
 constexpr std::size_t BufferAlignment = 4096;
 
+bool IsBlockDevice(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISBLK(st.st_mode);
+}
+
+// Only a block device is opened: a pipe or another file put at the
+// configured path must not hold the worker in open() for good, nor be
+// written as if it were a disk.
 int OpenDevice(const std::string& path, int access, bool& direct)
 {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISBLK(st.st_mode)) {
+        errno = ENXIO;  // no disk there: an empty drive
+        return -1;
+    }
     int fd = ::open(path.c_str(), access | O_EXCL | O_DIRECT | O_CLOEXEC);
     direct = fd >= 0;
     if (fd < 0 && errno == EINVAL)  // no direct I/O here: write through with fdatasync
         fd = ::open(path.c_str(), access | O_EXCL | O_CLOEXEC);
+    if (fd >= 0 && !IsBlockDevice(fd)) {  // the name changed since it was looked at
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
     return fd;
 }
 

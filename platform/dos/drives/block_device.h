@@ -21,7 +21,9 @@ public:
 
     // Read-write and exclusive (O_EXCL: another holder, or a mount, gives
     // EBUSY). A read-only medium (EROFS, or a device the kernel marks
-    // read-only) is opened for reading only and is write-protected.
+    // read-only) is opened for reading only and is write-protected. Anything
+    // but a block device at path (a pipe, a plain file) is an empty drive,
+    // ERROR_NOT_READY, and is never waited on.
     APIRET open(const std::string& path);
     void close();
 

@@ -13,8 +13,8 @@
 #include "platform/dos/drives/folder_drive.h"
 #include "platform/dos/drives/image_file_drive.h"
 #include "platform/dos/drives/usb_floppy_drive.h"
-#include "platform/pm/ascii.h"
-#include "platform/pm/atomic_file.h"
+#include "platform/base/ascii.h"
+#include "platform/base/whole_file.h"
 
 namespace dos::drives {
 
@@ -99,6 +99,8 @@ public:
             return;
         if (text.front() == '[' && text.back() == ']')
             return section(text, number);
+        if (skipping_)
+            return;  // the lines of a section left out: its heading's problem says it all
         const std::size_t equals = text.find('=');
         if (equals == std::string_view::npos)
             return problem(number, "expected \"key = value\" or a [letter] section");
@@ -259,14 +261,14 @@ DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExis
 DriveConfiguration LoadDriveConfiguration()
 {
     const std::string path = DriveConfigurationPath();
-    pm::FileReadProblem problem = pm::FileReadProblem::None;
+    base::FileReadProblem problem = base::FileReadProblem::None;
     const std::optional<std::string> text =
-        pm::readWholeFile(path, MaxConfigurationBytes, &problem, pm::Links::Follow);
+        base::readWholeFile(path, MaxConfigurationBytes, &problem, base::Links::Follow);
     if (!text) {
         const int error = errno;
         DriveConfiguration config = DefaultDriveConfiguration(IsBlockDevice, DefaultFolderDrivesPath());
-        if (problem != pm::FileReadProblem::Missing)
-            config.problems.push_back(path + ": " + pm::describeReadProblem(problem, error) +
+        if (problem != base::FileReadProblem::Missing)
+            config.problems.push_back(path + ": " + base::describeReadProblem(problem, error) +
                                       "; the default drives are used");
         return config;
     }

@@ -18,7 +18,7 @@
 
 #include "platform/dos/drives/file_io.h"
 #include "platform/dos/drives/linux_errors.h"
-#include "platform/pm/ascii.h"
+#include "platform/base/ascii.h"
 
 namespace dos::drives {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/pm/ascii.h"
+#include "platform/base/ascii.h"
 
 namespace dos::drives {
 

@@ -9,7 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "platform/pm/types.h"
+#include "platform/base/types.h"
 
 namespace dos::drives {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/pm/controls/control_changed.h"
+#include "platform/pm/controls/control_events.h"
 #include "platform/pm/dialog_items.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
@@ -113,9 +114,9 @@ USHORT queryCheck(HWND hwnd)
     return state ? state->check : 0;
 }
 
-void notifyClicked(const ButtonFacts& button, HWND hwnd)
+void notifyClicked(HWND hwnd)
 {
-    WinSendMsg(button.owner, WM_CONTROL, MPFROM2SHORT(button.id, BN_CLICKED), MPFROMHWND(hwnd));
+    notifyOwner(hwnd, BN_CLICKED);
 }
 
 void checkInGroup(HWND hwnd)
@@ -150,14 +151,14 @@ MRESULT Button_Click(HWND hwnd, ClickBy by)
         break;
     case ClickEffect::Toggle:
         setCheck(hwnd, queryCheck(hwnd) ? 0 : 1);
-        notifyClicked(button, hwnd);
+        notifyClicked(hwnd);
         break;
     case ClickEffect::CheckInGroup:
         checkInGroup(hwnd);
-        notifyClicked(button, hwnd);
+        notifyClicked(hwnd);
         break;
     case ClickEffect::NotifyOnly:
-        notifyClicked(button, hwnd);
+        notifyClicked(hwnd);
         break;
     }
     return TRUE;

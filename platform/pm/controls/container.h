@@ -4,6 +4,7 @@
 // The files container*.cpp share this state, one concern each.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,17 @@
 
 namespace pm {
 
+// The one allocation that holds the records of a CM_ALLOCRECORD side by
+// side; freed with the last of them.
+struct RecordBlock {
+    std::size_t live;  // records of the block not yet freed
+};
+
 // What the container keeps in front of every record it allocates, in the
 // same block: RECORDCORE and the caller's bytes follow at once.
 struct alignas(16) RecordHeader {
-    ULONG magic;               // kRecordMagic while the block is alive
+    ULONG magic;               // kRecordMagic while the record is alive
+    RecordBlock* block;        // the allocation it lies in
     HWND container;            // the container that allocated it
     bool inserted;             // in the container's item list
     ULONG index;               // position in item order while inserted
@@ -104,7 +112,7 @@ MRESULT Container_RemoveRecord(ContainerState& state, PRECORDCORE* records, USHO
 MRESULT Container_QueryRecord(ContainerState& state, PRECORDCORE record, USHORT command);
 MRESULT Container_SortRecord(ContainerState& state, PFNCNRSORT compare, PVOID user);
 MRESULT Container_InvalidateRecord(ContainerState& state, PRECORDCORE* records, USHORT count, USHORT flags);
-// Frees a block that is in no list any more.
+// Frees a record that is in no list any more (its block with the last one).
 void freeRecordBlock(RecordHeader* header);
 // The inserted record's position, or -1 when it is not in this container.
 LONG recordIndex(const ContainerState& state, PRECORDCORE record);

@@ -7,6 +7,7 @@
 // under it. The sort function is program code, so it is never called with
 // the lock held.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -18,6 +19,12 @@ namespace pm {
 namespace {
 
 constexpr MRESULT kErrorRecord = ~MRESULT(0);
+constexpr std::size_t kRecordAlignment = alignof(RecordHeader);
+
+std::size_t roundedUp(std::size_t bytes)
+{
+    return (bytes + kRecordAlignment - 1) / kRecordAlignment * kRecordAlignment;
+}
 
 bool ownRecord(const ContainerState& state, PRECORDCORE record)
 {
@@ -128,7 +135,11 @@ LONG insertionPoint(const ContainerState& state, PRECORDCORE order)
 void freeRecordBlock(RecordHeader* header)
 {
     header->magic = 0;
-    std::free(header);
+    RecordBlock* block = header->block;
+    if (--block->live == 0) {
+        block->~RecordBlock();
+        std::free(block);
+    }
 }
 
 LONG recordIndex(const ContainerState& state, PRECORDCORE record)
@@ -142,22 +153,22 @@ MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG cou
 {
     if (count == 0)
         return 0;
-    const std::size_t size = sizeof(RecordHeader) + sizeof(RECORDCORE) + extraBytes;
+    const std::size_t stride = roundedUp(sizeof(RecordHeader) + sizeof(RECORDCORE) + std::size_t{extraBytes});
+    const std::size_t front = roundedUp(sizeof(RecordBlock));
+    if (stride > (SIZE_MAX - front) / count)
+        return 0;
+    // All of them in one allocation, zeroed as the caller's bytes must be:
+    // a catalogue's thousands of records cost one allocation, not one each.
+    const std::size_t size = front + stride * count;
+    BYTE* bytes = static_cast<BYTE*>(std::calloc(1, size));
+    if (!bytes)
+        return 0;
+    auto* block = new (bytes) RecordBlock{count};
     PRECORDCORE first = nullptr;
     PRECORDCORE* link = &first;
     for (ULONG i = 0; i < count; ++i) {
-        void* block = std::calloc(1, size);  // zeroed, as the caller's bytes must be
-        if (!block) {
-            while (first) {
-                PRECORDCORE next = first->preccNextRecord;
-                RecordHeader* header = headerOf(first);
-                removeLoose(state, header);
-                freeRecordBlock(header);
-                first = next;
-            }
-            return 0;
-        }
-        auto* header = new (block) RecordHeader{kRecordMagic, state.hwnd, false, 0, nullptr, nullptr};
+        auto* header = new (bytes + front + stride * i)
+            RecordHeader{kRecordMagic, block, state.hwnd, false, 0, nullptr, nullptr};
         auto* record = new (recordOf(header)) RECORDCORE{};
         record->cb = sizeof(RECORDCORE);
         addLoose(state, header);

@@ -3,7 +3,7 @@
 // name anew.
 #include <string_view>
 
-#include "platform/pm/ascii.h"
+#include "platform/base/ascii.h"
 #include "platform/pm/controls/container.h"
 #include "platform/pm/messages.h"
 #include "platform/pm/win.h"

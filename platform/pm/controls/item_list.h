@@ -34,6 +34,16 @@ ItemList* itemListOf(HWND hwnd)
     return state ? &state->list : nullptr;
 }
 
+// A copy of the list taken under the lock, for a drawing back end on its
+// own thread; empty when hwnd is no such control.
+template <typename State>
+ItemList itemListCopyOf(HWND hwnd)
+{
+    WindowLockGuard lock(windowLock());
+    const ItemList* list = itemListOf<State>(hwnd);
+    return list ? *list : ItemList{};
+}
+
 // The item index in the low half of a message parameter.
 inline SHORT itemIndexFrom(MPARAM mp)
 {

@@ -1,20 +1,24 @@
-// One original read and ten copies written, side by side: through the disk
-// workers on image drives, and by dd with 9216-byte blocks (one track a
-// block) for the same eleven transfers.
-#include <benchmark/benchmark.h>
-
+// One original read and ten copies written, side by side in one run: through
+// the disk workers on image drives, and by a plain loop in this process that
+// does the same transfers (one 9216-byte track a request, each copy's file
+// opened, locked, written and flushed with fdatasync as the image drive
+// does). Both sides take turns, round after round.
+// Run by hand:  build/tests/benchmarks/disk_io/disk_io_benchmark [rounds]
+// It measures and prints; it passes no judgement.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "program_state/shell_state.h"
 #include "catalog/definition_tables.h"
 #include "duplicate/copy_job.h"
 #include "duplicate/disk_workers.h"
@@ -23,14 +27,27 @@
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/image_file_drive.h"
 #include "platform/pm/pm.h"
-
-extern char** environ;
+#include "program_state/shell_state.h"
+#include "tests/support/side_by_side.h"
 
 namespace {
 
 constexpr std::size_t DiskBytes = 1474560;
 constexpr int Copies = 10;
-constexpr std::size_t Block = 9216;
+constexpr std::size_t Track = 9216;
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+[[noreturn]] void Die(const char* what)
+{
+    std::fprintf(stderr, "disk_io_benchmark: %s\n", what);
+    std::exit(2);
+}
 
 // Image files in a scratch folder: the original and ten formatted targets.
 class Disks {
@@ -41,7 +58,7 @@ public:
         std::filesystem::create_directories(folder_);
         std::vector<char> bytes(DiskBytes);
         for (std::size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<char>(i * 31 + i / Block);
+            bytes[i] = static_cast<char>(i * 31 + i / Track);
         std::ofstream(original(), std::ios::binary).write(bytes.data(), bytes.size());
         for (int i = 0; i < Copies; ++i)
             std::ofstream(copy(i), std::ios::binary) << std::string(DiskBytes, '\xF6');
@@ -55,12 +72,6 @@ private:
     std::filesystem::path folder_;
 };
 
-Disks& disks()
-{
-    static Disks d;
-    return d;
-}
-
 // The progress dialog's part: handle every post until the worker's completion.
 class Dialog {
 public:
@@ -69,8 +80,7 @@ public:
         hab_ = WinInitialize(0);
         hmq_ = WinCreateMsgQueue(hab_, 0);
         WinRegisterClass(hab_, "BenchDialog", Proc, 0, 0);
-        hwnd_ = WinCreateWindow(HWND_OBJECT, "BenchDialog", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
-                                nullptr);
+        hwnd_ = WinCreateWindow(HWND_OBJECT, "BenchDialog", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
         progressDialog = hwnd_;
         DosCreateEventSem(nullptr, &stopEvent, DC_SEM_SHARED, FALSE);
     }
@@ -84,7 +94,7 @@ public:
         while (WinGetMsg(hab_, &msg, 0, 0, 0)) {
             WinDispatchMsg(hab_, &msg);
             if (msg.msg == UM_READDONE || msg.msg == UM_WRITEDONE) {
-                result = static_cast<APIRET>(msg.mp1);
+                result = static_cast<APIRET>(reinterpret_cast<ULONG_PTR>(msg.mp1));
                 break;
             }
         }
@@ -92,11 +102,13 @@ public:
         return result;
     }
 
+    static ULONG progressSeen;  // UM_PROGRESS messages handled
+
 private:
     static MRESULT Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     {
         if (msg == UM_PROGRESS)
-            benchmark::DoNotOptimize(SHORT1FROMMP(mp2));  // the dialog shows the cylinder
+            ++progressSeen;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 
@@ -104,14 +116,14 @@ private:
     HMQ hmq_;
     HWND hwnd_;
 };
+ULONG Dialog::progressSeen = 0;
 
-void WorkersReadOnceWriteTen(benchmark::State& state)
+double Workers(Dialog& dialog, const Disks& disks)
 {
-    Dialog dialog;
     std::map<char, std::shared_ptr<dos::drives::Drive>> drives;
-    drives['A'] = std::make_shared<dos::drives::ImageFileDrive>(disks().original());
+    drives['A'] = std::make_shared<dos::drives::ImageFileDrive>(disks.original());
     for (int i = 0; i < Copies; ++i)
-        drives[static_cast<char>('B' + i)] = std::make_shared<dos::drives::ImageFileDrive>(disks().copy(i));
+        drives[static_cast<char>('B' + i)] = std::make_shared<dos::drives::ImageFileDrive>(disks.copy(i));
     dos::drives::SetDriveTable(drives);
     SoftwareEntry entry{};
     entry.diskType = 'B';
@@ -121,63 +133,75 @@ void WorkersReadOnceWriteTen(benchmark::State& state)
     job.entry = &entry;
     job.copies = Copies;
 
-    for (auto _ : state) {
-        type.sourceDrive = 'A';
-        if (dialog.runWorker(ReadWorker, job) != NO_ERROR)
-            state.SkipWithError("read failed");
-        for (int i = 0; i < Copies; ++i) {
-            type.targetDrive = static_cast<char>('B' + i);
-            if (dialog.runWorker(WriteWorker, job) != NO_ERROR)
-                state.SkipWithError("write failed");
-        }
+    const Clock::time_point start = Clock::now();
+    type.sourceDrive = 'A';
+    if (dialog.runWorker(ReadWorker, job) != NO_ERROR)
+        Die("the read failed");
+    for (int i = 0; i < Copies; ++i) {
+        type.targetDrive = static_cast<char>('B' + i);
+        if (dialog.runWorker(WriteWorker, job) != NO_ERROR)
+            Die("a write failed");
     }
+    const double ms = MsSince(start);
     FreeCopyBuffers(job);
-    state.SetBytesProcessed(state.iterations() * DiskBytes * (Copies + 1));
+    return ms;
 }
 
-int Run(const std::vector<std::string>& args)
+int OpenLocked(const std::string& path, int access)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int fd = ::open(path.c_str(), access | O_CLOEXEC);
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0)
+        Die("the plain loop cannot open a disk");
+    return fd;
 }
 
-// dd's own flag for each copy: plain, or with the data flushed as the
-// workers' image drive flushes it when it is closed.
-void DdElevenTransfers(benchmark::State& state, const char* writeFlags)
+// The same eleven transfers, track by track, and the same flush per copy,
+// into an image allocated afresh as every read allocates its own.
+double PlainLoop(const Disks& disks)
 {
-    const std::string bs = "bs=" + std::to_string(Block);
-    for (auto _ : state) {
-        if (Run({"dd", "if=" + disks().original(), "of=/dev/null", bs, "status=none"}) != 0)
-            state.SkipWithError("dd failed");
-        for (int i = 0; i < Copies; ++i)
-            if (Run({"dd", "if=" + disks().original(), "of=" + disks().copy(i), bs, writeFlags,
-                     "status=none"}) != 0)
-                state.SkipWithError("dd failed");
+    const Clock::time_point start = Clock::now();
+    char* image = static_cast<char*>(std::calloc(1, DiskBytes));
+    if (!image)
+        Die("no memory for the image");
+    const int in = OpenLocked(disks.original(), O_RDONLY);
+    for (std::size_t at = 0; at < DiskBytes; at += Track)
+        if (::pread(in, image + at, Track, static_cast<off_t>(at)) != static_cast<ssize_t>(Track))
+            Die("the plain loop cannot read");
+    ::close(in);
+    for (int i = 0; i < Copies; ++i) {
+        const int out = OpenLocked(disks.copy(i), O_RDWR);
+        for (std::size_t at = 0; at < DiskBytes; at += Track)
+            if (::pwrite(out, image + at, Track, static_cast<off_t>(at)) != static_cast<ssize_t>(Track))
+                Die("the plain loop cannot write");
+        ::fdatasync(out);
+        ::close(out);
     }
-    state.SetBytesProcessed(state.iterations() * DiskBytes * (Copies + 1));
-}
-
-void DdPlain(benchmark::State& state)
-{
-    DdElevenTransfers(state, "conv=notrunc");
-}
-
-void DdFlushed(benchmark::State& state)
-{
-    DdElevenTransfers(state, "conv=notrunc,fdatasync");
+    std::free(image);
+    return MsSince(start);
 }
 
 }  // namespace
 
-BENCHMARK(WorkersReadOnceWriteTen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DdPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DdFlushed)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const int rounds = argc >= 2 ? std::atoi(argv[1]) : 21;
+    if (rounds < 1)
+        Die("usage: disk_io_benchmark [rounds]");
+    Disks disks;
+    Dialog dialog;
+    side_by_side::Pair pair{"Copy, 1 read + 10 writes (image drives)", "workers", "plain loop", 1.5, {}, {}};
+    for (int round = 0; round < rounds; ++round) {
+        if (side_by_side::ProgramFirst(round)) {
+            pair.programMs.push_back(Workers(dialog, disks));
+            pair.baselineMs.push_back(PlainLoop(disks));
+        } else {
+            pair.baselineMs.push_back(PlainLoop(disks));
+            pair.programMs.push_back(Workers(dialog, disks));
+        }
+    }
+    side_by_side::PrintHeader();
+    side_by_side::Print(pair);
+    std::printf("progress messages handled per run: %lu\n",
+                static_cast<unsigned long>(Dialog::progressSeen / static_cast<ULONG>(rounds)));
+    return 0;
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
@@ -184,4 +186,47 @@ TEST_F(Devices, SetParametersChangesWhatTheDriveReportsAndFormatsWithThem)
     std::vector<BYTE> wrongSize = FormatPacket(5, 1, 9, 3);
     EXPECT_EQ(FormatTrack(handle, wrongSize), ERROR_INVALID_PARAMETER);
     DosClose(handle);
+}
+
+namespace {
+
+// A back end that fails by throwing, as a library call inside one may.
+class ThrowingDrive : public Drive {
+public:
+    explicit ThrowingDrive(bool throwOnOpen) : throwOnOpen_(throwOnOpen) {}
+    APIRET open() override
+    {
+        if (throwOnOpen_)
+            throw std::out_of_range("a number beyond the range");
+        return NO_ERROR;
+    }
+    void close() override { throw std::runtime_error("closing failed"); }
+    APIRET queryParameters(BIOSPARAMETERBLOCK&) override { throw std::bad_alloc(); }
+    APIRET setParameters(const BIOSPARAMETERBLOCK&) override { return NO_ERROR; }
+    APIRET readTrack(const TrackRequest&, BYTE*) override { throw std::runtime_error("read failed"); }
+    APIRET writeTrack(const TrackRequest&, const BYTE*) override { return NO_ERROR; }
+    APIRET formatTrack(const FormatRequest&) override { return NO_ERROR; }
+    std::string describe() const override { return "throwing"; }
+
+private:
+    bool throwOnOpen_;
+};
+
+}  // namespace
+
+// What a back end throws comes back as a result code: on a disk worker's
+// thread an exception would end the process with the catalogue unsaved.
+TEST_F(Devices, WhatABackEndThrowsComesBackAsAResultCode)
+{
+    SetDriveTable({{'A', std::make_shared<ThrowingDrive>(false)}, {'B', std::make_shared<ThrowingDrive>(true)}});
+    HFILE handle = 0;
+    EXPECT_EQ(OpenDrive("B:", handle), ERROR_GEN_FAILURE);
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    BIOSPARAMETERBLOCK bpb{};
+    EXPECT_EQ(GetParameters(handle, bpb), ERROR_NOT_ENOUGH_MEMORY);
+    std::vector<BYTE> track(9216);
+    std::vector<BYTE> packet = LayoutPacket(0, 0, 18, 512);
+    EXPECT_EQ(ReadTrack(handle, packet, track.data(), 9216), ERROR_GEN_FAILURE);
+    EXPECT_EQ(DosClose(handle), NO_ERROR);
+    EXPECT_EQ(DosClose(handle), ERROR_INVALID_HANDLE);  // closed all the same
 }

@@ -196,7 +196,7 @@ TEST(DriveConfig, OnlyTheAsciiLettersAreDriveLettersWhateverTheLocale)
             EXPECT_EQ(config.drives[0].letter, *row.letter);
         } else {
             EXPECT_TRUE(config.drives.empty());
-            ASSERT_FALSE(config.problems.empty());
+            ASSERT_EQ(config.problems.size(), 1u);  // the heading's, not one for each line under it
             EXPECT_NE(config.problems.front().find("one drive letter"), std::string::npos) << config.problems.front();
         }
     }

@@ -71,3 +71,16 @@ TEST(Threads, NoThreadYetAndEveryNewThreadHasItsOwnId)
     EXPECT_EQ(DosCreateThread(&tid, nullptr, 0, CREATE_READY, 4096), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(DosWaitThread(&tid, 7), ERROR_INVALID_PARAMETER);
 }
+
+TEST(Threads, CreationsMadeToFailFailAsManyTimesAsAskedAndLeaveNoThread)
+{
+    testing_support::Watchdog watchdog(20s, "thread test");
+    dos::FailThreadCreations(2);
+    TID tid = 77;
+    EXPECT_EQ(DosCreateThread(&tid, EndAtOnce, 0, CREATE_READY, 4096), ERROR_MAX_THRDS_REACHED);
+    EXPECT_EQ(DosCreateThread(&tid, EndAtOnce, 0, CREATE_READY, 4096), ERROR_MAX_THRDS_REACHED);
+    EXPECT_EQ(tid, 77u);  // untouched
+    ASSERT_EQ(DosCreateThread(&tid, EndAtOnce, 0, CREATE_READY, 4096), NO_ERROR);
+    EXPECT_NE(tid, 77u);
+    DosWaitThread(&tid, DCWW_WAIT);
+}

@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <linux/loop.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,6 +20,7 @@
 #include "platform/dos/drives/usb_floppy_drive.h"
 #include "tests/platform/dos/drive_requests.h"
 #include "tests/support/scratch_home.h"
+#include "tests/support/watchdog.h"
 
 using namespace dos::drives;
 using namespace dos_testing;
@@ -171,4 +175,29 @@ TEST_F(UsbFloppy, AReadOnlyDiskReadsButIsWriteProtected)
     EXPECT_EQ(ReadTrack(handle, packet, track.data(), 9216), NO_ERROR);
     EXPECT_EQ(WriteTrack(handle, packet, track.data(), 9216), ERROR_WRITE_PROTECT);
     DosClose(handle);
+}
+
+// The configured device path may hold anything: only a block device is
+// opened, and a pipe there (even one nobody may write) is never waited on.
+TEST_F(UsbFloppy, APipeOrAPlainFileAtTheDevicePathIsAnEmptyDrive)
+{
+    testing_support::Watchdog watchdog{std::chrono::seconds(30), "opening a pipe as a drive"};
+    struct Row {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Row rows[] = {
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a read-only pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0444), 0); }},
+        {"a plain file", [](const std::string& path) { std::ofstream(path) << std::string(1474560, '\0'); }},
+    };
+    const std::string path = home.file("sdz");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(path);
+        row.make(path);
+        SetDriveTable({{'A', std::make_shared<UsbFloppyDrive>(path)}});
+        HFILE handle = 0;
+        EXPECT_EQ(OpenDrive("A:", handle), ERROR_NOT_READY);
+    }
 }

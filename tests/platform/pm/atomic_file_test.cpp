@@ -1,5 +1,6 @@
 // Crash-safe file replacement and bounded reads.
 #include "platform/pm/atomic_file.h"
+#include "platform/base/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,11 @@ TEST_F(AtomicFileTest, CreatesAndReplaces)
 {
     const std::string path = (root / "file").string();
     ASSERT_TRUE(pm::replaceFileAtomically(path, std::string("one\0two", 7), 0640));
-    EXPECT_EQ(pm::readWholeFile(path, 100), std::string("one\0two", 7));
+    EXPECT_EQ(base::readWholeFile(path, 100), std::string("one\0two", 7));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(pm::replaceFileAtomically(path, "", 0600));
-    EXPECT_EQ(pm::readWholeFile(path, 100), "");
+    EXPECT_EQ(base::readWholeFile(path, 100), "");
     EXPECT_EQ(fileCount(), 1u);
 }
 
@@ -54,6 +55,88 @@ TEST_F(AtomicFileTest, FailedRenameLeavesNoTemporaryFile)
     EXPECT_EQ(fileCount(), 1u);
 }
 
+TEST_F(AtomicFileTest, AnOldFileKeepsItsPermissionsAndANewOneTakesTheGivenMode)
+{
+    const std::string path = (root / "file").string();
+    std::ofstream(path) << "old";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                    fs::perm_options::replace);
+    ASSERT_TRUE(pm::replaceFileAtomically(path, "new", 0600));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(base::readWholeFile(path, 100), "new");
+}
+
+// The new file has one name per file, beside it: a leftover of a crash is
+// overwritten and nothing stays after the replacement.
+TEST_F(AtomicFileTest, TheNewFilesNameIsFixedAndWhatACrashLeftThereGoes)
+{
+    const std::string path = (root / "file").string();
+    EXPECT_EQ(pm::temporaryNameFor(path), path + ".new");
+    std::ofstream(pm::temporaryNameFor(path)) << std::string(10000, 'z');
+    ASSERT_TRUE(pm::replaceFileAtomically(path, "content", 0600));
+    EXPECT_EQ(base::readWholeFile(path, 100), "content");
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+// Something planted under the new file's name is removed, never written
+// through.
+TEST_F(AtomicFileTest, ALinkUnderTheNewFilesNameIsNotFollowed)
+{
+    const std::string path = (root / "file").string();
+    std::ofstream(root / "elsewhere") << "untouched";
+    fs::create_symlink(root / "elsewhere", pm::temporaryNameFor(path));
+    ASSERT_TRUE(pm::replaceFileAtomically(path, "content", 0600));
+    EXPECT_EQ(base::readWholeFile((root / "elsewhere").string(), 100), "untouched");
+    EXPECT_EQ(fileCount(), 2u);
+}
+
+struct LinkRow {
+    const char* what;
+    const char* link;    // what the link at "data" holds
+    const char* target;  // the file replaced, below root
+};
+
+const LinkRow linkRows[] = {
+    {"relative, to a file there", "real", "real"},
+    {"relative, to a file not there yet", "store/missing", "store/missing"},
+    {"a chain, the second relative to its own folder", "store/hop", "store/deep/end"},
+};
+
+TEST_F(AtomicFileTest, LinksStayLinksAndTheFileAtTheirEndIsReplaced)
+{
+    fs::create_directories(root / "store" / "deep");
+    std::ofstream(root / "real") << "old";
+    fs::create_symlink("deep/end", root / "store" / "hop");
+    for (const LinkRow& row : linkRows) {
+        const fs::path data = root / "data";
+        fs::remove(data);
+        fs::create_symlink(row.link, data);
+        ASSERT_TRUE(pm::replaceFileAtomically(data.string(), row.what, 0600)) << row.what;
+        EXPECT_TRUE(fs::is_symlink(data)) << row.what;
+        EXPECT_EQ(fs::read_symlink(data), row.link) << row.what;
+        EXPECT_EQ(base::readWholeFile((root / row.target).string(), 100), row.what);
+    }
+}
+
+// The new file is written in large pieces: what fits in the stream's buffer
+// has not reached the file yet. With the C library's default buffer (the
+// file system's block, often 4 KiB) it would have, in many small writes.
+TEST_F(AtomicFileTest, NewContentIsWrittenInLargePieces)
+{
+    const std::string path = (root / "file").string();
+    pm::ReplacementFile r;
+    ASSERT_TRUE(pm::openReplacement(r, path, 0600));
+    ASSERT_EQ(r.way, pm::ReplacementWay::Rename);
+    const std::string piece(60 * 1024, 'x');
+    ASSERT_EQ(std::fwrite(piece.data(), 1, piece.size(), r.file), piece.size());
+    struct stat info {};
+    ASSERT_EQ(::stat(r.temporary.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 0) << "bytes reached the file before the buffer was full";
+    ASSERT_TRUE(pm::commitReplacement(r));
+    EXPECT_EQ(base::readWholeFile(path, piece.size() + 1), piece);
+}
+
 TEST_F(AtomicFileTest, MissingDirectoryFails)
 {
     EXPECT_FALSE(pm::replaceFileAtomically((root / "no" / "file").string(), "x", 0600));
@@ -63,10 +146,10 @@ TEST_F(AtomicFileTest, ReadIsBounded)
 {
     const std::string path = (root / "file").string();
     std::ofstream(path) << std::string(40000, 'x');
-    EXPECT_EQ(pm::readWholeFile(path, 40000)->size(), 40000u);
-    EXPECT_EQ(pm::readWholeFile(path, 39999), std::nullopt);
-    EXPECT_EQ(pm::readWholeFile((root / "missing").string(), 100), std::nullopt);
-    EXPECT_EQ(pm::readWholeFile(root.string(), 100), std::nullopt) << "a directory";
+    EXPECT_EQ(base::readWholeFile(path, 40000)->size(), 40000u);
+    EXPECT_EQ(base::readWholeFile(path, 39999), std::nullopt);
+    EXPECT_EQ(base::readWholeFile((root / "missing").string(), 100), std::nullopt);
+    EXPECT_EQ(base::readWholeFile(root.string(), 100), std::nullopt) << "a directory";
 }
 
 TEST_F(AtomicFileTest, MakeDirectoriesCreatesParents)
@@ -95,25 +178,25 @@ TEST_F(AtomicFileTest, ReadsOnlyRegularFilesAndSaysWhyNot)
     struct Row {
         const char* name;
         std::string path;
-        pm::Links links;
+        base::Links links;
         std::optional<std::string> text;
-        pm::FileReadProblem problem;
+        base::FileReadProblem problem;
     };
     const Row rows[] = {
-        {"a file", file, pm::Links::Refuse, "text", pm::FileReadProblem::None},
-        {"nothing there", (root / "missing").string(), pm::Links::Refuse, std::nullopt, pm::FileReadProblem::Missing},
-        {"a pipe", pipe, pm::Links::Refuse, std::nullopt, pm::FileReadProblem::NotRegular},
-        {"a folder", root.string(), pm::Links::Refuse, std::nullopt, pm::FileReadProblem::NotRegular},
-        {"a link refused", link, pm::Links::Refuse, std::nullopt, pm::FileReadProblem::NotRegular},
-        {"a link followed", link, pm::Links::Follow, "text", pm::FileReadProblem::None},
-        {"a link to a pipe followed", pipeLink, pm::Links::Follow, std::nullopt, pm::FileReadProblem::NotRegular},
-        {"too large", file, pm::Links::Refuse, std::nullopt, pm::FileReadProblem::TooLarge},
+        {"a file", file, base::Links::Refuse, "text", base::FileReadProblem::None},
+        {"nothing there", (root / "missing").string(), base::Links::Refuse, std::nullopt, base::FileReadProblem::Missing},
+        {"a pipe", pipe, base::Links::Refuse, std::nullopt, base::FileReadProblem::NotRegular},
+        {"a folder", root.string(), base::Links::Refuse, std::nullopt, base::FileReadProblem::NotRegular},
+        {"a link refused", link, base::Links::Refuse, std::nullopt, base::FileReadProblem::NotRegular},
+        {"a link followed", link, base::Links::Follow, "text", base::FileReadProblem::None},
+        {"a link to a pipe followed", pipeLink, base::Links::Follow, std::nullopt, base::FileReadProblem::NotRegular},
+        {"too large", file, base::Links::Refuse, std::nullopt, base::FileReadProblem::TooLarge},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        pm::FileReadProblem problem = pm::FileReadProblem::Unreadable;
-        const std::size_t limit = row.problem == pm::FileReadProblem::TooLarge ? 3 : 100;
-        EXPECT_EQ(pm::readWholeFile(row.path, limit, &problem, row.links), row.text);
+        base::FileReadProblem problem = base::FileReadProblem::Unreadable;
+        const std::size_t limit = row.problem == base::FileReadProblem::TooLarge ? 3 : 100;
+        EXPECT_EQ(base::readWholeFile(row.path, limit, &problem, row.links), row.text);
         EXPECT_EQ(problem, row.problem);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/pm/controls/container.h"
 #include "tests/platform/pm/container_test_fixture.h"
+#include "tests/support/row_name.h"
 
 using namespace container_testing;
 
@@ -76,31 +77,35 @@ protected:
 
 }  // namespace
 
-TEST_F(ContainerInfo, SetAppliesOnlyTheNamedFields)
+// Each row on a container of its own.
+class InfoFields : public ContainerInfo, public ::testing::WithParamInterface<FieldsCase> {};
+
+TEST_P(InfoFields, SetAppliesOnlyTheNamedFields)
 {
+    const FieldsCase& c = GetParam();
     char oldTitle[] = "Old";
     char newTitle[] = "New";
     CNRINFO before{sizeof(CNRINFO), byKey, columns[0], columns[0], oldTitle, CV_ICON, {1, 2}, 3, 0, 100};
     CNRINFO after{sizeof(CNRINFO), byKeyDescending, columns[1], columns[2], newTitle,
                   CV_DETAIL | CA_DETAILSVIEWTITLES, {7, 8}, 9, 0, 250};
-    for (const FieldsCase& c : kFieldCases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(set(before, kAllFields));
-        ASSERT_TRUE(set(after, c.fields));
-        CNRINFO got = query();
-        auto pick = [&](ULONG field, auto newValue, auto oldValue) { return (c.fields & field) ? newValue : oldValue; };
-        EXPECT_EQ(got.cb, sizeof(CNRINFO));
-        EXPECT_EQ(got.pSortRecord, pick(CMA_PSORTRECORD, after.pSortRecord, before.pSortRecord));
-        EXPECT_EQ(got.pFieldInfoLast, pick(CMA_PFIELDINFOLAST, after.pFieldInfoLast, before.pFieldInfoLast));
-        EXPECT_EQ(got.pFieldInfoObject, pick(CMA_PFIELDINFOOBJECT, after.pFieldInfoObject, before.pFieldInfoObject));
-        ASSERT_NE(got.pszCnrTitle, nullptr);
-        EXPECT_STREQ(got.pszCnrTitle, pick(CMA_CNRTITLE, "New", "Old"));
-        EXPECT_EQ(got.flWindowAttr, pick(CMA_FLWINDOWATTR, after.flWindowAttr, before.flWindowAttr));
-        EXPECT_EQ(got.ptlOrigin.x, pick(CMA_PTLORIGIN, 7, 1));
-        EXPECT_EQ(got.cDelta, pick(CMA_DELTA, 9u, 3u));
-        EXPECT_EQ(got.xVertSplitbar, pick(CMA_XVERTSPLITBAR, 250, 100));
-    }
+    ASSERT_TRUE(set(before, kAllFields));
+    ASSERT_TRUE(set(after, c.fields));
+    CNRINFO got = query();
+    auto pick = [&](ULONG field, auto newValue, auto oldValue) { return (c.fields & field) ? newValue : oldValue; };
+    EXPECT_EQ(got.cb, sizeof(CNRINFO));
+    EXPECT_EQ(got.pSortRecord, pick(CMA_PSORTRECORD, after.pSortRecord, before.pSortRecord));
+    EXPECT_EQ(got.pFieldInfoLast, pick(CMA_PFIELDINFOLAST, after.pFieldInfoLast, before.pFieldInfoLast));
+    EXPECT_EQ(got.pFieldInfoObject, pick(CMA_PFIELDINFOOBJECT, after.pFieldInfoObject, before.pFieldInfoObject));
+    ASSERT_NE(got.pszCnrTitle, nullptr);
+    EXPECT_STREQ(got.pszCnrTitle, pick(CMA_CNRTITLE, "New", "Old"));
+    EXPECT_EQ(got.flWindowAttr, pick(CMA_FLWINDOWATTR, after.flWindowAttr, before.flWindowAttr));
+    EXPECT_EQ(got.ptlOrigin.x, pick(CMA_PTLORIGIN, 7, 1));
+    EXPECT_EQ(got.cDelta, pick(CMA_DELTA, 9u, 3u));
+    EXPECT_EQ(got.xVertSplitbar, pick(CMA_XVERTSPLITBAR, 250, 100));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, InfoFields, ::testing::ValuesIn(kFieldCases),
+                         testing_support::RowNamedBy<&FieldsCase::what>());
 
 TEST_F(ContainerInfo, QueryCopiesWhatFitsAndCountsRecords)
 {
@@ -201,22 +206,26 @@ const SplitCase kSplits[] = {
 };
 }  // namespace
 
-TEST_F(ContainerInfo, SplitBarAndLeftPanePlaceTheRecordAreas)
+// Each row on a container of its own.
+class Splits : public ContainerInfo, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(Splits, SplitBarAndLeftPanePlaceTheRecordAreas)
 {
-    for (const SplitCase& c : kSplits) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(WinSetWindowPos(cnr, 0, 0, 0, c.width, 200, SWP_SIZE));
-        CNRINFO info{};
-        info.pFieldInfoLast = c.split ? columns[1] : nullptr;
-        info.xVertSplitbar = c.splitBar;
-        ASSERT_TRUE(set(info, CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR));
-        SWP left = paneOf(WC_CNR_LEFTPANE);
-        SWP right = paneOf(WC_CNR_RIGHTPANE);
-        EXPECT_EQ((std::vector<LONG>{left.x, left.y, left.cx, left.cy}), (std::vector<LONG>{0, 0, c.leftCx, 200}));
-        EXPECT_EQ((std::vector<LONG>{right.x, right.cx, right.cy}), (std::vector<LONG>{c.rightX, c.rightCx, 200}));
-        EXPECT_EQ((right.fl & SWP_SHOW) != 0, c.split) << "a right pane only with a split";
-    }
+    const SplitCase& c = GetParam();
+    ASSERT_TRUE(WinSetWindowPos(cnr, 0, 0, 0, c.width, 200, SWP_SIZE));
+    CNRINFO info{};
+    info.pFieldInfoLast = c.split ? columns[1] : nullptr;
+    info.xVertSplitbar = c.splitBar;
+    ASSERT_TRUE(set(info, CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR));
+    SWP left = paneOf(WC_CNR_LEFTPANE);
+    SWP right = paneOf(WC_CNR_RIGHTPANE);
+    EXPECT_EQ((std::vector<LONG>{left.x, left.y, left.cx, left.cy}), (std::vector<LONG>{0, 0, c.leftCx, 200}));
+    EXPECT_EQ((std::vector<LONG>{right.x, right.cx, right.cy}), (std::vector<LONG>{c.rightX, c.rightCx, 200}));
+    EXPECT_EQ((right.fl & SWP_SHOW) != 0, c.split) << "a right pane only with a split";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, Splits, ::testing::ValuesIn(kSplits),
+                         testing_support::RowNamedBy<&SplitCase::what>());
 
 TEST_F(ContainerInfo, RecordAreasFollowASizeAndTheUsersSplitBar)
 {

@@ -7,6 +7,7 @@
 
 #include "platform/pm/controls/container.h"
 #include "tests/platform/pm/container_test_fixture.h"
+#include "tests/support/row_name.h"
 
 using namespace container_testing;
 
@@ -41,27 +42,30 @@ std::vector<ULONG> tagsFrom(ULONG first, std::size_t n)
 
 }  // namespace
 
-TEST_F(ContainerTest, SortFunctionPlacesInsertedRecords)
+// Each row on a container of its own.
+class SortedInsert : public ContainerTest, public ::testing::WithParamInterface<SortedInsertCase> {};
+
+TEST_P(SortedInsert, TheSortFunctionPlacesInsertedRecords)
 {
-    for (const SortedInsertCase& c : kSortedInserts) {
-        SCOPED_TRACE(c.what);
-        WinSendMsg(cnr, CM_REMOVERECORD, 0, MPFROM2SHORT(0, CMA_FREE));
-        setSort(byKey);
-        if (!c.firstKeys.empty()) {
-            ASSERT_EQ(insert(allocate(c.firstKeys), c.firstKeys.size()), c.firstKeys.size());
-        }
-        if (c.secondOneByOne) {
-            for (std::size_t i = 0; i < c.secondKeys.size(); ++i)
-                ASSERT_NE(insert(allocate({c.secondKeys[i]}, {static_cast<ULONG>(101 + i)}), 1), 0u);
-        } else if (!c.secondKeys.empty()) {
-            ASSERT_EQ(insert(allocate(c.secondKeys, tagsFrom(101, c.secondKeys.size())), c.secondKeys.size()),
-                      c.firstKeys.size() + c.secondKeys.size());
-        }
-        EXPECT_EQ(tagsInItemOrder(), c.expectedTags);
-        EXPECT_EQ(tagsBackwards(), c.expectedTags);
-        EXPECT_EQ(tagsByLinks(), c.expectedTags) << "the records' next links follow item order";
+    const SortedInsertCase& c = GetParam();
+    setSort(byKey);
+    if (!c.firstKeys.empty()) {
+        ASSERT_EQ(insert(allocate(c.firstKeys), c.firstKeys.size()), c.firstKeys.size());
     }
+    if (c.secondOneByOne) {
+        for (std::size_t i = 0; i < c.secondKeys.size(); ++i)
+            ASSERT_NE(insert(allocate({c.secondKeys[i]}, {static_cast<ULONG>(101 + i)}), 1), 0u);
+    } else if (!c.secondKeys.empty()) {
+        ASSERT_EQ(insert(allocate(c.secondKeys, tagsFrom(101, c.secondKeys.size())), c.secondKeys.size()),
+                  c.firstKeys.size() + c.secondKeys.size());
+    }
+    EXPECT_EQ(tagsInItemOrder(), c.expectedTags);
+    EXPECT_EQ(tagsBackwards(), c.expectedTags);
+    EXPECT_EQ(tagsByLinks(), c.expectedTags) << "the records' next links follow item order";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SortedInsert, ::testing::ValuesIn(kSortedInserts),
+                         testing_support::RowNamedBy<&SortedInsertCase::what>());
 
 TEST_F(ContainerTest, SortedInsertionCostsLogarithmicComparisonsPerRecord)
 {
@@ -181,4 +185,28 @@ TEST_F(ContainerTest, QueryingAfterARecordNotInTheViewIsAnError)
     EXPECT_EQ(WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(recordTagged(1)), MPFROM2SHORT(CMA_PREV, CMA_ITEMORDER)), 0u);
     EXPECT_EQ(WinSendMsg(cnr, CM_INVALIDATERECORD, MPFROMP(&fresh), MPFROM2SHORT(1, 0)), static_cast<MRESULT>(FALSE));
     EXPECT_EQ(WinSendMsg(cnr, CM_INVALIDATERECORD, 0, MPFROM2SHORT(0, CMA_ERASE)), static_cast<MRESULT>(TRUE));
+}
+
+// The records of one allocation share one block of memory: each is freed by
+// itself, the others stay whole, and one freed twice is refused while the
+// block lives on.
+TEST_F(ContainerTest, RecordsAllocatedTogetherAreFreedOneAtATime)
+{
+    TestRecord* first = allocate({40, 30, 20, 10});
+    std::vector<PRECORDCORE> four;
+    for (PRECORDCORE r = &first->core; r; r = r->preccNextRecord)
+        four.push_back(r);
+    ASSERT_EQ(four.size(), 4u);
+    EXPECT_EQ(WinSendMsg(cnr, CM_FREERECORD, MPFROMP(&four[1]), MPFROMSHORT(1)), static_cast<MRESULT>(TRUE));
+    EXPECT_EQ(WinSendMsg(cnr, CM_FREERECORD, MPFROMP(&four[1]), MPFROMSHORT(1)), static_cast<MRESULT>(FALSE))
+        << "a record freed already";
+    setSort(byKey);
+    four[0]->preccNextRecord = four[2];
+    four[2]->preccNextRecord = four[3];
+    ASSERT_EQ(insert(asTest(four[0]), 3), 3u);
+    EXPECT_EQ(tagsInItemOrder(), (std::vector<ULONG>{4, 3, 1}));
+    PRECORDCORE last[] = {four[3]};
+    EXPECT_EQ(WinSendMsg(cnr, CM_REMOVERECORD, MPFROMP(last), MPFROM2SHORT(1, CMA_FREE)), 2u);
+    EXPECT_EQ(tagsInItemOrder(), (std::vector<ULONG>{3, 1}));
+    // The other two go with the container.
 }

@@ -531,3 +531,28 @@ TEST_F(Dialog, ADialogOnItsOwnThreadKeepsAnOwnerOnThisThreadDisabledButRunning)
     EXPECT_EQ(result, DID_CANCEL);
     EXPECT_TRUE(WinIsWindowEnabled(ownerWindow));
 }
+
+TEST_F(Dialog, AnOwnerTheWindowManagerActivatesLeavesTheFocusInTheDialog)
+{
+    // As when the window manager, on another window's closing, activates
+    // the disabled owner: the keys still go to the dialog.
+    constexpr ULONG UM_PING = WM_USER + 5;
+    owner.only({UM_PING});
+    DialogScript script;
+    HWND focusBefore = 0, focusAfter = 0;
+    const ULONG result = runWithUser(script, [&](HWND dialog) {
+        ASSERT_TRUE(waitUntil([&] { return focusId() == kFirst; }));
+        focusBefore = WinWindowFromID(dialog, kFirst);
+        WinPostMsg(ownerWindow, PMM_USERFOCUS, 0, 0);
+        WinPostMsg(ownerWindow, UM_PING, 0, 0);  // handled after it
+        ASSERT_TRUE(waitUntil([&] { return !owner.messages().empty(); }));
+        focusAfter = WinQueryFocus(HWND_DESKTOP);
+        if (focusAfter == focusBefore)
+            pressKey(VK_ESC);
+        else
+            WinDismissDlg(dialog, DID_CANCEL);  // Esc would go to the owner
+    });
+    EXPECT_NE(focusBefore, 0u);
+    EXPECT_EQ(focusAfter, focusBefore);
+    EXPECT_EQ(result, DID_CANCEL);
+}

@@ -2,6 +2,10 @@
 // command routing and accelerators.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <memory>
+
 #include "platform/pm/frame.h"
 #include "platform/pm/null_backend.h"
 #include "platform/pm/pm.h"
@@ -175,4 +179,56 @@ TEST_F(Frame, ADisabledFrameIgnoresCloseFromItsTitleBar)
     WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
     thread.pumpPending();
     EXPECT_EQ(recorder.messages().size(), 1u);
+}
+
+namespace {
+
+// A display whose window manager draws a border and title of a known size.
+class FramingBackend : public pm::NullBackend {
+public:
+    std::atomic<LONG> title{20};
+    pm::FrameMargins frameMargins(HWND) override { return {3, 4, title, 5}; }
+};
+
+struct Placed {
+    LONG x, y, cx, cy;
+    friend bool operator==(const Placed&, const Placed&) = default;
+};
+
+Placed placed(HWND hwnd)
+{
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    return {swp.x, swp.y, swp.cx, swp.cy};
+}
+
+}  // namespace
+
+TEST(FrameMargins, MenuAndClientLieInsideWhatTheWindowManagerDraws)
+{
+    Watchdog watchdog{30s};
+    auto owned = std::make_unique<FramingBackend>();
+    FramingBackend& framing = *owned;
+    pm::setBackendForTesting(std::move(owned));
+    {
+        PmThread thread;
+        ULONG flags = FCF_TITLEBAR | FCF_MENU;
+        HWND client = 0;
+        const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, WC_STATIC, "Title", 0,
+                                              PmRegisterResourceModule(&kModule), kFrameId, &client);
+        ASSERT_NE(frame, 0u);
+        WinSetWindowPos(frame, 0, 102, 76, 816, 608, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+        constexpr LONG menuCy = pm::NullBackend::kMenuBarHeight;
+        EXPECT_EQ(placed(frame), (Placed{102, 76, 816, 608})) << "the frame keeps its outer rectangle";
+        EXPECT_EQ(placed(WinWindowFromID(frame, FID_MENU)), (Placed{3, 608 - 20 - menuCy, 816 - 7, menuCy}));
+        EXPECT_EQ(placed(client), (Placed{3, 5, 816 - 7, 608 - 25 - menuCy}));
+
+        // The window manager draws another title: the frame is laid out again.
+        framing.title = 30;
+        WinPostMsg(frame, PMM_FRAMEMARGINS, 0, 0);
+        ASSERT_TRUE(thread.pumpUntil([&] { return placed(client).cy == 608 - 35 - menuCy; }));
+        EXPECT_EQ(placed(frame), (Placed{102, 76, 816, 608}));
+        WinDestroyWindow(frame);
+    }
+    pm::setBackendForTesting(std::make_unique<pm::NullBackend>());
 }

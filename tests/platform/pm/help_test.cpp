@@ -18,6 +18,7 @@
 #include "platform/pm/help_window.h"
 #include "platform/pm/pm.h"
 #include "tests/support/pm_thread.h"
+#include "tests/support/row_name.h"
 #include "tests/support/watchdog.h"
 #include "tests/support/saved_environment.h"
 
@@ -274,42 +275,57 @@ TEST_F(HelpTest, DestroyedInstanceAnswersNoMore)
     EXPECT_TRUE(pm::helpLog().empty());
 }
 
-TEST_F(HelpTest, HelpRequestsFindTheirPanel)
+// The windows of a small program: a main frame with a menu and two dialogs.
+enum class Role { MainFrame, TypesDialog, TypeName, OkButton, OtherControl, DiskDialog, DiskOther };
+
+struct HelpRequestRow {
+    const char* name;
+    Role focus;
+    Role target;  // gets WM_HELP
+    MPARAM mp1, mp2;
+    USHORT panel;
+};
+
+const HelpRequestRow helpRequestRows[] = {
+    {"control with the focus", Role::TypeName, Role::TypesDialog, 0, MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0), 4404},
+    {"F1 in the control itself", Role::TypeName, Role::TypeName, 0, MPFROM2SHORT(CMDSRC_OTHER, 0), 4404},
+    {"OK button", Role::OkButton, Role::TypesDialog, 0, MPFROM2SHORT(CMDSRC_OTHER, 0), 4410},
+    {"control not in the subtable", Role::OtherControl, Role::TypesDialog, 0, 0, 4040},
+    {"no entry at all: extended help", Role::DiskOther, Role::DiskDialog, 0, 0, 4600},
+    {"menu item of the main frame", Role::MainFrame, Role::MainFrame, 1020, MPFROM2SHORT(CMDSRC_MENU, 0), 4011},
+    {"focus elsewhere: the window asked", Role::TypeName, Role::DiskDialog, 0, 0, 4600},
+};
+
+// Each row with an instance and windows of its own.
+class HelpRequests : public HelpTest, public ::testing::WithParamInterface<HelpRequestRow> {
+protected:
+    HWND window(Role role) const { return windows.at(static_cast<std::size_t>(role)); }
+    std::vector<HWND> windows;
+};
+
+TEST_P(HelpRequests, FindTheirPanel)
 {
     const HWND instance = createWorkingInstance();
     const HWND mainFrame = createFrame(2000);
     const HWND typesDialog = createFrame(400, mainFrame);
-    const HWND typeName = createControl(typesDialog, 404);
-    const HWND okButton = createControl(typesDialog, 1);
-    const HWND other = createControl(typesDialog, 407);
     const HWND diskDialog = createFrame(600, mainFrame);
-    const HWND diskOther = createControl(diskDialog, 699);
+    windows = {mainFrame,
+               typesDialog,
+               createControl(typesDialog, 404),
+               createControl(typesDialog, 1),
+               createControl(typesDialog, 407),
+               diskDialog,
+               createControl(diskDialog, 699)};
     ASSERT_TRUE(WinAssociateHelpInstance(instance, mainFrame));
-
-    struct Case {
-        const char* name;
-        HWND focus;
-        HWND target;  // gets WM_HELP
-        MPARAM mp1, mp2;
-        USHORT panel;
-    };
-    const Case cases[] = {
-        {"control with the focus", typeName, typesDialog, 0, MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0), 4404},
-        {"F1 in the control itself", typeName, typeName, 0, MPFROM2SHORT(CMDSRC_OTHER, 0), 4404},
-        {"OK button", okButton, typesDialog, 0, MPFROM2SHORT(CMDSRC_OTHER, 0), 4410},
-        {"control not in the subtable", other, typesDialog, 0, 0, 4040},
-        {"no entry at all: extended help", diskOther, diskDialog, 0, 0, 4600},
-        {"menu item of the main frame", mainFrame, mainFrame, 1020, MPFROM2SHORT(CMDSRC_MENU, 0), 4011},
-        {"focus elsewhere: the window asked", typeName, diskDialog, 0, 0, 4600},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        pm::clearHelpLog();
-        WinSetFocus(HWND_DESKTOP, c.focus);
-        WinSendMsg(c.target, WM_HELP, c.mp1, c.mp2);
-        EXPECT_EQ(loggedPanels(), std::vector<USHORT>{c.panel});
-    }
+    const HelpRequestRow& row = GetParam();
+    pm::clearHelpLog();
+    WinSetFocus(HWND_DESKTOP, window(row.focus));
+    WinSendMsg(window(row.target), WM_HELP, row.mp1, row.mp2);
+    EXPECT_EQ(loggedPanels(), std::vector<USHORT>{row.panel});
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, HelpRequests, ::testing::ValuesIn(helpRequestRows),
+                         RowNamedBy<&HelpRequestRow::name>());
 
 TEST_F(HelpTest, NoInstanceNoHelp)
 {
@@ -323,59 +339,80 @@ TEST_F(HelpTest, NoInstanceNoHelp)
     EXPECT_TRUE(pm::helpLog().empty());
 }
 
-TEST_F(HelpTest, HelpSystemCommands)
+struct SystemCommandRow {
+    const char* name;
+    bool fromDialog;  // sent to the dialog rather than the main frame
+    USHORT command;
+    USHORT panel;  // 0: the index
+};
+
+const SystemCommandRow systemCommandRows[] = {
+    {"extended help of the main frame", false, SC_HELPEXTENDED, 4000},
+    {"extended help of a dialog", true, SC_HELPEXTENDED, 4400},
+    {"keys help", false, SC_HELPKEYS, 4050},
+    {"index", false, SC_HELPINDEX, 0},
+};
+
+// Each row with an instance and frames of its own.
+class HelpSystemCommands : public HelpTest, public ::testing::WithParamInterface<SystemCommandRow> {};
+
+TEST_P(HelpSystemCommands, ShowTheirPanel)
 {
     const HWND instance = createWorkingInstance();
     const HWND mainFrame = createFrame(2000);
     const HWND dialog = createFrame(400, mainFrame);
     ASSERT_TRUE(WinAssociateHelpInstance(instance, mainFrame));
-    struct Case {
-        HWND frame;
-        USHORT command;
-        USHORT panel;  // 0: the index
-    };
-    const Case cases[] = {
-        {mainFrame, SC_HELPEXTENDED, 4000},
-        {dialog, SC_HELPEXTENDED, 4400},
-        {mainFrame, SC_HELPKEYS, 4050},
-        {mainFrame, SC_HELPINDEX, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        pm::clearHelpLog();
-        WinSendMsg(c.frame, WM_SYSCOMMAND, MPFROMSHORT(c.command), MPFROM2SHORT(CMDSRC_MENU, 0));
-        EXPECT_EQ(loggedPanels(), std::vector<USHORT>{c.panel});
-    }
+    const SystemCommandRow& row = GetParam();
+    pm::clearHelpLog();
+    WinSendMsg(row.fromDialog ? dialog : mainFrame, WM_SYSCOMMAND, MPFROMSHORT(row.command),
+               MPFROM2SHORT(CMDSRC_MENU, 0));
+    EXPECT_EQ(loggedPanels(), std::vector<USHORT>{row.panel});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HelpSystemCommands, ::testing::ValuesIn(systemCommandRows),
+                         RowNamedBy<&SystemCommandRow::name>());
+
+TEST_F(HelpTest, OtherSystemCommandsAreNotHelps)
+{
+    const HWND instance = createWorkingInstance();
+    const HWND mainFrame = createFrame(2000);
+    ASSERT_TRUE(WinAssociateHelpInstance(instance, mainFrame));
     EXPECT_FALSE(pm::helpSystemCommand(mainFrame, SC_CLOSE));
 }
 
-TEST_F(HelpTest, RequestsToTheInstance)
+struct InstanceRequestRow {
+    const char* name;
+    ULONG msg;
+    MPARAM mp1, mp2;
+    bool shown;
+    std::vector<USHORT> logged;
+};
+
+const InstanceRequestRow instanceRequestRows[] = {
+    {"panel by id", HM_DISPLAY_HELP, 4010, MPFROMSHORT(HM_RESOURCEID), true, {4010}},
+    {"panel not in the library", HM_DISPLAY_HELP, 4999, MPFROMSHORT(HM_RESOURCEID), false, {4999}},
+    {"panel by name is not supported", HM_DISPLAY_HELP, 0, MPFROMSHORT(HM_PANELNAME), false, {}},
+    {"extended help of the active window", HM_EXT_HELP, 0, 0, true, {4000}},
+    {"keys help", HM_KEYS_HELP, 0, 0, true, {4050}},
+    {"index", HM_HELP_INDEX, 0, 0, true, {0}},
+};
+
+// Each row with an instance and a main frame of its own.
+class InstanceRequests : public HelpTest, public ::testing::WithParamInterface<InstanceRequestRow> {};
+
+TEST_P(InstanceRequests, AreAnsweredFromTheLibrary)
 {
     const HWND instance = createWorkingInstance();
     const HWND mainFrame = createFrame(2000);
     WinSetActiveWindow(HWND_DESKTOP, mainFrame);
-    struct Case {
-        const char* name;
-        ULONG msg;
-        MPARAM mp1, mp2;
-        bool shown;
-        std::vector<USHORT> logged;
-    };
-    const Case cases[] = {
-        {"panel by id", HM_DISPLAY_HELP, 4010, MPFROMSHORT(HM_RESOURCEID), true, {4010}},
-        {"panel not in the library", HM_DISPLAY_HELP, 4999, MPFROMSHORT(HM_RESOURCEID), false, {4999}},
-        {"panel by name is not supported", HM_DISPLAY_HELP, 0, MPFROMSHORT(HM_PANELNAME), false, {}},
-        {"extended help of the active window", HM_EXT_HELP, 0, 0, true, {4000}},
-        {"keys help", HM_KEYS_HELP, 0, 0, true, {4050}},
-        {"index", HM_HELP_INDEX, 0, 0, true, {0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        pm::clearHelpLog();
-        EXPECT_EQ(WinSendMsg(instance, c.msg, c.mp1, c.mp2) == 0, c.shown);
-        EXPECT_EQ(loggedPanels(), c.logged);
-    }
+    const InstanceRequestRow& row = GetParam();
+    pm::clearHelpLog();
+    EXPECT_EQ(WinSendMsg(instance, row.msg, row.mp1, row.mp2) == 0, row.shown);
+    EXPECT_EQ(loggedPanels(), row.logged);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, InstanceRequests, ::testing::ValuesIn(instanceRequestRows),
+                         RowNamedBy<&InstanceRequestRow::name>());
 
 // The help window, found as a user would: the frame with the help title.
 HWND findHelpWindow()

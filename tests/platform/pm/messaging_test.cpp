@@ -53,13 +53,81 @@ TEST_F(Messaging, SendIsHandledAtOncePostWaitsForTheLoop)
     WinSendMsg(hwnd, UM_SECOND, MPFROMLONG(2), 0);
     WinPostMsg(hwnd, UM_THIRD, MPFROMLONG(3), 0);
     // Only the send has arrived before the loop runs.
-    ASSERT_EQ(recorder.messages(), (std::vector<RecordedMessage>{{hwnd, UM_SECOND, 2, 0}}));
+    ASSERT_TRUE(SequenceIs(recorder.delivered(), {{hwnd, UM_SECOND, Delivery::Sent, 2, 0}}));
     thread.pumpPending();
-    EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{
-                                       {hwnd, UM_SECOND, 2, 0},
-                                       {hwnd, UM_FIRST, 1, 0},
-                                       {hwnd, UM_THIRD, 3, 0},
-                                   }));
+    EXPECT_TRUE(SequenceIs(recorder.delivered(), {
+                                                     {hwnd, UM_SECOND, Delivery::Sent, 2, 0},
+                                                     {hwnd, UM_FIRST, Delivery::Posted, 1, 0},
+                                                     {hwnd, UM_THIRD, Delivery::Posted, 3, 0},
+                                                 }));
+}
+
+namespace {
+// On UM_FIRST, sends UM_SECOND with the same mp1 to the window named in mp2.
+MRESULT sendsWhileDispatched(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == UM_FIRST)
+        WinSendMsg(HWNDFROMMP(mp2), UM_SECOND, mp1, 0);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+}  // namespace
+
+TEST_F(Messaging, ASendFromInsideADispatchArrivesAsSentAndTheNextPostAsPosted)
+{
+    WinRegisterClass(thread.hab(), "TestSender", sendsWhileDispatched, 0, 0);
+    HWND sender = objectWindow("TestSender", 2);
+    HWND hwnd = recorder.create();
+    WinPostMsg(sender, UM_FIRST, MPFROMLONG(5), MPFROMHWND(hwnd));
+    WinPostMsg(hwnd, UM_THIRD, MPFROMLONG(6), 0);
+    thread.pumpPending();
+    EXPECT_TRUE(SequenceIs(recorder.delivered(), {
+                                                     {hwnd, UM_SECOND, Delivery::Sent, 5, 0},
+                                                     {hwnd, UM_THIRD, Delivery::Posted, 6, 0},
+                                                 }));
+}
+
+namespace {
+// Notes how each message arrived, and on UM_FIRST sends UM_SECOND to itself
+// and notes again once that send has come back.
+MRESULT deliveryProbe(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    auto* notes = static_cast<std::vector<Delivery>*>(WinQueryWindowPtr(hwnd, QWL_USER));
+    if (notes && (msg == UM_FIRST || msg == UM_SECOND)) {
+        notes->push_back(pm::currentDelivery());
+        if (msg == UM_FIRST) {
+            WinSendMsg(hwnd, UM_SECOND, 0, 0);
+            notes->push_back(pm::currentDelivery());
+        }
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+}  // namespace
+
+TEST_F(Messaging, ADispatchedMessageIsStillPostedAfterASendFromItsHandlerReturns)
+{
+    WinRegisterClass(thread.hab(), "TestProbe", deliveryProbe, 0, 0);
+    HWND probe = objectWindow("TestProbe", 3);
+    std::vector<Delivery> notes;
+    WinSetWindowPtr(probe, QWL_USER, &notes);
+    WinPostMsg(probe, UM_FIRST, 0, 0);
+    thread.pumpPending();
+    EXPECT_EQ(notes, (std::vector<Delivery>{Delivery::Posted, Delivery::Sent, Delivery::Posted}));
+    EXPECT_EQ(pm::currentDelivery(), Delivery::Sent) << "outside every window procedure";
+    WinSetWindowPtr(probe, QWL_USER, nullptr);
+}
+
+TEST_F(Messaging, ASendFromAnotherThreadArrivesAsSent)
+{
+    HWND hwnd = recorder.create();
+    std::atomic<bool> finished{false};
+    std::thread sender([&] {
+        PmThread other;
+        WinSendMsg(hwnd, UM_FIRST, MPFROMLONG(1), 0);
+        finished = true;
+    });
+    EXPECT_TRUE(thread.pumpUntil([&] { return finished.load(); }));
+    sender.join();
+    EXPECT_TRUE(SequenceIs(recorder.delivered(), {{hwnd, UM_FIRST, Delivery::Sent, 1, 0}}));
 }
 
 TEST_F(Messaging, QuitEndsTheLoopAfterWhatWasPostedBefore)

@@ -3,8 +3,10 @@
 // button whose check the model keeps.
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QComboBox>
 #include <QWidget>
 
+#include "platform/qt/combo_box_widgets.h"
 #include "tests/platform/qt/qt_session.h"
 
 namespace {
@@ -61,6 +63,9 @@ TEST_F(Accessibility, AFieldIsNamedByTheStaticTextBeforeIt)
         ASSERT_NE(reader, nullptr);
         EXPECT_EQ(reader->text(QAccessible::Name), "Name:");
         EXPECT_EQ(labelOf(reader), c.related ? "Name:" : "none");
+        if (auto* combo = dynamic_cast<pmqt::ModelComboBox*>(widgetOf(field)))
+            EXPECT_EQ(labelOf(QAccessible::queryAccessibleInterface(&combo->field())), "Name:")
+                << "Qt's box itself, where the reader's focus is";
         WinDestroyWindow(field);
         WinDestroyWindow(label);
     }

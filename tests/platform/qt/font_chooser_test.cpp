@@ -160,7 +160,7 @@ TEST_F(FontChooser, EnterTakesTheChoiceNamedAsTheProgramNamesItsFaces)
     }
 }
 
-TEST_F(FontChooser, TheHelpButtonReachesTheOwnerAndTheDialogStays)
+TEST_F(FontChooser, TheHelpButtonAndF1ReachTheOwnerAndTheDialogStays)
 {
     static std::vector<ULONG>* heard = nullptr;
     heard = &ownerHeard;
@@ -169,15 +169,21 @@ TEST_F(FontChooser, TheHelpButtonReachesTheOwnerAndTheDialogStays)
             heard->push_back(msg);
         return 0;
     });
+    QString helpText;
     FONTDLG fd = run("Helv", MAKEFIXED(10, 0), [&](ModelFontChooser& chooser) {
-        chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+        QPushButton* help = chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
+        helpText = help->text();
+        help->click();
+        // F1 in the family field, which leaves the key to the dialog.
+        press(*chooser.findChild<QLineEdit*>(), Qt::Key_F1);
         // Help is handled, then Cancel ends the dialog.
         QTimer::singleShot(50, &chooser, [&chooser] {
             chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
         });
     });
     WinSubclassWindow(client, before);
-    EXPECT_EQ(ownerHeard, (std::vector<ULONG>{WM_HELP}));
+    EXPECT_EQ(ownerHeard, (std::vector<ULONG>{WM_HELP, WM_HELP}));
+    EXPECT_EQ(helpText, "&Help") << "Alt+H presses it";
     EXPECT_EQ(fd.lReturn, static_cast<LONG>(DID_CANCEL));
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QFontMetricsF>
+#include <QFontDatabase>
 #include <QStringList>
 
 #include "platform/qt/font_mapping.h"
@@ -42,7 +43,7 @@ TEST_F(FontMapping, OldFacesBecomeInstalledFamiliesOfTheirKind)
     for (const Case& c : cases) {
         QFont font = QtFont(c.name);
         QFontInfo shown(font);
-        EXPECT_TRUE(c.kind->contains(shown.family(), Qt::CaseInsensitive))
+        EXPECT_TRUE(c.kind->contains(FamilyWithoutFoundry(shown.family()), Qt::CaseInsensitive))
             << c.name << " shows as " << shown.family().toStdString();
         EXPECT_EQ(font.pointSize(), c.points) << c.name;
         EXPECT_EQ(shown.italic(), c.italic) << c.name;
@@ -71,4 +72,35 @@ TEST_F(FontMapping, TextWidthCountsCodePage437Characters)
     EXPECT_EQ(backend().textWidth("10.Helv", "\xAB"), width("½"));
     EXPECT_EQ(backend().textWidth("10.Helv", "\x81" "ber"), width("über"));
     EXPECT_GT(backend().textWidth("20.Helv", "Brinekeg"), backend().textWidth("10.Helv", "Brinekeg"));
+}
+
+TEST_F(FontMapping, MetricsNameTheFamilyWithoutItsFoundry)
+{
+    // Families that more than one foundry makes are listed as "Name [foundry]".
+    QString family;
+    for (const QString& listed : QFontDatabase::families())
+        if (listed.endsWith(']') && listed.contains(" [")) {
+            family = FamilyWithoutFoundry(listed);
+            break;
+        }
+    if (family.isEmpty())
+        GTEST_SKIP() << "no family here comes from two foundries";
+    const std::string name = "10." + family.toStdString();
+    EXPECT_EQ(backend().fontInfo(name).family, family.toStdString());
+}
+
+TEST(FamilyWithoutFoundry, OnlyATrailingFoundryGoes)
+{
+    struct Case {
+        const char* listed;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"Nimbus Roman [urw]", "Nimbus Roman"},
+        {"DejaVu Sans", "DejaVu Sans"},
+        {"Odd [name] Sans", "Odd [name] Sans"},
+        {"[urw]", "[urw]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FamilyWithoutFoundry(c.listed), c.family) << c.listed;
 }

@@ -71,7 +71,10 @@ TEST_F(Pictures, AWindowIsSavedAsPng)
     std::filesystem::remove(path);
     ASSERT_TRUE(PmQtSaveWindowImage(frame, path.c_str()));
     QImage saved(QString::fromStdString(path.string()));
-    EXPECT_EQ(saved.size() / saved.devicePixelRatio(), QSize(320, 200));
+    // The window as drawn: inside the window manager's frame, which is part of
+    // its 320 x 200.
+    EXPECT_EQ(saved.size() / saved.devicePixelRatio(), widgetOf(frame)->size());
+    EXPECT_EQ(widgetOf(frame)->frameGeometry().size(), QSize(320, 200));
     std::filesystem::remove(path);
 
     EXPECT_FALSE(PmQtSaveWindowImage(0x7FFFFFFF, path.c_str())) << "no such window";

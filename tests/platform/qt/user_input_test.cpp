@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 
 #include "tests/platform/qt/qt_session.h"
 #include "tests/support/message_recorder.h"
@@ -179,7 +180,9 @@ TEST_F(UserInput, TheMenuBarShowsTheMenuModel)
     SWP menu;
     WinQueryWindowPos(WinWindowFromID(frame, FID_MENU), &menu);
     EXPECT_EQ(menu.cy, bar->sizeHint().height());
-    EXPECT_EQ(bar->geometry(), QRect(0, 0, 400, menu.cy));
+    // Inside the window manager's frame, once the model has laid the frame out in it.
+    ASSERT_TRUE(pumpUntil([&] { return bar->geometry().topLeft() == QPoint(0, 0); })) << bar->geometry().x();
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, widgetOf(frame)->width(), menu.cy));
 
     HWND menuWindow = WinWindowFromID(frame, FID_MENU);
     WinSendMsg(menuWindow, MM_SETITEMATTR, MPFROM2SHORT(kCmdPirate, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
@@ -213,20 +216,27 @@ TEST_F(UserInput, MovingAndSizingTheWindowIsReported)
     QWidget* shown = widgetOf(frame);
     LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     shown->setGeometry(QRect(150, 60, 500, 350));
+    // The model's rectangle is the outer one, the window manager's frame included.
+    const QRect outer = shown->frameGeometry();
+    const QMargins margins = shown->windowHandle()->frameMargins();
     SWP swp{};
     auto modelIs = [&](LONG x, LONG y, LONG cx, LONG cy) {
         WinQueryWindowPos(frame, &swp);
         return swp.x == x && swp.y == y && swp.cx == cx && swp.cy == cy;
     };
-    ASSERT_TRUE(pumpUntil([&] { return modelIs(150, screenCy - 60 - 350, 500, 350); }))
+    ASSERT_TRUE(pumpUntil([&] { return modelIs(outer.x(), screenCy - outer.y() - outer.height(), outer.width(), outer.height()); }))
         << swp.x << "," << swp.y << " " << swp.cx << "x" << swp.cy;
     EXPECT_EQ(shown->geometry(), QRect(150, 60, 500, 350)) << "the model's steps were drawn back";
 
-    // The client follows the frame's new size in both.
+    // The client follows the frame's new size in both, inside the frame's margins.
     SWP client{};
     WinQueryWindowPos(this->client, &client);
     EXPECT_EQ(widgetOf(this->client)->size(), QSize(client.cx, client.cy));
     EXPECT_EQ(client.cx, 500);
+    EXPECT_EQ(client.x, margins.left());
+    const QRect drawn = widgetOf(this->client)->geometry();
+    EXPECT_EQ(drawn.left(), 0) << "drawn from the frame's inner edge";
+    EXPECT_EQ(drawn.bottom(), shown->height() - 1) << "down to the frame's inner edge";
 }
 
 TEST_F(UserInput, MinimisingAndMaximisingAreReported)

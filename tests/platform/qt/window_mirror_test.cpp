@@ -48,7 +48,8 @@ TEST_F(WindowMirror, ATopLevelWindowIsPlacedFromTheBottomOfTheScreen)
     EXPECT_TRUE(shown->isWindow());
     EXPECT_TRUE(shown->isVisible());
     LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    EXPECT_EQ(shown->geometry(), QRect(102, screenCy - 76 - 608, 816, 608));
+    // The model's rectangle is the outer one, the window manager's frame included.
+    EXPECT_EQ(shown->frameGeometry(), QRect(102, screenCy - 76 - 608, 816, 608));
     EXPECT_EQ(shown->windowTitle(), "Brinekeg");
 }
 
@@ -274,9 +275,9 @@ TEST_F(WindowMirror, TheWindowManagerDrawsTheFrameControlsAskedFor)
         EXPECT_EQ(shown->windowFlags() & c.present, c.present) << c.what;
         EXPECT_EQ(shown->windowFlags() & c.absent, Qt::WindowFlags()) << c.what;
         EXPECT_EQ(shown->minimumSize() != shown->maximumSize(), c.sizable) << c.what;
-        EXPECT_EQ(shown->size(), QSize(300, 100)) << c.what;
+        EXPECT_EQ(shown->frameGeometry().size(), QSize(300, 100)) << c.what;
         WinSetWindowPos(made, 0, 0, 0, 320, 120, SWP_SIZE);  // the program may still size it
-        EXPECT_EQ(shown->size(), QSize(320, 120)) << c.what;
+        EXPECT_EQ(shown->frameGeometry().size(), QSize(320, 120)) << c.what;
         WinDestroyWindow(made);
     }
 }

@@ -1,0 +1,89 @@
+// Sorting by a compact key taken from each entry once (the leading bytes of
+// its key chain): a radix sort of the keys, which is stable, and the whole
+// chain only within a run of equal keys.
+#include "catalog/entry_order.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "catalog/sort_orders.h"
+
+namespace {
+
+struct Keyed {
+    std::uint64_t key;  // LeadingSortKey of entry
+    SoftwareEntry* entry;
+};
+
+constexpr int KEY_BYTES = 8;
+
+// Stable least-significant-byte-first radix sort of items by key; a byte
+// that is the same in every key costs no pass.
+void RadixSort(std::vector<Keyed>& items, std::vector<Keyed>& spare)
+{
+    for (int byte = 0; byte < KEY_BYTES; ++byte) {
+        const int shift = 8 * byte;
+        std::array<std::size_t, 257> start{};
+        for (const Keyed& k : items) {
+            ++start[((k.key >> shift) & 0xFF) + 1];
+        }
+        if (std::find(start.begin(), start.end(), items.size()) != start.end()) {
+            continue;  // every key has the same byte here
+        }
+        for (std::size_t b = 1; b < start.size(); ++b) {
+            start[b] += start[b - 1];
+        }
+        for (const Keyed& k : items) {
+            spare[start[(k.key >> shift) & 0xFF]++] = k;
+        }
+        items.swap(spare);
+    }
+}
+
+bool ChainBefore(const Keyed& a, const Keyed& b) { return CompareEntries(*a.entry, *b.entry) < 0; }
+
+// Entries whose keys are equal are told apart by the whole key chain.
+void SortRunsOfEqualKeys(std::vector<Keyed>& items)
+{
+    for (auto run = items.begin(); run != items.end();) {
+        auto end = run + 1;
+        while (end != items.end() && end->key == run->key) {
+            ++end;
+        }
+        if (end - run > 1) {
+            std::stable_sort(run, end, ChainBefore);
+        }
+        run = end;
+    }
+}
+
+}  // namespace
+
+BOOL SortEntriesForView(SoftwareEntry** entries, const std::uint64_t* keys, ULONG n)
+{
+    std::vector<Keyed> keyed;
+    std::vector<Keyed> spare;
+    try {
+        keyed.reserve(n);
+        for (ULONG i = 0; i < n; ++i) {
+            keyed.push_back({keys[i], entries[i]});
+        }
+        // A file the program saved comes in order already.
+        const bool inOrder = std::is_sorted(keyed.begin(), keyed.end(),
+                                            [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        if (!inOrder) {
+            spare.resize(n);
+            RadixSort(keyed, spare);
+        }
+        SortRunsOfEqualKeys(keyed);  // stable_sort may ask for memory too
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    for (ULONG i = 0; i < n; ++i) {
+        entries[i] = keyed[i].entry;
+    }
+    return TRUE;
+}
