@@ -99,7 +99,7 @@ std::string CopyLogLine(const CopyJob& job, const CopyLogEvent& event)
         Field(platform::cp437ToUtf8(entry.name)),
         OfTotal("disk", event.disk, entry.diskCount),
         event.copy < 1 ? std::string("original") : OfTotal("copy", event.copy, job.copies),
-        Field(platform::cp437ToUtf8(DriveText(event.drive))),
+        Field(DriveText(event.drive)),  // a path, in the file system's own bytes
         Geometry(job.bpb),
         ImageDigest(job),
         Verification(event),

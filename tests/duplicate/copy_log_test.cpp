@@ -15,6 +15,7 @@
 #include "duplicate/copy_log.h"
 #include "platform/base/sha256.h"
 #include "platform/dos/drives/drive_table.h"
+#include "platform/dos/drives/image_file_drive.h"
 #include "platform/dos/drives/standard_formats.h"
 #include "platform/dos/drives/test_drive.h"
 #include "tests/support/saved_environment.h"
@@ -91,6 +92,16 @@ TEST_F(CopyLog, ALineHoldsEightFieldsSeparatedByTabs)
         ::tzset();
         EXPECT_EQ(FieldsOf(CopyLogLine(job, row.event)), row.fields);
     }
+}
+
+TEST_F(CopyLog, ADrivesPathKeepsItsOwnBytes)
+{
+    // File names are the file system's bytes (UTF-8 here), not code page 437.
+    const std::string path = home.file("caf\xC3\xA9.img");
+    SetDrive('B', std::make_shared<ImageFileDrive>(path));
+    const std::vector<std::string> fields = FieldsOf(CopyLogLine(job, {0, 1, 1, 'B', FALSE}));
+    ASSERT_EQ(fields.size(), 8u);
+    EXPECT_EQ(fields[4], "B: image " + path);
 }
 
 TEST_F(CopyLog, LinesAreAppendedToTheStateFolderWhichOnlyTheUserReads)
