@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/export_command.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/startup_boxes.h"
@@ -91,6 +92,7 @@ std::optional<int> answerCommandLine(const CommandLine& line)
         PrintUsage(stderr);
         return kExitBadArguments;
     case CommandLineAction::Run:
+    case CommandLineAction::ExportCsv:
         break;
     }
     return std::nullopt;
@@ -223,6 +225,8 @@ int RunBrinekeg(int argc, char** argv)
         return *status;
 
     PmBindExecutableResources(&BrinekegResources());
+    if (line.action == CommandLineAction::ExportCsv)
+        return RunExportCsv(line);  // only reads the data file: no display
 
     hab = WinInitialize(0);
     if (!hab) {

@@ -10,6 +10,9 @@ int RunBrinekeg(int argc, char** argv);
 // Loads strings, tables, messages, settings, the pointer, the main window
 // class and stopEvent, before any window exists.
 BOOL LoadStartupResources();
+// The part of it that reading the data file needs, and no display: the
+// program's strings, the fixed definition tables and the file's keywords.
+BOOL LoadCatalogueStrings();
 
 // Beeps (100 Hz, 60 ms) and shuts down.
 void AbortStartup();

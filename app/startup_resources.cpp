@@ -41,14 +41,19 @@ bool loadFileKeywords()
 }
 }  // namespace
 
-BOOL LoadStartupResources()
+BOOL LoadCatalogueStrings()
 {
-    DosDevConfig(&floppyCount, DEVINFO_FLOPPY);  // its result is not needed
     if (!loadStrings())
         return FALSE;
     if (!FillFixedDefinitionTables(hab))
         return FALSE;
-    if (!loadFileKeywords())
+    return loadFileKeywords() ? TRUE : FALSE;
+}
+
+BOOL LoadStartupResources()
+{
+    DosDevConfig(&floppyCount, DEVINFO_FLOPPY);  // its result is not needed
+    if (!LoadCatalogueStrings())
         return FALSE;
     if (!LoadMessageCatalogue(hab))
         return FALSE;

@@ -2,9 +2,13 @@
 // helpers both use. The file is code page 437 text with CR LF line ends.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/pm/types.h"
+
+struct SoftwareEntry;
 
 // Keyword numbers: the index of each keyword in fileKeywords.
 constexpr ULONG KEYWORD_VERSION = 1;
@@ -25,6 +29,26 @@ constexpr ULONG KEYWORD_LABEL = 8;     // recognised, accepted nowhere
 // file can hold is a damaged file. FALSE when the load failed; the caller
 // then says so; LastDataFileProblem tells what it was.
 BOOL LoadCatalog(PCSZ path);
+
+// How reading the file went, without a window or a message box.
+enum class CatalogRead {
+    Read,         // the definition tables and entryCount are the file's
+    Missing,      // there is no such file
+    Unreadable,   // there, but it cannot be opened or read
+    NoSignature,  // the signature or VERSION line is damaged (message 2)
+    OutOfDate,    // a VERSION of another kind (message 3)
+    Damaged,      // anything else a readable file can have wrong
+};
+
+// Reads the file into the definition tables, entryCount and `entries`, which
+// then holds entryCount entries allocated one by one for the caller (the
+// strings, the keywords and the fixed tables must be loaded), and, when
+// asked, `keys` each entry's LeadingSortKey. On anything but Read, entries
+// is empty, entryCount 0, and LastDataFileProblem says why.
+CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries,
+                            std::vector<std::uint64_t>* keys = nullptr);
+// Frees entries that ReadCatalogFile handed out and no record owns.
+void FreeCatalogEntries(std::vector<SoftwareEntry*>& entries);
 
 // Writes the catalogue, entries in the view's item order, to a new file
 // beside path and puts it in path's place only when complete (see

@@ -1,5 +1,6 @@
-// LoadCatalog: the signature and VERSION lines, the header sections and the
-// four-line entry records, then every entry into the view in one insertion.
+// Reading the data file: the signature and VERSION lines, the header sections
+// and the four-line entry records; LoadCatalog then puts every entry into the
+// view in one insertion.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -381,26 +382,18 @@ Step ReadEntries(Reading& r, SoftwareEntry** entries, std::uint64_t* keys)
     return Step::Continue;
 }
 
-// 2: no file. Yes to message 1 takes the default catalogue, anything else the empty one.
-BOOL UseDefaultOrEmpty()
-{
-    if (ShowMessage(MSG_NO_DATA_FILE, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES) {
-        return BuildDefaultCatalog(hab);
-    }
-    BuildEmptyCatalog();
-    return TRUE;
-}
-
-// Records why a load failed: a file that could not be read is unreadable,
+// Records why a read failed: a file that could not be read is unreadable,
 // anything else damaged.
-BOOL Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
+CatalogRead Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
 {
-    entryCount = 0;  // no record made it into the view
+    entryCount = 0;  // no entry is handed on
     const LineFile& lines = r.lines;
     const std::string atLine = "line " + std::to_string(lines.lineNumber);
     if (lines.failed && !lines.tooLong) {
         SetDataFileProblem(DataFileTrouble::Unreadable, path, "cannot be read", lines.error);
-    } else if (lines.tooLong) {
+        return CatalogRead::Unreadable;
+    }
+    if (lines.tooLong) {
         SetDataFileProblem(DataFileTrouble::Damaged, path,
                            "damaged: " + atLine + " is longer than " + std::to_string(MAX_LINE_LENGTH) + " characters", 0);
     } else if (damage || r.damage) {
@@ -408,26 +401,38 @@ BOOL Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
     } else {
         SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: " + atLine + " is not what it should be", 0);
     }
-    return FALSE;
+    return CatalogRead::Damaged;
 }
 
 // 2: the file cannot be opened. Only when it is not there is that "not found".
-BOOL CannotOpen(const LineFile& lines, PCSZ path)
+CatalogRead CannotOpen(const LineFile& lines, PCSZ path)
 {
     if (lines.missing) {
-        return UseDefaultOrEmpty();
+        SetDataFileProblem(DataFileTrouble::Unreadable, path, "cannot be read", ENOENT);
+        return CatalogRead::Missing;
     }
     SetDataFileProblem(DataFileTrouble::Unreadable, path,
                        lines.notPlainFile && lines.error == 0 ? "cannot be read: it is no plain file" : "cannot be read",
                        lines.error);
-    return FALSE;
+    return CatalogRead::Unreadable;
+}
+
+// 2: no file. Yes to message 1 takes the default catalogue, anything else the empty one.
+BOOL UseDefaultOrEmpty()
+{
+    ClearDataFileProblem();
+    if (ShowMessage(MSG_NO_DATA_FILE, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES) {
+        return BuildDefaultCatalog(hab);
+    }
+    BuildEmptyCatalog();
+    return TRUE;
 }
 
 }  // namespace
 
-BOOL LoadCatalog(PCSZ path)
+CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std::vector<std::uint64_t>* keys)
 {
-    catalogDirty = 0;
+    entries.clear();
     entryCount = 0;
     ClearDataFileProblem();
     Reading r;
@@ -438,11 +443,12 @@ BOOL LoadCatalog(PCSZ path)
     case Step::Continue:
         break;
     case Step::Damaged:
-        ShowMessage(MSG_DATA_FILE_CORRUPTED, MB_ICONEXCLAMATION);
-        return Fail(r, path, "no signature and VERSION line");
+        // An unreadable file comes back as such, not for the user to take as damaged.
+        return Fail(r, path, "no signature and VERSION line") == CatalogRead::Unreadable ? CatalogRead::Unreadable
+                                                                                         : CatalogRead::NoSignature;
     case Step::OutOfDate:
-        ShowMessage(MSG_VERSION_OUT_OF_DATE, MB_ICONEXCLAMATION);
-        return Fail(r, path, "a version of another kind");
+        Fail(r, path, "a version of another kind");
+        return CatalogRead::OutOfDate;
     default:
         return Fail(r, path);
     }
@@ -451,25 +457,69 @@ BOOL LoadCatalog(PCSZ path)
         return Fail(r, path);
     }
     if (header != Step::Complete || entryCount == 0) {
-        return TRUE;
+        return CatalogRead::Read;
     }
-    std::unique_ptr<SoftwareEntry*[]> entries(new (std::nothrow) SoftwareEntry*[entryCount]);
-    std::unique_ptr<std::uint64_t[]> keys(new (std::nothrow) std::uint64_t[entryCount]);
-    if (!entries || !keys) {
+    std::unique_ptr<SoftwareEntry*[]> read(new (std::nothrow) SoftwareEntry*[entryCount]);
+    std::unique_ptr<std::uint64_t[]> leading(new (std::nothrow) std::uint64_t[entryCount]);
+    if (!read || !leading) {
         return Fail(r, path, "no memory for the entries");
     }
-    if (ReadEntries(r, entries.get(), keys.get()) != Step::Continue) {
+    if (ReadEntries(r, read.get(), leading.get()) != Step::Continue) {
         return Fail(r, path, r.damage ? r.damage : "an entry record is damaged or missing");
     }
+    // Nothing after the last entry is read.
     CloseLineFile(r.lines);
-    // Nothing after the last entry is read. The entries go to the view in
-    // the order it would give them: it then only checks that order, one
-    // comparison of neighbours each. Without memory for that, the view
-    // sorts them itself.
-    SortEntriesForView(entries.get(), keys.get(), entryCount);
-    if (!InsertRecords(detailsView, entries.get(), entryCount)) {
-        FreeEntries(entries.get(), entryCount);
-        return Fail(r, path, "the entries cannot be put in the view");
+    try {
+        entries.assign(read.get(), read.get() + entryCount);
+        if (keys) {
+            keys->assign(leading.get(), leading.get() + entryCount);
+        }
+    } catch (const std::bad_alloc&) {
+        FreeEntries(read.get(), entryCount);
+        entries.clear();
+        return Fail(r, path, "no memory for the entries");
+    }
+    return CatalogRead::Read;
+}
+
+void FreeCatalogEntries(std::vector<SoftwareEntry*>& entries)
+{
+    FreeEntries(entries.data(), entries.size());
+    entries.clear();
+}
+
+BOOL LoadCatalog(PCSZ path)
+{
+    catalogDirty = 0;
+    std::vector<SoftwareEntry*> entries;
+    std::vector<std::uint64_t> keys;
+    switch (ReadCatalogFile(path, entries, &keys)) {
+    case CatalogRead::Read:
+        break;
+    case CatalogRead::Missing:
+        return UseDefaultOrEmpty();
+    case CatalogRead::NoSignature:
+        ShowMessage(MSG_DATA_FILE_CORRUPTED, MB_ICONEXCLAMATION);
+        return FALSE;
+    case CatalogRead::OutOfDate:
+        ShowMessage(MSG_VERSION_OUT_OF_DATE, MB_ICONEXCLAMATION);
+        return FALSE;
+    case CatalogRead::Damaged:
+    case CatalogRead::Unreadable:
+        return FALSE;
+    }
+    if (entries.empty()) {
+        return TRUE;
+    }
+    // The entries go to the view in the order it would give them: it then
+    // only checks that order, one comparison of neighbours each. Without
+    // memory for that, the view sorts them itself.
+    SortEntriesForView(entries.data(), keys.data(), entryCount);
+    if (!InsertRecords(detailsView, entries.data(), entryCount)) {
+        FreeCatalogEntries(entries);
+        entryCount = 0;
+        SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: the entries cannot be put in the view", 0);
+        return FALSE;
     }
     return TRUE;
 }

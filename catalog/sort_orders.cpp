@@ -7,6 +7,7 @@
 #include "program_state/settings.h"
 #include "catalog/catalog_record.h"
 #include "catalog/software_entry.h"
+#include "platform/base/ascii.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ constexpr std::array<unsigned char, 256> MakeFoldTable()
 {
     std::array<unsigned char, 256> fold{};
     for (unsigned c = 0; c < 256; ++c) {
-        fold[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        // The one case rule of the program and its platform (the view's find
+        // as you type folds the same way): 'A' to 'Z' only.
+        fold[c] = static_cast<unsigned char>(ascii::toLower(static_cast<char>(c)));
     }
     return fold;
 }

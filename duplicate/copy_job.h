@@ -20,6 +20,9 @@ struct CopyJob {
     // completion message, and left 0 by a worker that stopped on request, so
     // the dialog can tell a finished worker from an abandoned one.
     std::atomic<ULONG> finished;
+    // TRUE when the last write read every track back and found it as written
+    // (the target drive verifies); set by WriteWorker before it reports.
+    BOOL verified;
 };
 
 // Frees image and then layout, each if there is one, and sets them to null.

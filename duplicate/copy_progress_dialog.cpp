@@ -6,6 +6,7 @@
 
 #include "catalog/software_entry.h"
 #include "duplicate/confirm_abandon.h"
+#include "duplicate/copy_log.h"
 #include "duplicate/copy_progress_state.h"
 #include "duplicate/copy_results.h"
 #include "duplicate/disk_workers.h"
@@ -157,10 +158,12 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
 {
     switch (reaction) {
     case Reaction::ReadDone:
+        LogCompletedStep(*progress.job, progress.currentDisk, 0);
         showCopy(dialog, 1, progress.job->copies);
         setState(dialog, COPY_WRITE);
         break;
     case Reaction::WriteDone:
+        LogCompletedStep(*progress.job, progress.currentDisk, progress.currentCopy);
         writeSucceeded(dialog, progress);
         break;
     case Reaction::FormatDone:

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/pm/clock.h"
 #include "platform/pm/font_dialog_state.h"
 #include "platform/pm/pm.h"
 
@@ -155,6 +156,11 @@ void User::typeText(const std::string& text)
 void User::pressKey(USHORT virtualKey, USHORT modifiers)
 {
     postKey(static_cast<USHORT>(KC_VIRTUALKEY | modifiers), 0, virtualKey);
+}
+
+void User::pause(std::chrono::milliseconds length)
+{
+    pm::advanceClock(static_cast<ULONG>(length.count()));
 }
 
 bool User::fontDialogLook(HWND fontDialog, FontDialogLook* look)

@@ -61,6 +61,10 @@ public:
     void typeCharacter(char c, USHORT modifiers = 0);
     void typeText(const std::string& text);
     void pressKey(USHORT virtualKey, USHORT modifiers = 0);
+    // The user stops for a while before the next action: the window
+    // services' clock moves on by `length` at once, so what comes next is
+    // posted that much later, and the test does not wait.
+    void pause(std::chrono::milliseconds length);
     void closeWindow(HWND frame);                // the window manager's close button
     // The font dialog's chooser: a family, style and size picked; then its
     // OK, Cancel or Help (DID_HELP_BUTTON) button.

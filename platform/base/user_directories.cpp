@@ -19,6 +19,7 @@ struct XdgBaseRule {
 constexpr XdgBaseRule xdgBaseRules[] = {
     {XdgBase::Config, "XDG_CONFIG_HOME", ".config"},
     {XdgBase::Data, "XDG_DATA_HOME", ".local/share"},
+    {XdgBase::State, "XDG_STATE_HOME", ".local/state"},
 };
 
 bool isAbsolute(const char* path) { return path && path[0] == '/'; }

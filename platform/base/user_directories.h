@@ -14,6 +14,7 @@ std::string homeDirectory();
 enum class XdgBase {
     Config,  // $XDG_CONFIG_HOME, else ~/.config
     Data,    // $XDG_DATA_HOME, else ~/.local/share
+    State,   // $XDG_STATE_HOME, else ~/.local/state
 };
 
 // The base directory: its variable when that is an absolute path (a relative

@@ -1,7 +1,10 @@
 #include "platform/dos/devices.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/dos/drives/back_end_call.h"
 #include "platform/dos/drives/drive_table.h"
@@ -64,6 +67,21 @@ APIRET DosDevConfig(PVOID info, ULONG item)
     // Drives are offered by letter from A: on, so a letter after a gap
     // cannot be counted among them.
     *static_cast<BYTE*>(info) = static_cast<BYTE>(dos::drives::DriveCountFromA());
+    return NO_ERROR;
+}
+
+APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info)
+{
+    if (!info)
+        return ERROR_INVALID_PARAMETER;
+    std::shared_ptr<dos::drives::Drive> drive = dos::drives::DriveOf(letter);
+    if (!drive)
+        return ERROR_INVALID_DRIVE;
+    info->verifyWrites = drive->verifiesWrites() ? TRUE : FALSE;
+    const std::string text = drive->describe();
+    const std::size_t length = std::min(text.size(), sizeof info->description - 1);
+    std::memcpy(info->description, text.data(), length);
+    info->description[length] = '\0';
     return NO_ERROR;
 }
 

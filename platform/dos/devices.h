@@ -13,6 +13,16 @@ constexpr ULONG DEVINFO_FLOPPY = 2;  // one byte: the number of diskette drives
 // DEVINFO_FLOPPY writes the number of configured drives (see docs/drives.md).
 APIRET DosDevConfig(PVOID info, ULONG item);
 
+// What the configuration says of one drive letter, beyond what the old
+// platform knew: whether writes to it are to be verified, and what stands
+// behind it in words.
+struct DRIVEINFO {
+    BOOL verifyWrites;      // "verify = yes": the writer reads each track back and compares
+    char description[160];  // "image /home/me/a.img", cut to fit, NUL-terminated
+};
+// ERROR_INVALID_DRIVE for a letter that names no drive.
+APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info);
+
 // ---- Opening a drive ------------------------------------------------------
 
 constexpr ULONG FILE_NORMAL = 0x0000;

@@ -1,7 +1,6 @@
 // Getting, dispatching, posting and sending messages.
-#include <chrono>
-
 #include "platform/pm/accelerators.h"
+#include "platform/pm/clock.h"
 #include "platform/pm/dialog.h"
 #include "platform/pm/message_queue.h"
 #include "platform/pm/message_trace.h"
@@ -13,10 +12,10 @@ namespace pm {
 namespace {
 ULONG now()
 {
-    using namespace std::chrono;
-    return static_cast<ULONG>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return WinGetCurrentTime(0);
 }
+
+thread_local ULONG lastMessageTime = 0;  // of the message this thread last took from its queue
 
 std::shared_ptr<MessageQueue> ownerQueue(HWND hwnd, bool* found)
 {
@@ -76,6 +75,7 @@ BOOL WinGetMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last)
     if (!queue || !msg)
         return FALSE;
     queue->next(msg, filter, first, last, true, true);
+    lastMessageTime = msg->time;
     routeKey(msg);
     translateAccelerator(msg);
     return msg->msg == WM_QUIT ? FALSE : TRUE;
@@ -90,10 +90,16 @@ BOOL WinPeekMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last, ULONG opti
     if (!queue->next(msg, filter, first, last, remove, false))
         return FALSE;
     if (remove) {
+        lastMessageTime = msg->time;
         routeKey(msg);
         translateAccelerator(msg);
     }
     return TRUE;
+}
+
+ULONG WinQueryMsgTime(HAB)
+{
+    return lastMessageTime;
 }
 
 MRESULT WinDispatchMsg(HAB, const QMSG* msg)

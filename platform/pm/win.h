@@ -23,6 +23,9 @@ constexpr ULONG PM_REMOVE = 0x0001;
 constexpr ULONG PM_NOREMOVE = 0x0000;
 BOOL WinPeekMsg(HAB hab, QMSG* msg, HWND filter, ULONG first, ULONG last, ULONG options);
 MRESULT WinDispatchMsg(HAB hab, const QMSG* msg);
+// The time (WinGetCurrentTime, clock.h) at which the message that the calling
+// thread last took from its queue was posted: for a key, when it was typed.
+ULONG WinQueryMsgTime(HAB hab);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

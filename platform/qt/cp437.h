@@ -1,5 +1,5 @@
 // Text in the window layer is code page 437; Qt speaks Unicode. Every string
-// crosses between the two here, through one table.
+// crosses between the two here, through the one table in platform/base.
 #pragma once
 
 #include <optional>

@@ -84,6 +84,83 @@ TEST(CommandLineParse, OptionsAndTheDataFile)
     }
 }
 
+TEST(CommandLineParse, ExportCsvTakesTheNextArgumentOrWhatFollowsEquals)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        CommandLineAction action;
+        const char* exportCsv;  // null: none
+        const char* dataFile;   // null: none
+    };
+    const Row rows[] = {
+        {"a file name after it", {"--export-csv", "out.csv"}, CommandLineAction::ExportCsv, "out.csv", nullptr},
+        {"then the data file", {"--export-csv", "out.csv", "my.dat"}, CommandLineAction::ExportCsv, "out.csv", "my.dat"},
+        {"the data file first", {"my.dat", "--export-csv", "out.csv"}, CommandLineAction::ExportCsv, "out.csv", "my.dat"},
+        {"spelt with equals", {"--export-csv=out.csv"}, CommandLineAction::ExportCsv, "out.csv", nullptr},
+        {"standard output", {"--export-csv", "-"}, CommandLineAction::ExportCsv, "-", nullptr},
+        {"a name like an option is still the name", {"--export-csv", "--help"}, CommandLineAction::ExportCsv,
+         "--help", nullptr},
+        {"the last one counts", {"--export-csv", "a.csv", "--export-csv", "b.csv"}, CommandLineAction::ExportCsv,
+         "b.csv", nullptr},
+        {"help wins", {"--export-csv", "out.csv", "--help"}, CommandLineAction::ShowHelp, "out.csv", nullptr},
+        {"version wins", {"--version", "--export-csv", "out.csv"}, CommandLineAction::ShowVersion, "out.csv", nullptr},
+        {"no name at the end", {"--export-csv"}, CommandLineAction::Refuse, nullptr, nullptr},
+        {"an empty name", {"--export-csv="}, CommandLineAction::Refuse, nullptr, nullptr},
+        {"an empty name after it", {"--export-csv", ""}, CommandLineAction::Refuse, nullptr, nullptr},
+        {"a value for an option that takes none", {"--desktop=yes"}, CommandLineAction::Refuse, nullptr, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CommandLine line = parse(row.arguments);
+        EXPECT_EQ(line.action, row.action);
+        if (row.action == CommandLineAction::Refuse) {
+            EXPECT_NE(line.problem.find(row.arguments[0].substr(0, row.arguments[0].find('='))), std::string::npos)
+                << line.problem;
+            continue;
+        }
+        ASSERT_NE(line.exportCsv, nullptr);
+        EXPECT_STREQ(line.exportCsv, row.exportCsv);
+        if (row.dataFile) {
+            ASSERT_NE(line.dataFile, nullptr);
+            EXPECT_STREQ(line.dataFile, row.dataFile);
+        } else {
+            EXPECT_EQ(line.dataFile, nullptr);
+        }
+    }
+}
+
+TEST_F(CommandLineRun, ExportCsvWritesTheCatalogueAndShowsNoWindow)
+{
+    std::filesystem::copy_file(std::string(BRINEKEG_TEST_DATA) + "/two_entries.dat", home.file("PIRATE.DAT"));
+    testing::internal::CaptureStderr();
+    const int status = runProgram({"--export-csv", "out.csv"}, [](User&) {});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(err, "");
+    const std::string csv = home.read("out.csv");
+    EXPECT_EQ(csv.rfind("Name,Version,Disks,", 0), 0u) << csv;
+    EXPECT_NE(csv.find("\r\nSea Chart,2.1,3,Action Game,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\nKraken,1.0,1,Utility,"), std::string::npos) << csv;
+    EXPECT_TRUE(pm::messageBoxLog().empty());
+    EXPECT_EQ(User::findTopLevel(ID_MAINWINDOW), 0u);
+    EXPECT_FALSE(std::filesystem::exists(home.file("config")));  // no profile written
+}
+
+TEST_F(CommandLineRun, ExportCsvOfAMissingCatalogueFailsAndMakesNone)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = runProgram({"--export-csv", "-"}, [](User&) {});
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("brinekeg: PIRATE.DAT: cannot be read: No such file"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(pm::messageBoxLog().empty());
+    EXPECT_FALSE(std::filesystem::exists(home.file("PIRATE.DAT")));  // no default catalogue either
+}
+
 TEST_F(CommandLineRun, HelpAndVersionPrintOnStandardOutputAndStartNothing)
 {
     struct Row {

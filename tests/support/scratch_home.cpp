@@ -20,6 +20,7 @@ ScratchHome::ScratchHome()
     std::filesystem::current_path(path_);
     setenv("XDG_CONFIG_HOME", (path_ + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (path_ + "/data").c_str(), 1);
+    setenv("XDG_STATE_HOME", (path_ + "/state").c_str(), 1);
     unsetenv("HELP");
 }
 

@@ -1,6 +1,6 @@
 // A fresh directory for one test, made the current directory and the home
-// of the user's configuration and data, so no test sees another's profile,
-// drives or data file. Everything goes when the scope ends.
+// of the user's configuration, data and state, so no test sees another's
+// profile, drives, data file or copy log. Everything goes when the scope ends.
 #pragma once
 
 #include <string>
@@ -25,6 +25,7 @@ public:
 private:
     SavedEnvironment config_{"XDG_CONFIG_HOME"};  // put back when the scope ends
     SavedEnvironment data_{"XDG_DATA_HOME"};
+    SavedEnvironment state_{"XDG_STATE_HOME"};
     SavedEnvironment help_{"HELP"};
     std::string path_;
     std::string oldCwd_;

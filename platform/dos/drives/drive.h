@@ -59,6 +59,15 @@ public:
 
     // One line for messages about the configuration ("image /home/me/a.img").
     virtual std::string describe() const = 0;
+
+    // Whether what is written to the drive is to be read back and compared
+    // (the configuration's "verify = yes"). The writer does it; the drive
+    // only says so.
+    bool verifiesWrites() const { return verifiesWrites_; }
+    void setVerifiesWrites(bool on) { verifiesWrites_ = on; }
+
+private:
+    bool verifiesWrites_ = false;
 };
 
 }  // namespace dos::drives

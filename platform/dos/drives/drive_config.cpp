@@ -63,6 +63,17 @@ std::string Resolved(std::string_view path, const std::string& base, const std::
     return base + "/" + std::string(path);
 }
 
+// "yes" or "no", in any case.
+std::optional<bool> YesOrNo(std::string_view value)
+{
+    const std::string lowered = Lowered(value);
+    if (lowered == "yes")
+        return true;
+    if (lowered == "no")
+        return false;
+    return std::nullopt;
+}
+
 // "[A]" or "[A:]" -> 'A'.
 std::optional<char> SectionLetter(std::string_view line)
 {
@@ -115,6 +126,7 @@ private:
         std::optional<DriveKind> kind;
         std::string path;
         const StandardFormat* capacity = nullptr;
+        bool verify = false;
         bool bad = false;
     };
 
@@ -136,11 +148,18 @@ private:
             return;
         }
         skipping_ = false;
-        current_ = Section{*letter, number, std::nullopt, {}, nullptr, false};
+        current_ = Section{*letter, number, std::nullopt, {}, nullptr, false, false};
     }
 
     void setting(const std::string& key, std::string_view value, int number)
     {
+        if (key == "verify") {
+            const std::optional<bool> on = YesOrNo(value);
+            if (!on)
+                return problem(number, "verify is yes or no, not \"" + std::string(value) + "\"");
+            current_->verify = *on;
+            return;
+        }
         if (key == "capacity") {
             current_->capacity = FormatNamed(value);
             if (!current_->capacity)
@@ -151,7 +170,7 @@ private:
         auto kind = std::find_if(std::begin(KindKeys), std::end(KindKeys),
                                  [&](const KindName& k) { return key == k.key; });
         if (kind == std::end(KindKeys))
-            return problem(number, "unknown key \"" + key + "\" (floppy, usb, image, folder, capacity)");
+            return problem(number, "unknown key \"" + key + "\" (floppy, usb, image, folder, capacity, verify)");
         if (current_->kind)
             return problem(number, "a drive is one thing: this section already names one");
         if (value.empty())
@@ -179,7 +198,7 @@ private:
                                   [&](const DriveSetting& d) { return d.letter == s.letter; });
         if (taken != config_.drives.end())
             return config_.problems.push_back(where + "the letter is configured twice");
-        config_.drives.push_back(DriveSetting{s.letter, *s.kind, s.path, s.capacity});
+        config_.drives.push_back(DriveSetting{s.letter, *s.kind, s.path, s.capacity, s.verify});
     }
 
     std::string fileName_;
@@ -235,7 +254,7 @@ DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExis
     if (config.drives.empty() && !folderDrivesPath.empty())
         for (char letter : {'A', 'B'})
             config.drives.push_back(
-                {letter, DriveKind::Folder, folderDrivesPath + "/" + letter, nullptr});
+                {letter, DriveKind::Folder, folderDrivesPath + "/" + letter, nullptr, true});
     return config;
 }
 
@@ -257,7 +276,9 @@ DriveConfiguration LoadDriveConfiguration()
     return ParseDriveConfiguration(*text, path, base, platform::homeDirectory());
 }
 
-std::unique_ptr<Drive> MakeDrive(const DriveSetting& setting)
+namespace {
+
+std::unique_ptr<Drive> MakeBackEnd(const DriveSetting& setting)
 {
     switch (setting.kind) {
     case DriveKind::Floppy:
@@ -271,6 +292,16 @@ std::unique_ptr<Drive> MakeDrive(const DriveSetting& setting)
                                              setting.capacity ? *setting.capacity : DefaultFormat());
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Drive> MakeDrive(const DriveSetting& setting)
+{
+    std::unique_ptr<Drive> drive = MakeBackEnd(setting);
+    if (drive)
+        drive->setVerifiesWrites(setting.verify);
+    return drive;
 }
 
 }  // namespace dos::drives

@@ -11,9 +11,11 @@
 //   [D]
 //   folder = ~/floppies/copies
 //   capacity = 720K        # of the folder's blank disks; 1.44M unless set
+//   verify = yes           # any drive: every track written is read back; no unless set
 //
 // Without the file, A: and B: are /dev/fd0 and /dev/fd1 where they exist; where
-// neither does, two folder drives under $XDG_DATA_HOME/brinekeg/drives stand in.
+// neither does, two folder drives under $XDG_DATA_HOME/brinekeg/drives stand in,
+// and they verify.
 #pragma once
 
 #include <functional>
@@ -34,6 +36,7 @@ struct DriveSetting {
     DriveKind kind;
     std::string path;                           // absolute
     const StandardFormat* capacity = nullptr;   // folder drives: of the blank disks
+    bool verify = false;                        // writes are read back and compared
 };
 
 struct DriveConfiguration {

@@ -126,8 +126,15 @@ APIRET TestDrive::writeTrack(const TrackRequest& request, const BYTE* data)
     std::lock_guard lock(mutex_);
     APIRET rc = faults_.writeProtection == WriteProtection::On ? ERROR_WRITE_PROTECT : NO_ERROR;
     std::optional<APIRET> fault = trackFault(faults_.write, request.cylinder, request.head);
-    if (rc == NO_ERROR)
+    if (rc == NO_ERROR && !fault && faults_.corruptWrite == TrackPlace{request.cylinder, request.head}) {
+        // The drive says it wrote the track; one byte in the middle did not arrive as sent.
+        std::vector<BYTE> damaged(data, data + BytesOf(request));
+        if (!damaged.empty())
+            damaged[damaged.size() / 2] ^= 0x01;
+        rc = disk_.writeTrack(request, damaged.data());
+    } else if (rc == NO_ERROR) {
         rc = fault ? *fault : disk_.writeTrack(request, data);
+    }
     maybeStop(request.cylinder, request.head);
     return record({Request::Write, rc, request.cylinder, request.head,
                    static_cast<ULONG>(request.sectors.size()), BytesOf(request),

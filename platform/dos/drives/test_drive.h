@@ -36,6 +36,9 @@ struct TestDriveFaults {
     std::optional<TrackFault> read;     // that track's read fails so
     std::optional<TrackFault> write;
     std::optional<TrackFault> format;
+    // That track's write succeeds, but one byte of it reaches the medium
+    // changed, as a failing disk or drive would leave it.
+    std::optional<TrackPlace> corruptWrite;
     // After serving this track the drive posts `stopEvent`, as a user
     // abandoning the step just then would.
     std::optional<TrackPlace> stopAfter;

@@ -44,9 +44,14 @@ inline PRECORDCORE recordOf(RecordHeader* header)
 // Pixels between the two panes.
 constexpr LONG kContainerSplitBarWidth = 4;
 
+// Find as you type: a character typed within this many milliseconds of the
+// last one extends the name looked for; after a longer pause it starts anew.
+constexpr ULONG kTypeAheadPauseMs = 1000;
+
 // Written under windowLock() on the container's own thread, like every
-// control's state; looseRecords, looseColumns and the pane handles are used
-// by that thread alone and need no lock (the rule is in window.h).
+// control's state; looseRecords, looseColumns, the typed prefix and the
+// pane handles are used by that thread alone and need no lock (the rule is
+// in window.h).
 struct ContainerState : ControlState {
     ~ContainerState() override;  // frees every record and column it allocated
 
@@ -66,6 +71,9 @@ struct ContainerState : ControlState {
     POINTL origin{0, 0};                  // kept for CM_QUERYCNRINFO only
     ULONG delta = 0;                      // kept for CM_QUERYCNRINFO only
     LONG splitBar = -1;                   // split bar x from the left edge; -1: the middle
+
+    std::string typedPrefix;              // find as you type: the characters typed so far, code page 437
+    ULONG lastTypedTime = 0;              // when the last of them was typed (WinQueryMsgTime)
 
     HWND leftPane = 0;                    // the record areas, children of the container
     HWND rightPane = 0;
@@ -126,5 +134,14 @@ MRESULT Container_SetRecordEmphasis(ContainerState& state, PRECORDCORE record, b
 MRESULT Container_UserSelect(ContainerState& state, ULONG index);
 MRESULT Container_UserOpen(ContainerState& state, ULONG index);
 MRESULT Container_Char(ContainerState& state, MPARAM mp1, MPARAM mp2);
+
+// container_type_ahead.cpp
+// A character typed into the view: with what was typed before the pause,
+// the prefix the first record (in item order) whose name starts with it,
+// case folded as the name sort folds it, is selected by. FALSE for a key
+// that is not a character to look for.
+BOOL Container_TypeAhead(ContainerState& state, MPARAM mp1, MPARAM mp2);
+// Another key or a click: the next character starts a new prefix.
+void Container_ForgetTyped(ContainerState& state);
 
 }  // namespace pm

@@ -130,6 +130,7 @@ MRESULT Container_SetRecordEmphasis(ContainerState& state, PRECORDCORE record, b
 
 MRESULT Container_UserSelect(ContainerState& state, ULONG index)
 {
+    Container_ForgetTyped(state);
     if (index >= state.records.size())
         return 0;  // not on a record: the selection stays
     PRECORDCORE record = state.records[index];
@@ -154,6 +155,8 @@ MRESULT Container_Char(ContainerState& state, MPARAM mp1, MPARAM mp2)
 {
     const USHORT flags = SHORT1FROMMP(mp1);
     const USHORT key = SHORT2FROMMP(mp2);
+    if (Container_TypeAhead(state, mp1, mp2))
+        return TRUE;
     if (!(flags & KC_VIRTUALKEY) || (flags & (KC_KEYUP | KC_ALT)))
         return WinDefWindowProc(state.hwnd, WM_CHAR, mp1, mp2);
     switch (key) {
@@ -169,6 +172,7 @@ MRESULT Container_Char(ContainerState& state, MPARAM mp1, MPARAM mp2)
     case VK_END:
     case VK_PAGEUP:
     case VK_PAGEDOWN: {
+        Container_ForgetTyped(state);  // Shift and the like leave it: they come with capitals
         if (state.records.empty())
             return TRUE;
         PRECORDCORE target = state.records[static_cast<std::size_t>(keyTarget(state, key))];

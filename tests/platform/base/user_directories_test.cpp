@@ -59,6 +59,28 @@ const DirectoryRow directoryRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, BaseDirectories, ::testing::ValuesIn(directoryRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StateDirectory, FollowsXdgStateHomeOnlyWhenAbsolute)
+{
+    testing_support::SavedEnvironment savedHome{"HOME"};
+    testing_support::SavedEnvironment savedState{"XDG_STATE_HOME"};
+    ::setenv("HOME", "/home/sailor", 1);
+    struct Row {
+        const char* name;
+        const char* stateHome;  // nullptr: unset
+        const char* expected;
+    };
+    for (const Row& row : {Row{"unset", nullptr, "/home/sailor/.local/state/brinekeg"},
+                           Row{"absolute", "/st", "/st/brinekeg"},
+                           Row{"relative", "st", "/home/sailor/.local/state/brinekeg"}}) {
+        SCOPED_TRACE(row.name);
+        if (row.stateHome)
+            ::setenv("XDG_STATE_HOME", row.stateHome, 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(platform::programDirectory(XdgBase::State), row.expected);
+    }
+}
+
 TEST(HomeDirectory, ARelativeHomeIsNotTaken)
 {
     testing_support::SavedEnvironment savedHome{"HOME"};

@@ -69,6 +69,8 @@ TEST(DriveConfig, ASectionWithAProblemIsLeftOutAndTheProblemNamesItsLine)
         {"image = /a.img\n", "drives.conf:1: \"image\" comes before"},
         {"[A]\nimage\n", "drives.conf:2: expected"},
         {"[A]\nimage = /a.img\n[A]\nimage = /b.img\n", "drives.conf:3: [A] the letter is configured twice"},
+        {"[A]\nimage = /a.img\nverify = sometimes\n", "drives.conf:3: verify is yes or no, not \"sometimes\""},
+        {"[A]\nimage = /a.img\nverify =\n", "drives.conf:3: verify is yes or no"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -80,6 +82,41 @@ TEST(DriveConfig, ASectionWithAProblemIsLeftOutAndTheProblemNamesItsLine)
         ASSERT_FALSE(config.drives.empty());
         EXPECT_EQ(config.drives.back().letter, 'Z');
     }
+}
+
+TEST(DriveConfig, VerifyIsPerDriveAndOffUnlessSet)
+{
+    const char* text =
+        "[A]\nfloppy = /dev/fd0\nverify = yes\n"
+        "[B]\nusb = /dev/sdb\n"
+        "[C]\nimage = /c.img\nVerify = No\n"
+        "[D]\nfolder = /d\nverify = YES\ncapacity = 720K\n"
+        "[E]\nfolder = /e\n";
+    DriveConfiguration config = ParseDriveConfiguration(text, "drives.conf", "/", "/home/jim");
+    EXPECT_TRUE(config.problems.empty()) << config.problems.front();
+    ASSERT_EQ(config.drives.size(), 5u);
+    const bool expected[] = {true, false, false, true, false};
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(config.drives[i].letter);
+        EXPECT_EQ(config.drives[i].verify, expected[i]);
+        EXPECT_EQ(MakeDrive(config.drives[i])->verifiesWrites(), expected[i]);
+    }
+}
+
+TEST(DriveConfig, TheProgramAsksADriveLetterWhetherItVerifiesAndWhatItIs)
+{
+    testing_support::ScratchHome home;
+    home.write("config/brinekeg/drives.conf", "[A]\nimage = " + home.file("a.img") + "\nverify = yes\n[B]\nfolder = ~/b\n");
+    ReloadDriveTable();
+    DRIVEINFO info{};
+    ASSERT_EQ(DosQueryDriveInfo('A', &info), NO_ERROR);
+    EXPECT_TRUE(info.verifyWrites);
+    EXPECT_EQ(std::string(info.description), "image " + home.file("a.img"));
+    ASSERT_EQ(DosQueryDriveInfo('B', &info), NO_ERROR);
+    EXPECT_FALSE(info.verifyWrites);
+    EXPECT_EQ(std::string(info.description).rfind("folder ", 0), 0u) << info.description;
+    EXPECT_EQ(DosQueryDriveInfo('C', &info), ERROR_INVALID_DRIVE);
+    SetDriveTable({});
 }
 
 TEST(DriveConfig, WithoutAFileTheMachinesFloppiesElseTwoFolderDrives)
@@ -104,6 +141,8 @@ TEST(DriveConfig, WithoutAFileTheMachinesFloppiesElseTwoFolderDrives)
     EXPECT_EQ(none.drives[0].kind, DriveKind::Folder);
     EXPECT_EQ(none.drives[0].path, "/data/A");
     EXPECT_EQ(none.drives[1].path, "/data/B");
+    EXPECT_TRUE(none.drives[0].verify && none.drives[1].verify) << "the stand-in folders verify";
+    EXPECT_FALSE(both.drives[0].verify) << "a floppy verifies only when set";
 }
 
 TEST(DriveConfig, TheProgramCountsAndOpensTheDrivesOfTheUsersFile)

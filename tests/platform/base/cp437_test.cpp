@@ -1,0 +1,67 @@
+// Code page 437 into UTF-8, held against the C library's own converter.
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/base/cp437.h"
+
+namespace {
+
+// The C library's conversion of the same bytes, or "" when it has no CP437.
+std::string libraryUtf8(const std::string& cp437)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP437");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    std::string in = cp437;
+    std::string out(in.size() * 4, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t fromLeft = in.size();
+    std::size_t toLeft = out.size();
+    const std::size_t done = iconv(cd, &from, &fromLeft, &to, &toLeft);
+    iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1))
+        return {};
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+}  // namespace
+
+TEST(Cp437ToUtf8, EveryByteAsTheCLibraryConvertsIt)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        const std::string expected = libraryUtf8(one);
+        if (expected.empty() && byte != 0)
+            GTEST_SKIP() << "the C library converts no CP437";
+        if (byte == 0)
+            continue;  // the C library's NUL is a terminator to some converters
+        EXPECT_EQ(platform::cp437ToUtf8(one), expected) << "byte 0x" << std::hex << byte;
+    }
+}
+
+TEST(Cp437ToUtf8, TextsOfTheCatalogue)
+{
+    struct Row {
+        const char* name;
+        std::string cp437;
+        std::string utf8;
+    };
+    const Row rows[] = {
+        {"plain ASCII stays as it is", "Sea Chart 2.1", "Sea Chart 2.1"},
+        {"the inch marks of the default disk types", "3\xAB\" DD and 5\xAC\" HD", "3\xC2\xBD\" DD and 5\xC2\xBC\" HD"},
+        {"an accented letter", "Caf\x82", "Caf\xC3\xA9"},
+        {"a box-drawing character takes three bytes", "\xC5", "\xE2\x94\xBC"},
+        {"tab and line ends survive", "a\tb\r\n", "a\tb\r\n"},
+        {"empty", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(platform::cp437ToUtf8(row.cp437), row.utf8);
+    }
+}
