@@ -109,8 +109,9 @@ bool OnlySpacesFrom(PCSZ text, std::size_t length, std::size_t column)
 // mark some editors leave.
 bool IsBlankLine(PCSZ text, std::size_t length)
 {
+    static constexpr char blanks[] = {' ', '\t', '\r', '\x1A'};
     for (std::size_t i = 0; i < length; ++i) {
-        if (std::strchr(" \t\r\x1A", text[i]) == nullptr || text[i] == '\0') {
+        if (std::memchr(blanks, text[i], sizeof blanks) == nullptr) {
             return false;
         }
     }
@@ -337,7 +338,7 @@ Step WithCount(Reading& r, PCSZ value, const std::function<Step(USHORT)>& sectio
 const char* const headerEndReasons[] = {
     /* 0 */ "the header stops at a line that is no keyword line, before NUMENTRYS",
     /* KEYWORD_VERSION */ "the header stops at a second VERSION line, before NUMENTRYS",
-    "", "", "", "", "",
+    "", "", "", "", "",  // DISKTYPES to NUMENTRYS: header lines
     /* KEYWORD_SOFTWARE */ "the header stops at a SOFTWARE line, before NUMENTRYS",
     /* KEYWORD_LABEL */ "the header stops at a LABEL line, before NUMENTRYS",
 };
@@ -349,7 +350,8 @@ Step HeaderEndsEarly(Reading& r, ULONG keyword)
         return Damage(r, "the header stops at a keyword it does not know, before NUMENTRYS");
     }
     if (keyword == 0 && IsBlankLine(r.lines.text, r.lines.length)) {
-        const Step rest = RestIsBlank(r, [](Reading&) { return "the header stopped at a blank line, and the file goes on"; });
+        const Step rest =
+            RestIsBlank(r, [](Reading&) { return "the header stopped at a blank line, and the file goes on"; });
         return rest == Step::Continue ? Step::Stopped : rest;
     }
     return Damage(r, headerEndReasons[keyword]);
@@ -465,7 +467,7 @@ Step ReadEntry(Reading& r, SoftwareEntry*& kept)
     return Step::Continue;
 }
 
-// 8: after the last entry NUMENTRYS counts, nothing but blank lines.
+// After the last entry NUMENTRYS counts, nothing but blank lines.
 Step NothingFollowsTheEntries(Reading& r)
 {
     return RestIsBlank(r, [](Reading& at) {
@@ -586,10 +588,9 @@ BOOL LoadCatalog(PCSZ path)
         return Fail(r, path);
     }
     CloseLineFile(r.lines);
-    // The entries go to the view in
-    // the order it would give them: it then only checks that order, one
-    // comparison of neighbours each. Without memory for that, the view
-    // sorts them itself.
+    // The entries go to the view in the order it would give them: it then
+    // only checks that order, one comparison of neighbours each. Without
+    // memory for that, the view sorts them itself.
     SortEntriesForView(entries.get(), keys.get(), entryCount);
     if (!InsertRecords(detailsView, entries.get(), entryCount)) {
         FreeEntries(entries.get(), entryCount);
