@@ -26,8 +26,12 @@ constexpr ULONG KEYWORD_LABEL = 8;     // recognised, accepted nowhere
 // says why, and must not write it). A damaged signature or VERSION line
 // shows message 2, a version of another kind message 3. A count that does
 // not fit its field, a number beyond 32 bits or a line longer than any the
-// file can hold is a damaged file. FALSE when the load failed; the caller
-// then says so; LastDataFileProblem tells what it was.
+// file can hold is a damaged file; so is anything the load would leave out
+// and the next save so lose: a header that stops at a line before NUMENTRYS,
+// lines after the last entry, text beyond a field's columns, a NUL byte. Only
+// a file that ends in its header, or blank lines where it ends, still loads.
+// FALSE when the load failed; the caller then says so; LastDataFileProblem
+// tells what it was.
 BOOL LoadCatalog(PCSZ path);
 
 // How reading the file went, without a window or a message box.

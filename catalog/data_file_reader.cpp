@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -40,11 +41,13 @@ constexpr std::size_t INSTALL_COLUMN = 0, COMMAND_WIDTH = 31;
 constexpr std::size_t RUN_COLUMN = 31;
 constexpr std::size_t SHORTEST_LINE_C = 31;
 constexpr std::size_t COMMENT_WIDTH = 80;
+constexpr std::size_t LINE_C_WIDTH = RUN_COLUMN + COMMAND_WIDTH;
 
 // Columns of a disk-type line, and what the reader keeps of each name.
 constexpr std::size_t DISKTYPE_NAME_KEPT = 15;
 constexpr std::size_t SOURCE_DRIVE_COLUMN = 15;
 constexpr std::size_t TARGET_DRIVE_COLUMN = 16;
+constexpr std::size_t DISKTYPE_LINE_WIDTH = 17;
 constexpr std::size_t PIRACYCLASS_NAME_KEPT = 14;
 constexpr std::size_t SOFTWARETYPE_NAME_KEPT = 30;
 
@@ -52,7 +55,7 @@ constexpr std::size_t SOFTWARETYPE_NAME_KEPT = 30;
 enum class Step {
     Continue,   // go on
     Complete,   // the header ended with its NUMENTRYS line
-    Stopped,    // the header ended early: what was read stays, no entries follow
+    Stopped,    // the file ended in the header: what was read stays, no entries follow
     Damaged,    // the signature or VERSION line is wrong: message 2
     OutOfDate,  // VERSION of another kind: message 3
     Failed,     // an entry is damaged or missing, memory ran out, or the file could not be read
@@ -73,12 +76,61 @@ Step Damage(Reading& r, const char* what)
     return Step::Failed;
 }
 
-// The next line; false at the end of the file or on a read error.
-bool NextLine(Reading& r) { return ReadLine(r.lines); }
+// The next line; false at the end of the file, on a read error and at a
+// line with a NUL byte in it: what follows the NUL would never be written back.
+bool NextLine(Reading& r)
+{
+    if (!ReadLine(r.lines)) {
+        return false;
+    }
+    if (r.lines.holdsNul) {
+        r.damage = "a line holds a NUL byte";
+        return false;
+    }
+    return true;
+}
 // What running out of lines means at a point: atEnd at the end of the file;
-// after a read error the load fails, so that an unreadable file is never
-// taken for a short one and later saved over.
-Step EndOfFile(const Reading& r, Step atEnd) { return r.lines.failed ? Step::Failed : atEnd; }
+// after a read error or damage the load fails, so that an unreadable file is
+// never taken for a short one and later saved over.
+Step EndOfFile(const Reading& r, Step atEnd) { return r.lines.failed || r.damage ? Step::Failed : atEnd; }
+
+// Whether the line holds nothing from column on but spaces: what a field's
+// columns leave over must be nothing a save would lose.
+bool OnlySpacesFrom(PCSZ text, std::size_t length, std::size_t column)
+{
+    for (std::size_t i = column; i < length; ++i) {
+        if (text[i] != ' ') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A line with nothing on it: spaces, tabs, a stray CR or the end-of-file
+// mark some editors leave.
+bool IsBlankLine(PCSZ text, std::size_t length)
+{
+    static constexpr char blanks[] = {' ', '\t', '\r', '\x1A'};
+    for (std::size_t i = 0; i < length; ++i) {
+        if (std::memchr(blanks, text[i], sizeof blanks) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where the catalogue ends (in the header, or after the last entry) nothing
+// may follow but blank lines: anything else would be left out of the next
+// save. reason says why the first other line is damage.
+Step RestIsBlank(Reading& r, const char* (*reason)(Reading&))
+{
+    while (NextLine(r)) {
+        if (!IsBlankLine(r.lines.text, r.lines.length)) {
+            return Damage(r, reason(r));
+        }
+    }
+    return EndOfFile(r, Step::Continue);
+}
 
 ULONG KeywordOfLine(Reading& r)
 {
@@ -165,6 +217,18 @@ void TakeColumns(char (&field)[Size], PCSZ text, std::size_t length, std::size_t
     field[count] = '\0';
 }
 
+// Whether a drive column holds what DriveAt gives back unchanged or a
+// space: any other character below '@' (the rest of a longer name) would
+// be written back as no drive.
+bool DriveFits(PCSZ line, std::size_t length, std::size_t column)
+{
+    if (column >= length) {
+        return true;
+    }
+    const unsigned char c = static_cast<unsigned char>(line[column]);
+    return c == ' ' || c >= static_cast<unsigned char>(NO_DRIVE);
+}
+
 char DriveAt(PCSZ line, std::size_t length, std::size_t column)
 {
     if (column >= length) {
@@ -199,7 +263,7 @@ Step ReadDiskTypes(Reading& r, USHORT count)
 {
     DefinitionTables& t = definitionTables;
     if (count > MAX_DISKTYPES) {
-        return Step::Stopped;  // the count stays what it was
+        return Damage(r, "a section announces more definitions than its table holds");
     }
     t.diskTypeCount = count;
     t.diskTypes[0].sourceDrive = NO_DRIVE;
@@ -210,6 +274,10 @@ Step ReadDiskTypes(Reading& r, USHORT count)
         }
         PCSZ line = r.lines.text;
         const std::size_t length = r.lines.length;
+        if (!DriveFits(line, length, SOURCE_DRIVE_COLUMN) || !DriveFits(line, length, TARGET_DRIVE_COLUMN) ||
+            !OnlySpacesFrom(line, length, DISKTYPE_LINE_WIDTH)) {
+            return Damage(r, "a disk-type line holds more than a name of 15 characters and two drives");
+        }
         DiskType& slot = t.diskTypes[i];
         TakeColumns(slot.name, line, length, 0, DISKTYPE_NAME_KEPT);
         slot.sourceDrive = DriveAt(line, length, SOURCE_DRIVE_COLUMN);
@@ -220,15 +288,19 @@ Step ReadDiskTypes(Reading& r, USHORT count)
 
 // The piracy-class and software-type sections: one name per line.
 template <std::size_t Slots, std::size_t Width>
-Step ReadNames(Reading& r, USHORT count, USHORT& tableCount, char (&table)[Slots][Width], std::size_t kept)
+Step ReadNames(Reading& r, USHORT count, USHORT& tableCount, char (&table)[Slots][Width], std::size_t kept,
+               const char* tooLong)
 {
     if (count > Slots - 1) {
-        return Step::Stopped;  // the count stays what it was
+        return Damage(r, "a section announces more definitions than its table holds");
     }
     tableCount = count;
     for (USHORT i = 1; i <= count; ++i) {
         if (!NextLine(r)) {
             return EndOfFile(r, Step::Stopped);
+        }
+        if (!OnlySpacesFrom(r.lines.text, r.lines.length, kept)) {
+            return Damage(r, tooLong);
         }
         TakeColumns(table[i], r.lines.text, r.lines.length, 0, kept);
     }
@@ -262,7 +334,31 @@ Step WithCount(Reading& r, PCSZ value, const std::function<Step(USHORT)>& sectio
     return count ? section(*count) : Damage(r, "a count does not fit in 16 bits");
 }
 
-// 5: keyword lines until NUMENTRYS, or until a line that ends the header early.
+// Why a line that is no header line ends the header: unless it and all
+// after it are blank, the rest of the file would be lost with the next save.
+const char* const headerEndReasons[] = {
+    /* 0 */ "the header stops at a line that is no keyword line, before NUMENTRYS",
+    /* KEYWORD_VERSION */ "the header stops at a second VERSION line, before NUMENTRYS",
+    "", "", "", "", "",  // DISKTYPES to NUMENTRYS: header lines
+    /* KEYWORD_SOFTWARE */ "the header stops at a SOFTWARE line, before NUMENTRYS",
+    /* KEYWORD_LABEL */ "the header stops at a LABEL line, before NUMENTRYS",
+};
+static_assert(std::size(headerEndReasons) == KEYWORD_LABEL + 1);
+
+Step HeaderEndsEarly(Reading& r, ULONG keyword)
+{
+    if (r.lines.text[0] == '%' && keyword == 0) {
+        return Damage(r, "the header stops at a keyword it does not know, before NUMENTRYS");
+    }
+    if (keyword == 0 && IsBlankLine(r.lines.text, r.lines.length)) {
+        const Step rest =
+            RestIsBlank(r, [](Reading&) { return "the header stopped at a blank line, and the file goes on"; });
+        return rest == Step::Continue ? Step::Stopped : rest;
+    }
+    return Damage(r, headerEndReasons[keyword]);
+}
+
+// 5: keyword lines until NUMENTRYS, or until the end of the file.
 Step ReadHeader(Reading& r)
 {
     DefinitionTables& t = definitionTables;
@@ -279,12 +375,14 @@ Step ReadHeader(Reading& r)
             break;
         case KEYWORD_CLASSES:
             step = WithCount(r, value, [&](USHORT count) {
-                return ReadNames(r, count, t.piracyClassCount, t.piracyClasses, PIRACYCLASS_NAME_KEPT);
+                return ReadNames(r, count, t.piracyClassCount, t.piracyClasses, PIRACYCLASS_NAME_KEPT,
+                                 "a piracy-class name is longer than 14 characters");
             });
             break;
         case KEYWORD_SOFTWARETYPES:
             step = WithCount(r, value, [&](USHORT count) {
-                return ReadNames(r, count, t.softwareTypeCount, t.softwareTypes, SOFTWARETYPE_NAME_KEPT);
+                return ReadNames(r, count, t.softwareTypeCount, t.softwareTypes, SOFTWARETYPE_NAME_KEPT,
+                                 "a software-type name is longer than 30 characters");
             });
             break;
         case KEYWORD_BLANKS:
@@ -298,7 +396,7 @@ Step ReadHeader(Reading& r)
                 return Step::Complete;
             });
         default:  // not a keyword line, or VERSION, SOFTWARE or LABEL
-            return Step::Stopped;
+            return HeaderEndsEarly(r, keyword);
         }
         if (step != Step::Continue) {
             return step;
@@ -335,9 +433,13 @@ Step ReadEntry(Reading& r, SoftwareEntry*& kept)
     e->nativeOs = b[LETTERS_COLUMN + 3];
     e->protection = b[LETTERS_COLUMN + 4];
     e->obsolete = b[LETTERS_COLUMN + 5];
-    const std::optional<LONG> diskCount = DecimalAt(b + DISKCOUNT_COLUMN);
+    PCSZ countEnd = nullptr;
+    const std::optional<LONG> diskCount = DecimalAt(b + DISKCOUNT_COLUMN, &countEnd);
     if (!diskCount) {
         return Damage(r, "a number of disks does not fit in 32 bits");
+    }
+    if (!OnlySpacesFrom(b, bLength, static_cast<std::size_t>(countEnd - b))) {
+        return Damage(r, "a number of disks is followed by other text");
     }
     e->diskCount = *diskCount;
 
@@ -349,15 +451,29 @@ Step ReadEntry(Reading& r, SoftwareEntry*& kept)
     if (cLength < SHORTEST_LINE_C) {
         return Step::Failed;
     }
+    if (!OnlySpacesFrom(c, cLength, LINE_C_WIDTH)) {
+        return Damage(r, "an entry's commands run past column 62");
+    }
     TakeColumns(e->installCommand, c, cLength, INSTALL_COLUMN, COMMAND_WIDTH);
     TakeColumns(e->runCommand, c, cLength, RUN_COLUMN, COMMAND_WIDTH);
 
     if (!NextLine(r)) {
         return Step::Failed;
     }
+    if (!OnlySpacesFrom(r.lines.text, r.lines.length, COMMENT_WIDTH)) {
+        return Damage(r, "a comment is longer than 80 characters");
+    }
     TakeColumns(e->comment, r.lines.text, r.lines.length, 0, COMMENT_WIDTH);
     kept = e.release();
     return Step::Continue;
+}
+
+// After the last entry NUMENTRYS counts, nothing but blank lines.
+Step NothingFollowsTheEntries(Reading& r)
+{
+    return RestIsBlank(r, [](Reading& at) {
+        return IsSoftwareLine(at) ? "more entries follow than NUMENTRYS counts" : "lines follow the last entry";
+    });
 }
 
 void FreeEntries(SoftwareEntry** entries, std::size_t count)
@@ -456,8 +572,11 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
     if (header == Step::Failed) {
         return Fail(r, path);
     }
-    if (header != Step::Complete || entryCount == 0) {
-        return CatalogRead::Read;
+    if (header == Step::Stopped) {
+        return CatalogRead::Read;  // the file ended in the header: nothing of it is left unread
+    }
+    if (entryCount == 0) {
+        return NothingFollowsTheEntries(r) == Step::Continue ? CatalogRead::Read : Fail(r, path);
     }
     std::unique_ptr<SoftwareEntry*[]> read(new (std::nothrow) SoftwareEntry*[entryCount]);
     std::unique_ptr<std::uint64_t[]> leading(new (std::nothrow) std::uint64_t[entryCount]);
@@ -467,7 +586,10 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
     if (ReadEntries(r, read.get(), leading.get()) != Step::Continue) {
         return Fail(r, path, r.damage ? r.damage : "an entry record is damaged or missing");
     }
-    // Nothing after the last entry is read.
+    if (NothingFollowsTheEntries(r) != Step::Continue) {
+        FreeEntries(read.get(), entryCount);
+        return Fail(r, path);
+    }
     CloseLineFile(r.lines);
     try {
         entries.assign(read.get(), read.get() + entryCount);

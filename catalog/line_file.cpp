@@ -90,6 +90,7 @@ void TakeLine(LineFile& lines, std::size_t to, bool lineFeed)
     // A NUL byte inside ends the line as text, as it would for any C string.
     const std::size_t nul = lines.nul - lines.start;
     lines.length = nul < length ? nul : length;
+    lines.holdsNul = nul < length;
     text[length] = '\0';
     lines.text = text;
     lines.start = lineFeed ? to + 1 : to;

@@ -21,6 +21,7 @@ struct LineFile {
     bool atEnd = false;        // the file has no more bytes
     char* text = nullptr;      // the current line, NUL-terminated; a NUL byte in it ends it as text
     std::size_t length = 0;    // of text, up to its first NUL
+    bool holdsNul = false;     // the current line goes on past a NUL byte, which text cannot show
     BOOL failed = FALSE;       // reading stopped on an error, not at the end of the file
     int error = 0;             // errno of a failed open or read; 0 for a line too long
     bool missing = false;      // the open failed because there is no such file

@@ -8,6 +8,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +18,9 @@
 #include "platform/pm/pm.h"
 #include "platform/pm/session_end.h"
 #include "resources/Brinekeg.h"
+#include "tests/support/damaged_data_files.h"
 #include "tests/support/other_user.h"
+#include "tests/support/row_name.h"
 #include "tests/support/program/data_file_text.h"
 #include "tests/support/program/program_run.h"
 #include "tests/support/scratch_home.h"
@@ -32,6 +36,7 @@ namespace fs = std::filesystem;
 
 constexpr PCSZ kUnreadableText = "Cannot read software data file.  It stays in the hold untouched, and so do we!";
 constexpr PCSZ kInUseText = "Another crew already sails with this software data file!  One ship to a chart.";
+constexpr PCSZ kNoHelpText = "Maps and compass fell into water!  No help available!!";
 constexpr PCSZ kDamagedText = "Software data file corrupted!  We've sprung a leak!";
 constexpr PCSZ kSaveErrorText = "Can't put in to port.  Save error.  Abort exit?";
 
@@ -518,6 +523,72 @@ TEST_P(DamagedFile, ShowsMessageTwoEndsAndLeavesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedFile, ::testing::ValuesIn(damagedRows),
                          [](const auto& info) { return info.index == 0 ? "Numentrys65536" : "Numentrys70000"; });
+
+std::string fixtureBytes(const std::string& name)
+{
+    std::ifstream in(std::string(BRINEKEG_TEST_DATA) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class LossyFile : public CatalogueSafety, public ::testing::WithParamInterface<DamagedDataFileRow> {};
+
+// Files the load would keep only in part: loaded so, the save on exit wrote
+// the rest away. Now message 2, the program ends, and Add and Exit during
+// the message change nothing.
+TEST_P(LossyFile, ShowsMessageTwoEndsAndLeavesTheFile)
+{
+    const std::string bytes = fixtureBytes(GetParam().fixture);
+    ASSERT_FALSE(bytes.empty()) << GetParam().fixture;
+    home.write("PIRATE.DAT", bytes);
+    testing::internal::CaptureStderr();
+    std::vector<std::string> texts;
+    const int status = runProgram({}, [&](User& user) {
+        user.answerMessageBox(MBID_OK);  // no help
+        texts.push_back(user.waitForMessageBox().text);
+        HWND frame = User::findTopLevel(ID_MAINWINDOW);
+        user.chooseMenuItem(frame, IDM_ADD);
+        user.chooseMenuItem(frame, IDM_EXIT);
+        user.answerMessageBox(MBID_OK);
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(texts, std::vector<std::string>{kDamagedText});
+    EXPECT_NE(err.find(std::string("brinekeg: PIRATE.DAT: damaged: ") + GetParam().reason + "\n"), std::string::npos)
+        << err;
+    EXPECT_EQ(home.read("PIRATE.DAT"), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LossyFile, ::testing::ValuesIn(damagedDataFileRows),
+                         RowNamedBy<&DamagedDataFileRow::fixture>());
+
+// What is meant to load still does, and with no change nothing is written:
+// definitions only, and blank lines where the file ends.
+const PCSZ stillLoadingFixtures[] = {
+    "no_numentrys.dat",
+    "numentrys_zero_then_blank_lines.dat",
+    "entries_then_blank_lines.dat",
+};
+
+class StillLoading : public CatalogueSafety, public ::testing::WithParamInterface<PCSZ> {};
+
+TEST_P(StillLoading, OpensWithoutAMessageAndExitsLeavingTheFile)
+{
+    const std::string bytes = fixtureBytes(GetParam());
+    ASSERT_FALSE(bytes.empty()) << GetParam();
+    home.write("PIRATE.DAT", bytes);
+    const int status = runProgram({}, [&](User& user) {
+        user.answerMessageBox(MBID_OK);  // no help
+        HWND frame = User::findTopLevel(ID_MAINWINDOW);
+        ASSERT_NE(frame, 0u);
+        user.typeCharacter('x', KC_ALT);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(boxesShown(), std::string("ARRGH!|") + kNoHelpText + "\n") << GetParam();  // and no other
+    EXPECT_EQ(home.read("PIRATE.DAT"), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, StillLoading, ::testing::ValuesIn(stillLoadingFixtures),
+                         [](const auto& info) { return RowName(info.param); });
 
 TEST_F(CatalogueSafety, AGigabyteWithoutALineEndIsDamagedAndLeftAsItWas)
 {

@@ -16,6 +16,7 @@
 #include "platform/pm/controls/container.h"
 #include "platform/pm/pm.h"
 #include "tests/catalog/catalog_environment.h"
+#include "tests/support/damaged_data_files.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
 #include "tests/support/row_name.h"
@@ -95,20 +96,14 @@ struct StoppedHeaderRow {
     USHORT diskTypes, piracyClasses, softwareTypes;
 };
 
-// The header ends early: the definitions read so far stay, no entries are
-// read, nothing is said. A count above its table's maximum leaves the count
-// the table had.
+// Files of definitions only: the file ends in its header (without NUMENTRYS,
+// or inside a section), or after NUMENTRYS=0, or with nothing but blank lines
+// after either. The definitions read stay, no entries are read, nothing is
+// said, and nothing of the file is left unread.
 const StoppedHeaderRow stoppedHeaderRows[] = {
     {"no_numentrys.dat", 2, 2, 2},
-    {"numentrys_zero_with_entries.dat", 2, 2, 2},
-    {"disktypes_count_17.dat", 2, 2, 2},
-    {"classes_count_17.dat", 2, 2, 2},
-    {"softwaretypes_count_33.dat", 2, 2, 2},
-    {"label_in_header.dat", 2, 0, 0},
-    {"software_in_header.dat", 2, 0, 0},
-    {"version_in_header.dat", 2, 0, 0},
-    {"not_a_keyword_line.dat", 2, 0, 0},
-    {"keyword_with_space.dat", 2, 2, 2},
+    {"header_ends_in_blank_lines.dat", 2, 2, 2},
+    {"numentrys_zero_then_blank_lines.dat", 2, 2, 2},
     {"disktypes_cut_short.dat", 3, 1, 0},
     {"lower_case_signature_and_version.dat", 2, 2, 2},
     {"lf_line_ends.dat", 2, 2, 2},
@@ -132,6 +127,35 @@ TEST_P(StoppedHeader, KeepsWhatWasReadWithoutEntriesOrMessages)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, StoppedHeader, ::testing::ValuesIn(stoppedHeaderRows),
                          testing_support::RowNamedBy<&StoppedHeaderRow::fixture>());
+
+class LossyFile : public Reader, public ::testing::WithParamInterface<testing_support::DamagedDataFileRow> {};
+
+// A file holding more than the load keeps is damaged, with the line and the
+// reason for standard error: loaded in part, the next save would write the
+// rest away. LoadCatalog says nothing; start-up shows message 2 and ends.
+TEST_P(LossyFile, IsADamagedFileAndLeavesNothingLoaded)
+{
+    const std::string path = Fixture(GetParam().fixture);
+    EXPECT_FALSE(Load(path));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(entryCount, 0);
+    EXPECT_TRUE(catalog_testing::RecordsOf(detailsView).empty());
+    EXPECT_EQ(LastDataFileProblem().trouble, DataFileTrouble::Damaged);
+    EXPECT_EQ(LastDataFileProblem().text, path + ": damaged: " + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LossyFile, ::testing::ValuesIn(testing_support::damagedDataFileRows),
+                         testing_support::RowNamedBy<&testing_support::DamagedDataFileRow::fixture>());
+
+// Blank lines after the last entry are nothing a save would lose.
+TEST_F(Reader, BlankLinesAfterTheLastEntryAreNoDamage)
+{
+    ASSERT_TRUE(Load(Fixture("entries_then_blank_lines.dat")));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(entryCount, 2);
+    EXPECT_EQ(catalog_testing::NamesOf(detailsView), (std::vector<std::string>{"Kraken", "Sea Chart"}));
+    EXPECT_EQ(LastDataFileProblem().trouble, DataFileTrouble::None);
+}
 
 const PCSZ damagedEntryFixtures[] = {
     "entry_missing.dat",
@@ -399,7 +423,8 @@ TEST_F(Reader, ALineLongerThanSeventyNineCharactersIsReadWhole)
     EXPECT_EQ(catalog_testing::RecordsOf(detailsView).size(), 1u);
 }
 
-TEST_F(Reader, TextsAtTheirWidthsSurviveAndLongerLinesAreCutToThem)
+// Spaces past a field's columns are dropped: they are what a save pads with.
+TEST_F(Reader, TextsAtTheirWidthsSurviveAndSpacesPastThemAreDropped)
 {
     ASSERT_TRUE(Load(Fixture("widest_texts.dat")));
     const DefinitionTables& t = definitionTables;
@@ -418,15 +443,6 @@ TEST_F(Reader, TextsAtTheirWidthsSurviveAndLongerLinesAreCutToThem)
     EXPECT_EQ(std::string(e.runCommand), std::string(31, 'R'));
     EXPECT_EQ(std::string(e.comment), std::string(80, 'M'));
     EXPECT_EQ(e.diskCount, 99);
-}
-
-TEST_F(Reader, ACommentPastEightyCharactersIsCutAndTheNextEntryStillReads)
-{
-    ASSERT_TRUE(Load(Fixture("overlong_comment.dat")));
-    ASSERT_EQ(entryCount, 2);
-    const auto records = catalog_testing::RecordsOf(detailsView);
-    EXPECT_STREQ(records[0]->entry->name, "Kraken");
-    EXPECT_EQ(std::string(records[1]->entry->comment), std::string(80, 'x'));
 }
 
 TEST_F(Reader, CodeLettersOutsideTheirTablesAreKeptAndShowAsUnknown)
