@@ -29,7 +29,7 @@ BeepState& state()
 
 // Without a display (before one is open, or headless) the terminal bell is
 // all a process can ring; its pitch and length are the terminal's.
-void RingTerminalBell()
+void ringTerminalBell()
 {
     int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (tty < 0)
@@ -54,7 +54,7 @@ APIRET DosBeep(ULONG frequency, ULONG duration)
         sound = s.sound;
     }
     if (sound == dos::BeepSound::Audible && !platform::ringDisplayBell())
-        RingTerminalBell();
+        ringTerminalBell();
     std::this_thread::sleep_for(std::chrono::milliseconds(duration));
     return NO_ERROR;
 }
@@ -75,7 +75,7 @@ void ResetBeepRecord()
     s.last = BeepRecord{};
 }
 
-void SetBeepSound(BeepSound sound)
+void setBeepSound(BeepSound sound)
 {
     BeepState& s = state();
     std::lock_guard lock(s.mutex);

@@ -21,6 +21,6 @@ void ResetBeepRecord();
 
 enum class BeepSound { Audible, Silent };
 // Tests keep the terminal quiet; the record is kept either way.
-void SetBeepSound(BeepSound sound);
+void setBeepSound(BeepSound sound);
 
 }  // namespace dos

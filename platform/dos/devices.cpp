@@ -33,7 +33,7 @@ constexpr ULONG AccessMask = 0x0007;
 constexpr ULONG ShareMask = 0x0070;
 
 // "A:" -> 'A'; anything else names no drive.
-bool DriveLetterOf(PCSZ name, char& letter)
+bool driveLetterOf(PCSZ name, char& letter)
 {
     if (!name || !ascii::isAlpha(name[0]) || name[1] != ':' || name[2] != '\0')
         return false;
@@ -41,7 +41,7 @@ bool DriveLetterOf(PCSZ name, char& letter)
     return true;
 }
 
-bool IsDirectAccessMode(ULONG openFlags, ULONG openMode)
+bool isDirectAccessMode(ULONG openFlags, ULONG openMode)
 {
     return openFlags == OPEN_ACTION_OPEN_IF_EXISTS && (openMode & OPEN_FLAGS_DASD) &&
            (openMode & AccessMask) == OPEN_ACCESS_READWRITE &&
@@ -50,7 +50,7 @@ bool IsDirectAccessMode(ULONG openFlags, ULONG openMode)
 
 }  // namespace
 
-std::shared_ptr<OpenDrive> FindOpenDrive(HFILE file)
+std::shared_ptr<OpenDrive> findOpenDrive(HFILE file)
 {
     OpenDrives& o = openDrives();
     std::lock_guard lock(o.mutex);
@@ -74,7 +74,7 @@ APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info)
 {
     if (!info)
         return ERROR_INVALID_PARAMETER;
-    std::shared_ptr<dos::drives::Drive> drive = dos::drives::DriveOf(letter);
+    std::shared_ptr<dos::drives::Drive> drive = dos::drives::driveOf(letter);
     if (!drive)
         return ERROR_INVALID_DRIVE;
     info->verifyWrites = drive->verifiesWrites() ? TRUE : FALSE;
@@ -89,11 +89,11 @@ APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribut
                ULONG openFlags, ULONG openMode, PVOID extendedAttributes)
 {
     char letter;
-    if (!dos::DriveLetterOf(name, letter))
+    if (!dos::driveLetterOf(name, letter))
         return ERROR_INVALID_NAME;
-    if (!file || !dos::IsDirectAccessMode(openFlags, openMode) || size != 0 || extendedAttributes)
+    if (!file || !dos::isDirectAccessMode(openFlags, openMode) || size != 0 || extendedAttributes)
         return ERROR_INVALID_PARAMETER;
-    std::shared_ptr<dos::drives::Drive> drive = dos::drives::DriveOf(letter);
+    std::shared_ptr<dos::drives::Drive> drive = dos::drives::driveOf(letter);
     if (!drive)
         return ERROR_INVALID_DRIVE;
 

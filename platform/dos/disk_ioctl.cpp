@@ -34,7 +34,7 @@ struct Packets {
 constexpr ULONG HeaderBytes = sizeof(TRACKLAYOUT);
 constexpr ULONG EntryBytes = sizeof(TRACKLAYOUTENTRY);
 
-bool KnownCommand(BYTE command)
+bool knownCommand(BYTE command)
 {
     return command == TRACK_CMD_ANY_LAYOUT || command == TRACK_CMD_CONSECUTIVE;
 }
@@ -58,7 +58,7 @@ APIRET Unlock(dos::OpenDrive& opened, const Packets& p)
     return NO_ERROR;
 }
 
-APIRET GetDeviceParams(Drive& drive, const Packets& p)
+APIRET getDeviceParams(Drive& drive, const Packets& p)
 {
     if (!p.haveParams(1) || p.paramByte() != DEVPARAMS_MEDIUM || !p.data ||
         p.dataMax < sizeof(BIOSPARAMETERBLOCK))
@@ -72,7 +72,7 @@ APIRET GetDeviceParams(Drive& drive, const Packets& p)
     return NO_ERROR;
 }
 
-APIRET SetDeviceParams(Drive& drive, const Packets& p)
+APIRET setDeviceParams(Drive& drive, const Packets& p)
 {
     if (!p.haveParams(1) || p.paramByte() != DEVPARAMS_SET_MEDIUM ||
         !p.haveData(sizeof(BIOSPARAMETERBLOCK)))
@@ -84,14 +84,14 @@ APIRET SetDeviceParams(Drive& drive, const Packets& p)
 
 // The layout packet's sectors firstSector to firstSector + sectorCount - 1,
 // which must lie inside the packet, and the data they need.
-APIRET DecodeTrackLayout(const Packets& p, TrackRequest& request, ULONG& bytes)
+APIRET decodeTrackLayout(const Packets& p, TrackRequest& request, ULONG& bytes)
 {
     if (!p.haveParams(HeaderBytes))
         return ERROR_INVALID_PARAMETER;
     const auto* layout = static_cast<const TRACKLAYOUT*>(p.params);
     const ULONG first = layout->firstSector;
     const ULONG count = layout->sectorCount;
-    if (!KnownCommand(layout->command) || !p.haveParams(HeaderBytes + EntryBytes * (first + count)))
+    if (!knownCommand(layout->command) || !p.haveParams(HeaderBytes + EntryBytes * (first + count)))
         return ERROR_INVALID_PARAMETER;
     request.cylinder = layout->cylinder;
     request.head = layout->head;
@@ -110,7 +110,7 @@ APIRET ReadTrack(Drive& drive, const Packets& p)
 {
     TrackRequest request;
     ULONG bytes;
-    if (APIRET rc = DecodeTrackLayout(p, request, bytes))
+    if (APIRET rc = decodeTrackLayout(p, request, bytes))
         return rc;
     APIRET rc = drive.readTrack(request, static_cast<BYTE*>(p.data));
     if (rc == NO_ERROR && p.dataLength)
@@ -122,18 +122,18 @@ APIRET WriteTrack(Drive& drive, const Packets& p)
 {
     TrackRequest request;
     ULONG bytes;
-    if (APIRET rc = DecodeTrackLayout(p, request, bytes))
+    if (APIRET rc = decodeTrackLayout(p, request, bytes))
         return rc;
     return drive.writeTrack(request, static_cast<const BYTE*>(p.data));
 }
 
-APIRET FormatVerify(Drive& drive, const Packets& p)
+APIRET formatVerify(Drive& drive, const Packets& p)
 {
     if (!p.haveParams(HeaderBytes) || !p.haveData(1))
         return ERROR_INVALID_PARAMETER;
     const auto* format = static_cast<const TRACKFORMAT*>(p.params);
     const ULONG count = format->sectorCount;
-    if (!KnownCommand(format->command) || !p.haveParams(HeaderBytes + EntryBytes * count))
+    if (!knownCommand(format->command) || !p.haveParams(HeaderBytes + EntryBytes * count))
         return ERROR_INVALID_PARAMETER;
     FormatRequest request;
     request.cylinder = format->cylinder;
@@ -148,7 +148,7 @@ APIRET FormatVerify(Drive& drive, const Packets& p)
 APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULONG paramsMax,
                    ULONG* paramsLength, PVOID data, ULONG dataMax, ULONG* dataLength)
 {
-    std::shared_ptr<dos::OpenDrive> opened = dos::FindOpenDrive(file);
+    std::shared_ptr<dos::OpenDrive> opened = dos::findOpenDrive(file);
     if (!opened)
         return ERROR_INVALID_HANDLE;
     if (category != IOCTL_DISK)
@@ -160,11 +160,11 @@ APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULO
         switch (function) {
         case DSK_LOCKDRIVE: return Lock(*opened, p);
         case DSK_UNLOCKDRIVE: return Unlock(*opened, p);
-        case DSK_GETDEVICEPARAMS: return GetDeviceParams(drive, p);
-        case DSK_SETDEVICEPARAMS: return SetDeviceParams(drive, p);
+        case DSK_GETDEVICEPARAMS: return getDeviceParams(drive, p);
+        case DSK_SETDEVICEPARAMS: return setDeviceParams(drive, p);
         case DSK_READTRACK: return ReadTrack(drive, p);
         case DSK_WRITETRACK: return WriteTrack(drive, p);
-        case DSK_FORMATVERIFY: return FormatVerify(drive, p);
+        case DSK_FORMATVERIFY: return formatVerify(drive, p);
         default: return ERROR_INVALID_FUNCTION;
         }
     });

@@ -20,7 +20,7 @@ APIRET DosError(ULONG flags)
 
 namespace dos {
 
-HardErrors HardErrorSetting()
+HardErrors hardErrorSetting()
 {
     return hardErrors;
 }

@@ -15,6 +15,6 @@ APIRET DosError(ULONG flags);
 namespace dos {
 
 enum class HardErrors { Enabled, Disabled };
-HardErrors HardErrorSetting();
+HardErrors hardErrorSetting();
 
 }  // namespace dos

@@ -15,6 +15,6 @@ struct OpenDrive {
     bool locked = false;
 };
 
-std::shared_ptr<OpenDrive> FindOpenDrive(HFILE file);
+std::shared_ptr<OpenDrive> findOpenDrive(HFILE file);
 
 }  // namespace dos

@@ -42,7 +42,7 @@ struct StartRecord {
     ULONG_PTR argument;
 };
 
-void* ThreadMain(void* raw)
+void* threadMain(void* raw)
 {
     StartRecord start = *static_cast<StartRecord*>(raw);
     delete static_cast<StartRecord*>(raw);
@@ -57,7 +57,7 @@ void* ThreadMain(void* raw)
     return nullptr;
 }
 
-APIRET StartThread(TID tid, PFNTHREAD function, ULONG_PTR argument, ULONG stackSize)
+APIRET startThread(TID tid, PFNTHREAD function, ULONG_PTR argument, ULONG stackSize)
 {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
@@ -66,7 +66,7 @@ APIRET StartThread(TID tid, PFNTHREAD function, ULONG_PTR argument, ULONG stackS
     pthread_attr_setstacksize(&attributes, std::max<std::size_t>(stackSize, MinimumStack));
     auto* start = new StartRecord{tid, function, argument};
     pthread_t thread;
-    int error = pthread_create(&thread, &attributes, ThreadMain, start);
+    int error = pthread_create(&thread, &attributes, threadMain, start);
     pthread_attr_destroy(&attributes);
     if (error == 0)
         return NO_ERROR;
@@ -91,7 +91,7 @@ APIRET DosCreateThread(TID* tid, PFNTHREAD function, ULONG_PTR argument, ULONG f
         newTid = r.nextTid++;
         r.running.insert(newTid);
     }
-    APIRET rc = StartThread(newTid, function, argument, stackSize);
+    APIRET rc = startThread(newTid, function, argument, stackSize);
     if (rc != NO_ERROR) {
         std::lock_guard lock(r.mutex);
         r.running.erase(newTid);

@@ -48,7 +48,7 @@ bool onMainThread()
 bool startBackendHere()
 {
     std::string why;
-    auto created = CreateBackend(&why);
+    auto created = createBackend(&why);
     if (!created) {
         failureReason = why.empty() ? "the display cannot be reached" : why;
         return false;

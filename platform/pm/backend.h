@@ -85,12 +85,12 @@ public:
     virtual void wake() = 0;
 };
 
-// The back end in use; the first WinInitialize creates it with CreateBackend().
+// The back end in use; the first WinInitialize creates it with createBackend().
 Backend& backend();
 bool haveBackend();
 // Defined by the back-end library the executable links (qt or null); returns
 // nullptr with a reason when the display cannot be reached.
-std::unique_ptr<Backend> CreateBackend(std::string* whyNot);
+std::unique_ptr<Backend> createBackend(std::string* whyNot);
 // Also defined by the back-end library: true when the back end can only be
 // started on, and draw from, the process's main thread (a toolkit's rule).
 bool BackendNeedsMainThread();

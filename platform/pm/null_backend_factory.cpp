@@ -3,7 +3,7 @@
 
 namespace pm {
 
-std::unique_ptr<Backend> CreateBackend(std::string*)
+std::unique_ptr<Backend> createBackend(std::string*)
 {
     return std::make_unique<NullBackend>();
 }

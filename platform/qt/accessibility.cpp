@@ -73,7 +73,7 @@ QAccessibleInterface* frameRole(const QString&, QObject* object)
 
 }  // namespace
 
-void InstallAccessibleRoles()
+void installAccessibleRoles()
 {
     static bool installed = false;
     if (!installed)
@@ -109,7 +109,7 @@ void RelateToLabel(QWidget& control, QLabel& label)
         control.setAccessibleName(label.text());
 }
 
-void SetAccessibleDialog(QWidget& window, bool dialog)
+void setAccessibleDialog(QWidget& window, bool dialog)
 {
     window.setProperty(kFrameProperty, true);
     window.setProperty(kDialogProperty, dialog);

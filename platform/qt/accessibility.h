@@ -10,10 +10,10 @@ class QWidget;
 namespace pmqt {
 
 // Installs the roles once; Qt's widgets answer for everything else.
-void InstallAccessibleRoles();
+void installAccessibleRoles();
 
 // Marks a top-level widget as a dialog (or not) for the reader.
-void SetAccessibleDialog(QWidget& window, bool dialog);
+void setAccessibleDialog(QWidget& window, bool dialog);
 
 // Controls that show no text of their own to be known by: they are named by
 // the static text before them.

@@ -20,12 +20,12 @@ void applyColours(QWidget& widget, const WindowSnapshot& window)
 {
     QPalette palette;  // resolves only the roles set below; the rest is inherited
     if (window.foreground) {
-        QColor c = ColorFromRgb(*window.foreground);
+        QColor c = colorFromRgb(*window.foreground);
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(role, c);
     }
     if (window.background) {
-        QColor c = ColorFromRgb(*window.background);
+        QColor c = colorFromRgb(*window.background);
         for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
             palette.setColor(role, c);
     }
@@ -35,12 +35,12 @@ void applyColours(QWidget& widget, const WindowSnapshot& window)
 
 }  // namespace
 
-QColor ColorFromRgb(ULONG rgb)
+QColor colorFromRgb(ULONG rgb)
 {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-void ApplyAppearance(QWidget& widget, const WindowSnapshot& window)
+void applyAppearance(QWidget& widget, const WindowSnapshot& window)
 {
     applyFont(widget, window.font);
     applyColours(widget, window);

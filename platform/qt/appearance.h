@@ -11,8 +11,8 @@ class QWidget;
 
 namespace pmqt {
 
-QColor ColorFromRgb(ULONG rgb);
+QColor colorFromRgb(ULONG rgb);
 
-void ApplyAppearance(QWidget& widget, const WindowSnapshot& window);
+void applyAppearance(QWidget& widget, const WindowSnapshot& window);
 
 }  // namespace pmqt

@@ -20,7 +20,7 @@ char* argv[] = {programName, platformOption, nullptr, nullptr};
 
 bool startApplication(std::string* whyNot)
 {
-    auto platform = pmqt::ChooseQtPlatform(whyNot);
+    auto platform = pmqt::chooseQtPlatform(whyNot);
     if (!platform)
         return false;
     platformName = *platform;
@@ -38,7 +38,7 @@ bool startApplication(std::string* whyNot)
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateBackend(std::string* whyNot)
+std::unique_ptr<Backend> createBackend(std::string* whyNot)
 {
     if (!QCoreApplication::instance() && !startApplication(whyNot))
         return nullptr;

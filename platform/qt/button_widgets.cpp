@@ -17,9 +17,9 @@ void reportClicks(QAbstractButton& button, HWND hwnd)
 // The mnemonic is underlined, but the key goes to the model, not to a Qt shortcut.
 void syncLabel(QAbstractButton& button, const WindowSnapshot& window)
 {
-    button.setText(MnemonicText(window.text));
+    button.setText(mnemonicText(window.text));
     button.setShortcut(QKeySequence());
-    button.setAccessibleName(TextWithoutMnemonic(window.text));
+    button.setAccessibleName(textWithoutMnemonic(window.text));
 }
 
 Qt::CheckState checkStateOf(USHORT check)

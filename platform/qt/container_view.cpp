@@ -287,12 +287,12 @@ void ContainerView::changeEvent(QEvent* event)
     }
 }
 
-QWidget* CreateContainerView(HWND container, QWidget* parent)
+QWidget* createContainerView(HWND container, QWidget* parent)
 {
     return new ContainerView(container, parent);
 }
 
-void SyncContainerView(QWidget& view)
+void syncContainerView(QWidget& view)
 {
     if (auto* container = dynamic_cast<ContainerView*>(&view))
         container->sync();

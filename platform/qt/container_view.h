@@ -69,7 +69,7 @@ private:
 };
 
 // The widget of a WC_CONTAINER window, for the back end's widget factory.
-QWidget* CreateContainerView(HWND container, QWidget* parent);
-void SyncContainerView(QWidget& view);
+QWidget* createContainerView(HWND container, QWidget* parent);
+void syncContainerView(QWidget& view);
 
 }  // namespace pmqt

@@ -42,12 +42,12 @@ const auto& reverseTable()
 
 }  // namespace
 
-char16_t Cp437ToUnicode(unsigned char byte)
+char16_t cp437ToUnicode(unsigned char byte)
 {
     return platform::cp437ToUnicode(byte);
 }
 
-std::optional<unsigned char> UnicodeToCp437(char32_t character)
+std::optional<unsigned char> unicodeToCp437(char32_t character)
 {
     if (character < 0x80)
         return static_cast<unsigned char>(character);
@@ -64,16 +64,16 @@ QString FromCp437(std::string_view text)
     QString result;
     result.reserve(static_cast<qsizetype>(text.size()));
     for (char c : text)
-        result.append(QChar(Cp437ToUnicode(static_cast<unsigned char>(c))));
+        result.append(QChar(cp437ToUnicode(static_cast<unsigned char>(c))));
     return result;
 }
 
-std::string ToCp437(const QString& text, Unmappable unmappable)
+std::string toCp437(const QString& text, Unmappable unmappable)
 {
     std::string result;
     result.reserve(static_cast<std::size_t>(text.size()));
     for (char32_t c : text.toUcs4()) {
-        if (auto byte = UnicodeToCp437(c))
+        if (auto byte = unicodeToCp437(c))
             result.push_back(static_cast<char>(*byte));
         else if (unmappable == Unmappable::Question)
             result.push_back('?');

@@ -13,17 +13,17 @@ namespace pmqt {
 
 // The Unicode character that a code page 437 byte shows. Bytes below 0x80 are
 // ASCII, control characters included, so tabs and line ends survive.
-char16_t Cp437ToUnicode(unsigned char byte);
+char16_t cp437ToUnicode(unsigned char byte);
 
 // The code page 437 byte for a Unicode character, or nothing when the code
 // page cannot hold it.
-std::optional<unsigned char> UnicodeToCp437(char32_t character);
+std::optional<unsigned char> unicodeToCp437(char32_t character);
 
 QString FromCp437(std::string_view text);
 
 // What to do with characters that code page 437 cannot hold.
 enum class Unmappable { Drop, Question };
 
-std::string ToCp437(const QString& text, Unmappable unmappable = Unmappable::Question);
+std::string toCp437(const QString& text, Unmappable unmappable = Unmappable::Question);
 
 }  // namespace pmqt

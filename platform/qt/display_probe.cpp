@@ -152,7 +152,7 @@ std::optional<std::string> chooseFromEnvironment(const std::string& setting, std
 
 }  // namespace
 
-std::optional<std::string> ChooseQtPlatform(std::string* whyNot)
+std::optional<std::string> chooseQtPlatform(std::string* whyNot)
 {
     std::string ignored;
     if (!whyNot)

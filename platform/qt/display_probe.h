@@ -11,6 +11,6 @@ namespace pmqt {
 // QT_QPA_PLATFORM), or nothing with the reason in *whyNot. Honours
 // QT_QPA_PLATFORM; otherwise Wayland when WAYLAND_DISPLAY answers, else X11
 // when DISPLAY accepts a connection.
-std::optional<std::string> ChooseQtPlatform(std::string* whyNot);
+std::optional<std::string> chooseQtPlatform(std::string* whyNot);
 
 }  // namespace pmqt

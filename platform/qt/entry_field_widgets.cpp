@@ -66,7 +66,7 @@ ModelEntryField::ModelEntryField(HWND hwnd, QWidget* parent) : QLineEdit(parent)
 
 void ModelEntryField::sync(const WindowSnapshot& window)
 {
-    fieldRect_ = ToQtRect(window.rect, window.parentCy);
+    fieldRect_ = toQtRect(window.rect, window.parentCy);
     hasMargin_ = (window.style & ES_MARGIN) != 0;
     setFrame(hasMargin_);
     setReadOnly((window.style & ES_READONLY) != 0);
@@ -217,7 +217,7 @@ void ModelEntryField::inputMethodEvent(QInputMethodEvent* event)
 {
     event->accept();
     for (char32_t ch : event->commitString().toUcs4()) {
-        if (auto byte = UnicodeToCp437(ch); byte && *byte >= 0x20)
+        if (auto byte = unicodeToCp437(ch); byte && *byte >= 0x20)
             WinPostMsg(hwnd_, WM_CHAR, MPFROM2SHORT(KC_CHAR, 1), MPFROM2SHORT(*byte, 0));
     }
 }
@@ -233,7 +233,7 @@ void ModelEntryField::pasteFrom(QClipboard::Mode mode)
 {
     const QString text = QGuiApplication::clipboard()->text(mode);
     if (!text.isEmpty())
-        pm::PostEntryFieldPaste(hwnd_, ToCp437(text, Unmappable::Drop));
+        pm::postEntryFieldPaste(hwnd_, toCp437(text, Unmappable::Drop));
 }
 
 void ModelEntryField::copySelection()
@@ -268,7 +268,7 @@ bool ModelEntryField::clipboardKey(const QKeyEvent& event)
     return true;
 }
 
-bool TakeClipboardKey(QWidget* widget, const QKeyEvent& event)
+bool takeClipboardKey(QWidget* widget, const QKeyEvent& event)
 {
     auto* field = dynamic_cast<ModelEntryField*>(widget);
     return field && field->clipboardKey(event);

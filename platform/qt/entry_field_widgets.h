@@ -61,6 +61,6 @@ private:
 
 // For the key handling: a clipboard key meant for the entry field shown by
 // `widget` (the model's focus window). False for other widgets and keys.
-bool TakeClipboardKey(QWidget* widget, const QKeyEvent& event);
+bool takeClipboardKey(QWidget* widget, const QKeyEvent& event);
 
 }  // namespace pmqt

@@ -62,7 +62,7 @@ ModelFontChooser::ModelFontChooser(HWND hwnd) : QFontDialog(nullptr), hwnd_(hwnd
 PmFontChoice ModelFontChooser::ChoiceOf(const QFont& font)
 {
     PmFontChoice choice;
-    choice.family = ToCp437(FamilyWithoutFoundry(font.family()));
+    choice.family = toCp437(FamilyWithoutFoundry(font.family()));
     choice.weight = font.weight() >= QFont::DemiBold ? pm::FontWeight::Bold : pm::FontWeight::Normal;
     choice.slant = font.style() == QFont::StyleNormal ? pm::FontSlant::Upright : pm::FontSlant::Italic;
     if (font.pointSizeF() > 0)
@@ -122,9 +122,9 @@ void ModelFontChooser::showPreview(const WindowSnapshot& window)
     QPalette palette = sample->palette();
     ULONG rgb = 0;
     if (PmColorIndexToRgb(shown.clrFore, &rgb))
-        palette.setColor(QPalette::Text, ColorFromRgb(rgb));
+        palette.setColor(QPalette::Text, colorFromRgb(rgb));
     if (PmColorIndexToRgb(shown.clrBack, &rgb))
-        palette.setColor(QPalette::Base, ColorFromRgb(rgb));
+        palette.setColor(QPalette::Base, colorFromRgb(rgb));
     sample->setPalette(palette);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 }  // namespace
 
-Qt::WindowFlags WindowFlagsOf(const WindowSnapshot& window)
+Qt::WindowFlags windowFlagsOf(const WindowSnapshot& window)
 {
     Qt::WindowFlags flags = window.isDialog ? Qt::Dialog : Qt::Window;
     if (window.kind != ViewKind::Frame)
@@ -32,15 +32,15 @@ Qt::WindowFlags WindowFlagsOf(const WindowSnapshot& window)
     return flags;
 }
 
-bool UserSizable(const WindowSnapshot& window)
+bool userSizable(const WindowSnapshot& window)
 {
     return window.kind != ViewKind::Frame || (window.frameFlags & FCF_SIZEBORDER) ||
            (window.style & FS_SIZEBORDER);
 }
 
-void KeepSizable(QWidget& frame, const WindowSnapshot& window, QSize size)
+void keepSizable(QWidget& frame, const WindowSnapshot& window, QSize size)
 {
-    if (!UserSizable(window)) {
+    if (!userSizable(window)) {
         frame.setFixedSize(size);
     } else if (frame.minimumSize() == frame.maximumSize()) {
         frame.setMinimumSize(0, 0);
@@ -48,23 +48,23 @@ void KeepSizable(QWidget& frame, const WindowSnapshot& window, QSize size)
     }
 }
 
-QWidget* CreateTopLevel(const WindowSnapshot& window)
+QWidget* createTopLevel(const WindowSnapshot& window)
 {
-    auto* widget = new QWidget(nullptr, WindowFlagsOf(window));
-    SetAccessibleDialog(*widget, window.isDialog);
+    auto* widget = new QWidget(nullptr, windowFlagsOf(window));
+    setAccessibleDialog(*widget, window.isDialog);
     return widget;
 }
 
-void SyncFrame(QWidget& frame, const WindowSnapshot& window)
+void syncFrame(QWidget& frame, const WindowSnapshot& window)
 {
     // Changing the flags re-creates the native window, so only while hidden.
-    if (!frame.isVisible() && frame.windowFlags() != WindowFlagsOf(window))
-        frame.setWindowFlags(WindowFlagsOf(window));
-    SetAccessibleDialog(frame, window.isDialog);
+    if (!frame.isVisible() && frame.windowFlags() != windowFlagsOf(window))
+        frame.setWindowFlags(windowFlagsOf(window));
+    setAccessibleDialog(frame, window.isDialog);
     QString title = FromCp437(window.title);
     frame.setWindowTitle(title);
     frame.setAccessibleName(title);
-    QIcon icon = PointerIcon(window.icon);
+    QIcon icon = pointerIcon(window.icon);
     if (!icon.isNull())
         frame.setWindowIcon(icon);
     // The first frame with an icon is the program's window: its dialogs,

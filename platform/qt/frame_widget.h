@@ -11,17 +11,17 @@ class QWidget;
 
 namespace pmqt {
 
-QWidget* CreateTopLevel(const WindowSnapshot& window);
-void SyncFrame(QWidget& frame, const WindowSnapshot& window);
+QWidget* createTopLevel(const WindowSnapshot& window);
+void syncFrame(QWidget& frame, const WindowSnapshot& window);
 
 // The window manager's decorations for the frame controls the frame asked for.
-Qt::WindowFlags WindowFlagsOf(const WindowSnapshot& window);
+Qt::WindowFlags windowFlagsOf(const WindowSnapshot& window);
 
 // Whether the user may size the window (it has a sizing border); a window
 // without one keeps the size the model gives it.
-bool UserSizable(const WindowSnapshot& window);
+bool userSizable(const WindowSnapshot& window);
 
 // Fixes a window that the user may not size at `size`, frees one that he may.
-void KeepSizable(QWidget& frame, const WindowSnapshot& window, QSize size);
+void keepSizable(QWidget& frame, const WindowSnapshot& window, QSize size);
 
 }  // namespace pmqt

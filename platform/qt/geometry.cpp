@@ -2,17 +2,17 @@
 
 namespace pmqt {
 
-QRect ToQtRect(const PmRect& rect, int parentHeight)
+QRect toQtRect(const PmRect& rect, int parentHeight)
 {
     return QRect(rect.x, parentHeight - rect.y - rect.cy, rect.cx, rect.cy);
 }
 
-PmRect FromQtRect(const QRect& rect, int parentHeight)
+PmRect fromQtRect(const QRect& rect, int parentHeight)
 {
     return PmRect{rect.x(), parentHeight - rect.y() - rect.height(), rect.width(), rect.height()};
 }
 
-POINTL PointFromQt(const QPoint& point, int windowHeight)
+POINTL pointFromQt(const QPoint& point, int windowHeight)
 {
     return POINTL{point.x(), windowHeight - 1 - point.y()};
 }

@@ -16,10 +16,10 @@ struct PmRect {
     friend bool operator==(const PmRect&, const PmRect&) = default;
 };
 
-QRect ToQtRect(const PmRect& rect, int parentHeight);
-PmRect FromQtRect(const QRect& rect, int parentHeight);
+QRect toQtRect(const PmRect& rect, int parentHeight);
+PmRect fromQtRect(const QRect& rect, int parentHeight);
 
 // A point inside a window of the given height: the bottom row is y 0.
-POINTL PointFromQt(const QPoint& point, int windowHeight);
+POINTL pointFromQt(const QPoint& point, int windowHeight);
 
 }  // namespace pmqt

@@ -74,7 +74,7 @@ std::optional<unsigned char> typedCharacter(const KeyPress& press)
     const QList<uint> characters = press.text.toUcs4();
     if (characters.size() != 1 || characters.front() < 0x20 || characters.front() == 0x7F)
         return std::nullopt;
-    return UnicodeToCp437(characters.front());
+    return unicodeToCp437(characters.front());
 }
 
 USHORT modifierFlags(Qt::KeyboardModifiers modifiers)
@@ -91,7 +91,7 @@ USHORT modifierFlags(Qt::KeyboardModifiers modifiers)
 
 }  // namespace
 
-std::optional<CharMessage> TranslateKeyPress(const KeyPress& press)
+std::optional<CharMessage> translateKeyPress(const KeyPress& press)
 {
     USHORT flags = modifierFlags(press.modifiers);
     USHORT vk = 0;
@@ -116,9 +116,9 @@ std::optional<CharMessage> TranslateKeyPress(const KeyPress& press)
                        MPFROM2SHORT(character.value_or(0), vk)};
 }
 
-std::optional<CharMessage> TranslateKeyPress(const QKeyEvent& event)
+std::optional<CharMessage> translateKeyPress(const QKeyEvent& event)
 {
-    return TranslateKeyPress(KeyPress{event.key(), event.modifiers(), event.text(), event.count(),
+    return translateKeyPress(KeyPress{event.key(), event.modifiers(), event.text(), event.count(),
                                       event.nativeScanCode()});
 }
 

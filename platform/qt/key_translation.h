@@ -28,7 +28,7 @@ struct CharMessage {
 
 // Nothing when the key neither types a character code page 437 holds nor is
 // one of the virtual keys.
-std::optional<CharMessage> TranslateKeyPress(const KeyPress& press);
-std::optional<CharMessage> TranslateKeyPress(const QKeyEvent& event);
+std::optional<CharMessage> translateKeyPress(const KeyPress& press);
+std::optional<CharMessage> translateKeyPress(const QKeyEvent& event);
 
 }  // namespace pmqt

@@ -13,13 +13,13 @@
 
 namespace pmqt {
 
-bool SameMenuStructure(const std::vector<pm::MenuItem>& a, const std::vector<pm::MenuItem>& b)
+bool sameMenuStructure(const std::vector<pm::MenuItem>& a, const std::vector<pm::MenuItem>& b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i].id != b[i].id || a[i].text != b[i].text || a[i].style != b[i].style ||
-            !SameMenuStructure(a[i].submenu, b[i].submenu))
+            !sameMenuStructure(a[i].submenu, b[i].submenu))
             return false;
     }
     return true;
@@ -33,7 +33,7 @@ ModelMenuBar::ModelMenuBar(HWND hwnd, QWidget* parent) : QMenuBar(parent), hwnd_
 
 void ModelMenuBar::sync(const WindowSnapshot& window)
 {
-    if (actions_.empty() || !SameMenuStructure(shown_, window.menuItems))
+    if (actions_.empty() || !sameMenuStructure(shown_, window.menuItems))
         rebuild(window.menuItems);
     applyAttributes(window.menuItems);
 }
@@ -64,7 +64,7 @@ QAction* ModelMenuBar::addItem(QWidget& menu, const pm::MenuItem& item)
             dropDown->addSeparator();
         return nullptr;
     }
-    QString text = MnemonicText(item.text);
+    QString text = mnemonicText(item.text);
     if (item.style & MIS_SUBMENU) {
         auto* dropDown = new QMenu(text, &menu);
         dropDown->installEventFilter(this);

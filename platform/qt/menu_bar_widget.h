@@ -37,6 +37,6 @@ private:
 };
 
 // Whether two menus have the same items, texts and styles (attributes aside).
-bool SameMenuStructure(const std::vector<pm::MenuItem>& a, const std::vector<pm::MenuItem>& b);
+bool sameMenuStructure(const std::vector<pm::MenuItem>& a, const std::vector<pm::MenuItem>& b);
 
 }  // namespace pmqt

@@ -4,7 +4,7 @@
 
 namespace pmqt {
 
-QString MnemonicText(std::string_view cp437)
+QString mnemonicText(std::string_view cp437)
 {
     QString text = FromCp437(cp437);
     text.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -12,7 +12,7 @@ QString MnemonicText(std::string_view cp437)
     return text;
 }
 
-QString TextWithoutMnemonic(std::string_view cp437)
+QString textWithoutMnemonic(std::string_view cp437)
 {
     QString text = FromCp437(cp437);
     text.remove(QLatin1Char('~'));

@@ -8,9 +8,9 @@
 namespace pmqt {
 
 // "~Add...\tCtrl Ins" -> "&Add...\tCtrl Ins"; a literal "&" is doubled.
-QString MnemonicText(std::string_view cp437);
+QString mnemonicText(std::string_view cp437);
 
 // The text as read aloud or shown without underline: "~Add..." -> "Add...".
-QString TextWithoutMnemonic(std::string_view cp437);
+QString textWithoutMnemonic(std::string_view cp437);
 
 }  // namespace pmqt

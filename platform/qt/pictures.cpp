@@ -35,7 +35,7 @@ const SystemIcon* systemIcon(LONG id)
 
 }  // namespace
 
-QPixmap ResourcePixmap(const ImageResource& picture)
+QPixmap resourcePixmap(const ImageResource& picture)
 {
     // Resources live as long as the program; the GUI thread alone uses this.
     static std::map<const ImageResource*, QPixmap> cache;
@@ -48,7 +48,7 @@ QPixmap ResourcePixmap(const ImageResource& picture)
     return it->second;
 }
 
-QPixmap SystemIconPixmap(LONG systemId, int size)
+QPixmap systemIconPixmap(LONG systemId, int size)
 {
     const SystemIcon* icon = systemIcon(systemId);
     if (!icon)
@@ -56,30 +56,30 @@ QPixmap SystemIconPixmap(LONG systemId, int size)
     return QApplication::style()->standardIcon(icon->pixmap).pixmap(size, size);
 }
 
-QString SystemIconName(LONG systemId)
+QString systemIconName(LONG systemId)
 {
     const SystemIcon* icon = systemIcon(systemId);
     return icon ? QString::fromLatin1(icon->name) : QString();
 }
 
-QCursor PointerCursor(HPOINTER pointer)
+QCursor pointerCursor(HPOINTER pointer)
 {
     const ImageResource* picture = pointer ? pm::pointerImage(pointer) : nullptr;
     if (!picture)
         return QCursor(Qt::ArrowCursor);
-    QPixmap pixmap = ResourcePixmap(*picture);
+    QPixmap pixmap = resourcePixmap(*picture);
     if (pixmap.isNull())
         return QCursor(Qt::ArrowCursor);
     // The hot spot counts from the bottom left, Qt's from the top left.
     return QCursor(pixmap, picture->hotX, pixmap.height() - 1 - picture->hotY);
 }
 
-QIcon PointerIcon(HPOINTER pointer)
+QIcon pointerIcon(HPOINTER pointer)
 {
     const ImageResource* picture = pointer ? pm::pointerImage(pointer) : nullptr;
     if (!picture)
         return {};
-    return QIcon(ResourcePixmap(*picture));
+    return QIcon(resourcePixmap(*picture));
 }
 
 }  // namespace pmqt

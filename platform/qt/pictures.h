@@ -10,19 +10,19 @@
 
 namespace pmqt {
 
-QPixmap ResourcePixmap(const ImageResource& picture);
+QPixmap resourcePixmap(const ImageResource& picture);
 
 // A system icon (SPTR_ICON*) at the given size; a null pixmap for others.
-QPixmap SystemIconPixmap(LONG systemId, int size);
+QPixmap systemIconPixmap(LONG systemId, int size);
 
 // How a system icon is read aloud ("Warning"), empty for others.
-QString SystemIconName(LONG systemId);
+QString systemIconName(LONG systemId);
 
 // The cursor a pointer handle shows: its picture with its hot spot, the
 // arrow for 0, the system arrow and handles without a picture.
-QCursor PointerCursor(HPOINTER pointer);
+QCursor pointerCursor(HPOINTER pointer);
 
 // A frame's icon; a null icon when the handle has no picture.
-QIcon PointerIcon(HPOINTER pointer);
+QIcon pointerIcon(HPOINTER pointer);
 
 }  // namespace pmqt

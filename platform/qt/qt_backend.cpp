@@ -52,7 +52,7 @@ pm::FontInfo measureFont(const std::string& fontNameSize)
     result.externalLeading = metrics.leading();
     result.emHeight = info.pixelSize();
     result.maxCharIncrement = metrics.maxWidth();
-    result.family = ToCp437(FamilyWithoutFoundry(info.family()));
+    result.family = toCp437(FamilyWithoutFoundry(info.family()));
     result.face = parsed->face;
     result.pointSize = static_cast<SHORT>(parsed->pointSize);
     return result;
@@ -82,7 +82,7 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
-QtBackend* RunningQtBackend()
+QtBackend* runningQtBackend()
 {
     return running;
 }
@@ -91,7 +91,7 @@ QtBackend::QtBackend()
     : input_(mirror_), dispatcher_(QAbstractEventDispatcher::instance(QThread::currentThread()))
 {
     qApp->installEventFilter(&input_);
-    InstallAccessibleRoles();
+    installAccessibleRoles();
     watchScreen();
     running = this;
     static const QtMessageHandler previous = qInstallMessageHandler(onQtMessage);
@@ -215,7 +215,7 @@ bool QtBackend::ringBell()
 void QtBackend::showPointer(HPOINTER pointer)
 {
     if (QWidget* widget = input_.widgetUnderPointer())
-        widget->setCursor(PointerCursor(pointer));
+        widget->setCursor(pointerCursor(pointer));
 }
 
 void QtBackend::waitOnGuiThread(std::chrono::milliseconds limit)

@@ -61,6 +61,6 @@ private:
 };
 
 // The running Qt back end, or nullptr when another back end draws.
-QtBackend* RunningQtBackend();
+QtBackend* runningQtBackend();
 
 }  // namespace pmqt

@@ -7,7 +7,7 @@
 
 bool PmQtSaveWindowImage(HWND topLevel, const char* pngPath)
 {
-    pmqt::QtBackend* backend = pmqt::RunningQtBackend();
+    pmqt::QtBackend* backend = pmqt::runningQtBackend();
     if (!backend || !pngPath)
         return false;
     backend->flush();  // what other threads changed is drawn too

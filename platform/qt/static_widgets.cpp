@@ -39,12 +39,12 @@ Qt::Alignment vertical(ULONG style)
 // "~" is a mnemonic marker only with DT_MNEMONIC; otherwise it is shown.
 QString shownText(const WindowSnapshot& window)
 {
-    return (window.style & DT_MNEMONIC) ? TextWithoutMnemonic(window.text) : FromCp437(window.text);
+    return (window.style & DT_MNEMONIC) ? textWithoutMnemonic(window.text) : FromCp437(window.text);
 }
 
 }  // namespace
 
-Qt::Alignment AlignmentOf(ULONG style)
+Qt::Alignment alignmentOf(ULONG style)
 {
     return horizontal(style) | vertical(style);
 }
@@ -88,18 +88,18 @@ protected:
 
 }  // namespace
 
-QLabel* CreateTextLabel(QWidget* parent)
+QLabel* createTextLabel(QWidget* parent)
 {
     auto* label = new TextLabel(parent);
     label->setTextFormat(Qt::PlainText);  // never read a text as markup
     return label;
 }
 
-void SyncTextLabel(QLabel& label, const WindowSnapshot& window)
+void syncTextLabel(QLabel& label, const WindowSnapshot& window)
 {
     QString text = shownText(window);
     label.setText(text);
-    label.setAlignment(AlignmentOf(window.style));
+    label.setAlignment(alignmentOf(window.style));
     label.setWordWrap((window.style & DT_WORDBREAK) != 0);
     label.setAccessibleName(text);
 }
@@ -145,26 +145,26 @@ QGroupBox* CreateGroupBox(QWidget* parent)
     return new GroupBoxFrame(parent);
 }
 
-void SyncGroupBox(QGroupBox& box, const WindowSnapshot& window)
+void syncGroupBox(QGroupBox& box, const WindowSnapshot& window)
 {
     QString title = shownText(window);
     box.setTitle(title);
     box.setAccessibleName(title);
 }
 
-QLabel* CreatePictureLabel(QWidget* parent)
+QLabel* createPictureLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
-void SyncPictureLabel(QLabel& label, const WindowSnapshot& window)
+void syncPictureLabel(QLabel& label, const WindowSnapshot& window)
 {
     if (window.picture) {
         // An icon drawn larger than the pointer size its control has is
         // drawn to fit, never cut off.
-        QPixmap pixmap = ResourcePixmap(*window.picture);
+        QPixmap pixmap = resourcePixmap(*window.picture);
         const QSize room(std::max(1, static_cast<int>(window.rect.cx)), std::max(1, static_cast<int>(window.rect.cy)));
         if (pixmap.width() > room.width() || pixmap.height() > room.height())
             pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -172,8 +172,8 @@ void SyncPictureLabel(QLabel& label, const WindowSnapshot& window)
         label.setAccessibleName(QString());
     } else if (window.systemIcon) {
         int size = std::max(1, static_cast<int>(std::min(window.rect.cx, window.rect.cy)));
-        label.setPixmap(SystemIconPixmap(window.systemIcon, size));
-        label.setAccessibleName(SystemIconName(window.systemIcon));
+        label.setPixmap(systemIconPixmap(window.systemIcon, size));
+        label.setAccessibleName(systemIconName(window.systemIcon));
     } else {
         label.clear();
     }

@@ -12,18 +12,18 @@ class QWidget;
 
 namespace pmqt {
 
-QLabel* CreateTextLabel(QWidget* parent);
+QLabel* createTextLabel(QWidget* parent);
 // font, or the largest pixel size of it whose lines are no taller than height.
 QFont FontFittingHeight(const QFont& font, int height);
-void SyncTextLabel(QLabel& label, const WindowSnapshot& window);
+void syncTextLabel(QLabel& label, const WindowSnapshot& window);
 
 QGroupBox* CreateGroupBox(QWidget* parent);
-void SyncGroupBox(QGroupBox& box, const WindowSnapshot& window);
+void syncGroupBox(QGroupBox& box, const WindowSnapshot& window);
 
-QLabel* CreatePictureLabel(QWidget* parent);
-void SyncPictureLabel(QLabel& label, const WindowSnapshot& window);
+QLabel* createPictureLabel(QWidget* parent);
+void syncPictureLabel(QLabel& label, const WindowSnapshot& window);
 
 // Qt's alignment for the DT_* bits of a static text's style.
-Qt::Alignment AlignmentOf(ULONG style);
+Qt::Alignment alignmentOf(ULONG style);
 
 }  // namespace pmqt

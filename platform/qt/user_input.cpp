@@ -45,7 +45,7 @@ USHORT stateOf(const WindowSnapshot& window)
 
 }  // namespace
 
-bool IsMenuWidget(const QWidget* widget)
+bool isMenuWidget(const QWidget* widget)
 {
     if (widget && widget->window()->windowType() == Qt::Popup)
         return true;  // a combo box's open list, like a menu
@@ -101,19 +101,19 @@ bool UserInput::eventFilter(QObject* watched, QEvent* event)
 bool UserInput::keyPressed(QWidget& widget, const QKeyEvent& event)
 {
     HWND hwnd = WindowMirror::windowOf(&widget);
-    if (!hwnd || IsMenuWidget(&widget) || IsFontChooserWidget(&widget))
+    if (!hwnd || isMenuWidget(&widget) || IsFontChooserWidget(&widget))
         return false;
-    if (TakeClipboardKey(mirror_.widgetOf(WinQueryFocus(HWND_DESKTOP)), event))
+    if (takeClipboardKey(mirror_.widgetOf(WinQueryFocus(HWND_DESKTOP)), event))
         return true;
     // Routed when handled, so a key typed after Tab reaches the next field.
-    if (auto message = TranslateKeyPress(event))
+    if (auto message = translateKeyPress(event))
         PmPostKey(hwnd, message->mp1, message->mp2);
     return true;
 }
 
 bool UserInput::keyReleased(QWidget& widget)
 {
-    return WindowMirror::windowOf(&widget) != 0 && !IsMenuWidget(&widget) && !IsFontChooserWidget(&widget);
+    return WindowMirror::windowOf(&widget) != 0 && !isMenuWidget(&widget) && !IsFontChooserWidget(&widget);
 }
 
 bool UserInput::seenBefore(const QMouseEvent& event)
@@ -135,14 +135,14 @@ void UserInput::pointerMoved(QWidget& widget, const QMouseEvent& event)
     if (!shown)
         return;
     underPointer_ = shown;
-    POINTL point = PointFromQt(shown->mapFromGlobal(event.globalPosition()).toPoint(), shown->height());
+    POINTL point = pointFromQt(shown->mapFromGlobal(event.globalPosition()).toPoint(), shown->height());
     WinPostMsg(hwnd, WM_MOUSEMOVE, twoShorts(point.x, point.y), 0);
 }
 
 void UserInput::pointerPressed(QWidget& widget, const QMouseEvent& event)
 {
     HWND hwnd = WindowMirror::windowOf(&widget);
-    if (!hwnd || IsMenuWidget(&widget) || seenBefore(event))
+    if (!hwnd || isMenuWidget(&widget) || seenBefore(event))
         return;
     if (WinQueryFocus(HWND_DESKTOP) != hwnd)
         WinPostMsg(hwnd, PMM_USERFOCUS, 0, 0);
@@ -180,10 +180,10 @@ void UserInput::geometryChanged(QWidget& widget)
     if (mirror_.refreshFrameMargins(hwnd, widget))
         return;
     WindowSnapshot window;
-    if (!TakeSnapshot(hwnd, &window))
+    if (!takeSnapshot(hwnd, &window))
         return;
     QRect shown = (widget.geometry() + mirror_.qtFrameMargins(hwnd)).translated(-WindowMirror::screenOrigin());
-    PmRect rect = FromQtRect(shown, window.parentCy);
+    PmRect rect = fromQtRect(shown, window.parentCy);
     if (rect == window.rect)
         return;
     if (rect.cx != window.rect.cx || rect.cy != window.rect.cy)
@@ -200,7 +200,7 @@ void UserInput::stateChanged(QWidget& widget)
     if (!hwnd || !widget.isWindow() || mirror_.applyingModel())
         return;
     WindowSnapshot window;
-    if (!TakeSnapshot(hwnd, &window))
+    if (!takeSnapshot(hwnd, &window))
         return;
     USHORT state = stateOf(widget.windowState());
     if (state != stateOf(window))

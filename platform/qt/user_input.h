@@ -52,6 +52,6 @@ private:
 
 // Whether a widget is, or is inside, a menu bar, a drop-down menu or another
 // popup (a combo box's open list), which handle their own keys and clicks.
-bool IsMenuWidget(const QWidget* widget);
+bool isMenuWidget(const QWidget* widget);
 
 }  // namespace pmqt

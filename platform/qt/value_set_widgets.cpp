@@ -78,7 +78,7 @@ void ModelValueSet::paintEvent(QPaintEvent*)
             ULONG rgb = 0;
             if ((style_ & VS_COLORINDEX) && slot < shown_.items.size() &&
                 PmColorIndexToRgb(static_cast<LONG>(shown_.items[slot]), &rgb))
-                painter.fillRect(cell.adjusted(kGap + 1, kGap + 1, -kGap - 1, -kGap - 1), ColorFromRgb(rgb));
+                painter.fillRect(cell.adjusted(kGap + 1, kGap + 1, -kGap - 1, -kGap - 1), colorFromRgb(rgb));
             if (row == shown_.selectedRow && column == shown_.selectedColumn) {
                 painter.setPen(QPen(palette().color(QPalette::WindowText), kGap));
                 painter.drawRect(cell.adjusted(1, 1, -1, -1));

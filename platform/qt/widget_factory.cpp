@@ -27,11 +27,11 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
     case ViewKind::MenuBar:
         return new ModelMenuBar(window.hwnd, parent);
     case ViewKind::StaticText:
-        return CreateTextLabel(parent);
+        return createTextLabel(parent);
     case ViewKind::GroupBox:
         return CreateGroupBox(parent);
     case ViewKind::Picture:
-        return CreatePictureLabel(parent);
+        return createPictureLabel(parent);
     case ViewKind::PushButton:
         return new ModelPushButton(window.hwnd, parent);
     case ViewKind::CheckBox:
@@ -39,7 +39,7 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
     case ViewKind::RadioButton:
         return new ModelRadioButton(window.hwnd, parent);
     case ViewKind::Container:
-        return CreateContainerView(window.hwnd, parent);
+        return createContainerView(window.hwnd, parent);
     case ViewKind::EntryField:
         return new ModelEntryField(window.hwnd, parent);
     case ViewKind::SpinButton:
@@ -82,7 +82,7 @@ Qt::FocusPolicy focusPolicyOf(ViewKind kind)
 
 }  // namespace
 
-QWidget* AdoptedWidget(const WindowSnapshot& window, QWidget& parent)
+QWidget* adoptedWidget(const WindowSnapshot& window, QWidget& parent)
 {
     auto* view = dynamic_cast<ContainerView*>(&parent);
     if (!view)
@@ -94,13 +94,13 @@ QWidget* AdoptedWidget(const WindowSnapshot& window, QWidget& parent)
     return nullptr;
 }
 
-QWidget* CreateWidget(const WindowSnapshot& window, QWidget* parent)
+QWidget* createWidget(const WindowSnapshot& window, QWidget* parent)
 {
     QWidget* widget = nullptr;
     if (window.kind == ViewKind::FontDialog)
         widget = new ModelFontChooser(window.hwnd);
     else
-        widget = window.topLevel ? CreateTopLevel(window) : createChild(window, parent);
+        widget = window.topLevel ? createTopLevel(window) : createChild(window, parent);
     if (!widget)
         return nullptr;
     if (window.kind == ViewKind::FontDialog)
@@ -110,7 +110,7 @@ QWidget* CreateWidget(const WindowSnapshot& window, QWidget* parent)
     return widget;
 }
 
-void SyncContent(QWidget& widget, const WindowSnapshot& window)
+void syncContent(QWidget& widget, const WindowSnapshot& window)
 {
     if (window.kind == ViewKind::FontDialog) {
         static_cast<ModelFontChooser&>(widget).sync(window);
@@ -118,7 +118,7 @@ void SyncContent(QWidget& widget, const WindowSnapshot& window)
     }
     if (window.topLevel) {
         if (window.kind == ViewKind::Frame)
-            SyncFrame(widget, window);
+            syncFrame(widget, window);
         return;
     }
     switch (window.kind) {
@@ -126,13 +126,13 @@ void SyncContent(QWidget& widget, const WindowSnapshot& window)
         static_cast<ModelMenuBar&>(widget).sync(window);
         break;
     case ViewKind::StaticText:
-        SyncTextLabel(static_cast<QLabel&>(widget), window);
+        syncTextLabel(static_cast<QLabel&>(widget), window);
         break;
     case ViewKind::GroupBox:
-        SyncGroupBox(static_cast<QGroupBox&>(widget), window);
+        syncGroupBox(static_cast<QGroupBox&>(widget), window);
         break;
     case ViewKind::Picture:
-        SyncPictureLabel(static_cast<QLabel&>(widget), window);
+        syncPictureLabel(static_cast<QLabel&>(widget), window);
         break;
     case ViewKind::PushButton:
         static_cast<ModelPushButton&>(widget).sync(window);
@@ -144,7 +144,7 @@ void SyncContent(QWidget& widget, const WindowSnapshot& window)
         static_cast<ModelRadioButton&>(widget).sync(window);
         break;
     case ViewKind::Container:
-        SyncContainerView(widget);
+        syncContainerView(widget);
         break;
     case ViewKind::EntryField:
         static_cast<ModelEntryField&>(widget).sync(window);

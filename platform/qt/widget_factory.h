@@ -10,12 +10,12 @@ namespace pmqt {
 
 // nullptr for windows that have no widget of their own (title bars). A
 // window whose parent is the desktop becomes a top-level window.
-QWidget* CreateWidget(const WindowSnapshot& window, QWidget* parent);
+QWidget* createWidget(const WindowSnapshot& window, QWidget* parent);
 
-void SyncContent(QWidget& widget, const WindowSnapshot& window);
+void syncContent(QWidget& widget, const WindowSnapshot& window);
 
 // A widget that a control's own widget already has for one of its child
 // windows (a container's record areas), or nullptr. The control places it.
-QWidget* AdoptedWidget(const WindowSnapshot& window, QWidget& parent);
+QWidget* adoptedWidget(const WindowSnapshot& window, QWidget& parent);
 
 }  // namespace pmqt

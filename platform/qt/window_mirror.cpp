@@ -100,7 +100,7 @@ void WindowMirror::noteUserGeometry(HWND hwnd, const PmRect& rect)
 void WindowMirror::update(HWND hwnd, ULONG changes)
 {
     WindowSnapshot window;
-    if (!TakeSnapshot(hwnd, &window))
+    if (!takeSnapshot(hwnd, &window))
         return;
     Applying applying(applying_);
     auto it = views_.find(hwnd);
@@ -136,9 +136,9 @@ void WindowMirror::update(HWND hwnd, ULONG changes)
         return;
     }
     if (changes & (pm::ChangeText | pm::ChangeControl | pm::ChangeStyle))
-        SyncContent(*widget, window);
+        syncContent(*widget, window);
     if (changes & pm::ChangePresParams)
-        ApplyAppearance(*widget, window);
+        applyAppearance(*widget, window);
     if (changes & (pm::ChangePosition | pm::ChangeState))
         syncGeometry(*view, window);
     if (changes & (pm::ChangeEnabled | pm::ChangeStyle)) {
@@ -163,8 +163,8 @@ WindowMirror::View* WindowMirror::create(const WindowSnapshot& window)
             return nullptr;
         parent = it->second.widget;
     }
-    QWidget* adopted = parent ? AdoptedWidget(window, *parent) : nullptr;
-    QWidget* widget = adopted ? adopted : CreateWidget(window, parent);
+    QWidget* adopted = parent ? adoptedWidget(window, *parent) : nullptr;
+    QWidget* widget = adopted ? adopted : createWidget(window, parent);
     if (widget)
         widget->setProperty(kHandleProperty, QVariant::fromValue(window.hwnd));
     View& view = views_[window.hwnd];
@@ -181,7 +181,7 @@ WindowMirror::View* WindowMirror::create(const WindowSnapshot& window)
 // the model's order of siblings): the label a user reads for it.
 QLabel* WindowMirror::precedingLabel(const WindowSnapshot& window) const
 {
-    const std::vector<HWND> siblings = ChildrenOf(window.parent);
+    const std::vector<HWND> siblings = childrenOf(window.parent);
     auto at = std::find(siblings.begin(), siblings.end(), window.hwnd);
     if (at == siblings.end() || at == siblings.begin())
         return nullptr;
@@ -233,7 +233,7 @@ QMargins WindowMirror::qtFrameMargins(HWND hwnd) const
 bool WindowMirror::refreshFrameMargins(HWND hwnd, const QWidget& widget)
 {
     WindowSnapshot window;
-    if (!widget.isWindow() || !widget.windowHandle() || !TakeSnapshot(hwnd, &window))
+    if (!widget.isWindow() || !widget.windowHandle() || !takeSnapshot(hwnd, &window))
         return false;
     pm::FrameMargins seen;
     if (window.kind == ViewKind::Frame && !window.isDialog && (window.frameFlags & FCF_TITLEBAR)) {
@@ -256,7 +256,7 @@ bool WindowMirror::refreshFrameMargins(HWND hwnd, const QWidget& widget)
 QRect WindowMirror::childRect(const WindowSnapshot& window) const
 {
     const QMargins margins = qtFrameMargins(window.parent);
-    return ToQtRect(window.rect, window.parentCy).translated(-margins.left(), -margins.top());
+    return toQtRect(window.rect, window.parentCy).translated(-margins.left(), -margins.top());
 }
 
 void WindowMirror::syncGeometry(View& view, const WindowSnapshot& window)
@@ -287,9 +287,9 @@ void WindowMirror::syncTopLevelGeometry(View& view, const WindowSnapshot& window
         return;
     // The model's rectangle is the outer one; Qt places what lies inside the
     // window manager's frame.
-    QRect target = ToQtRect(window.rect, window.parentCy).translated(screenOrigin()) - qtFrameMargins(window.hwnd);
+    QRect target = toQtRect(window.rect, window.parentCy).translated(screenOrigin()) - qtFrameMargins(window.hwnd);
     bool resized = widget.size() != target.size();
-    KeepSizable(widget, window, target.size());
+    keepSizable(widget, window, target.size());
     if (widget.geometry() != target)
         widget.setGeometry(target);
     if (resized)
@@ -322,14 +322,14 @@ void WindowMirror::placeChildren(const WindowSnapshot& window)
     for (HWND child : window.children) {
         QWidget* widget = placedWidgetOf(child);
         WindowSnapshot snapshot;
-        if (widget && TakeSnapshot(child, &snapshot))
+        if (widget && takeSnapshot(child, &snapshot))
             widget->setGeometry(childRect(snapshot));
     }
 }
 
 void WindowMirror::restack(const WindowSnapshot& window)
 {
-    std::vector<HWND> siblings = ChildrenOf(window.parent);
+    std::vector<HWND> siblings = childrenOf(window.parent);
     if (window.topLevel) {
         QWidget* widget = widgetOf(window.hwnd);
         if (widget && widget->isVisible() && !siblings.empty() && siblings.front() == window.hwnd)
@@ -347,7 +347,7 @@ void WindowMirror::syncVisibility(QWidget& widget, const WindowSnapshot& window)
     const bool visible = (window.style & WS_VISIBLE) != 0;
     if (window.topLevel && visible && !widget.isVisible()) {
         // A frame becomes a dialog after it is made; its window type counts from the first show.
-        SyncContent(widget, window);
+        syncContent(widget, window);
         // An owned window (a dialog) stays above its owner.
         if (QWidget* owner = widgetOf(window.owner); owner && owner->window()->windowHandle()) {
             widget.winId();

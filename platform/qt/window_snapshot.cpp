@@ -75,7 +75,7 @@ void takeControlState(const pm::Window& w, WindowSnapshot* s)
 
 }  // namespace
 
-ViewKind KindOf(const std::string& className, ULONG style)
+ViewKind kindOf(const std::string& className, ULONG style)
 {
     if (className == WC_FRAME)
         return ViewKind::Frame;
@@ -125,14 +125,14 @@ ViewKind KindOf(const std::string& className, ULONG style)
     return ViewKind::Plain;
 }
 
-std::vector<HWND> ChildrenOf(HWND hwnd)
+std::vector<HWND> childrenOf(HWND hwnd)
 {
     pm::WindowLockGuard lock(pm::windowLock());
     const pm::Window* w = pm::findWindow(hwnd);
     return w ? w->children : std::vector<HWND>();
 }
 
-bool TakeSnapshot(HWND hwnd, WindowSnapshot* s)
+bool takeSnapshot(HWND hwnd, WindowSnapshot* s)
 {
     pm::WindowLockGuard lock(pm::windowLock());
     const pm::Window* w = pm::findWindow(hwnd);
@@ -143,7 +143,7 @@ bool TakeSnapshot(HWND hwnd, WindowSnapshot* s)
     s->parent = w->parent;
     s->owner = w->owner;
     s->topLevel = pm::isDesktop(w->parent);
-    s->kind = KindOf(w->windowClass ? w->windowClass->name : std::string(), w->style);
+    s->kind = kindOf(w->windowClass ? w->windowClass->name : std::string(), w->style);
     s->id = w->id;
     s->style = w->style;
     s->text = w->text;

@@ -88,12 +88,12 @@ struct WindowSnapshot {
 };
 
 // False when hwnd names no window (any more).
-bool TakeSnapshot(HWND hwnd, WindowSnapshot* snapshot);
+bool takeSnapshot(HWND hwnd, WindowSnapshot* snapshot);
 
 // A window's children, topmost first; empty when it names no window.
-std::vector<HWND> ChildrenOf(HWND hwnd);
+std::vector<HWND> childrenOf(HWND hwnd);
 
 // The kind of widget for a window, from its class and style.
-ViewKind KindOf(const std::string& className, ULONG style);
+ViewKind kindOf(const std::string& className, ULONG style);
 
 }  // namespace pmqt

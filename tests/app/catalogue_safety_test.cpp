@@ -588,7 +588,7 @@ TEST_P(StillLoading, OpensWithoutAMessageAndExitsLeavingTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, StillLoading, ::testing::ValuesIn(stillLoadingFixtures),
-                         [](const auto& info) { return RowName(info.param); });
+                         [](const auto& info) { return rowName(info.param); });
 
 TEST_F(CatalogueSafety, AGigabyteWithoutALineEndIsDamagedAndLeftAsItWas)
 {

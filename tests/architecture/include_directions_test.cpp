@@ -18,7 +18,7 @@ const std::vector<std::string_view> sourceFolders = {
     "platform", "resources", "program_state", "catalog", "edit", "definitions",
     "duplicate", "prefs", "app", "tests", "tools"};
 
-std::string Listed(const std::vector<std::string>& lines)
+std::string listed(const std::vector<std::string>& lines)
 {
     std::string out;
     for (const std::string& line : lines)
@@ -28,10 +28,10 @@ std::string Listed(const std::vector<std::string>& lines)
 
 TEST(IncludeDirections, EverySourceFileKeepsToTheLayering)
 {
-    const Layering layering(layering::SourceTreeRules());
+    const Layering layering(layering::sourceTreeRules());
     const std::vector<std::string> violations =
-        layering::TreeViolations(layering, BRINEKEG_SOURCE_DIR, sourceFolders);
-    EXPECT_TRUE(violations.empty()) << Listed(violations);
+        layering::treeViolations(layering, BRINEKEG_SOURCE_DIR, sourceFolders);
+    EXPECT_TRUE(violations.empty()) << listed(violations);
 }
 
 // Each library's CMake target, by the folder that holds its sources.
@@ -47,11 +47,11 @@ const std::vector<std::pair<std::string_view, std::string_view>> libraryTargets 
 // include test and the build state the same arrows.
 TEST(IncludeDirections, TheTableHoldsTheArrowsTheBuildLinks)
 {
-    for (const FolderRule& rule : layering::SourceTreeRules()) {
+    for (const FolderRule& rule : layering::sourceTreeRules()) {
         if (rule.folder.starts_with("tests/") || rule.folder.starts_with("tools/"))
             continue;
         SCOPED_TRACE(std::string(rule.folder));
-        const auto linked = layering::LinkedFolders(BRINEKEG_SOURCE_DIR, rule.folder, libraryTargets);
+        const auto linked = layering::linkedFolders(BRINEKEG_SOURCE_DIR, rule.folder, libraryTargets);
         ASSERT_TRUE(linked.has_value()) << "no library in " << rule.folder << "/CMakeLists.txt";
         const std::set<std::string> arrows(rule.mayUse.begin(), rule.mayUse.end());
         EXPECT_EQ(*linked, arrows);
@@ -60,7 +60,7 @@ TEST(IncludeDirections, TheTableHoldsTheArrowsTheBuildLinks)
 
 // A small tree of three floors, so each row shows one way an include can go
 // wrong or right.
-Layering SmallTree()
+Layering smallTree()
 {
     return Layering({
         {"low", {}},
@@ -83,7 +83,7 @@ class Checker : public ::testing::TestWithParam<CheckRow> {};
 TEST_P(Checker, ReportsExactlyTheIncludesAgainstTheArrows)
 {
     const CheckRow& row = GetParam();
-    EXPECT_EQ(layering::Violations(SmallTree(), row.path, row.text), row.expected);
+    EXPECT_EQ(layering::includeViolations(smallTree(), row.path, row.text), row.expected);
 }
 
 const CheckRow checkRows[] = {

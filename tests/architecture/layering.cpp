@@ -7,7 +7,7 @@
 
 namespace layering {
 
-const std::vector<FolderRule>& SourceTreeRules()
+const std::vector<FolderRule>& sourceTreeRules()
 {
     static const std::vector<FolderRule> rules = {
         // The platform beneath the program.
@@ -96,7 +96,7 @@ const std::set<std::string_view>& Layering::reachable(std::string_view folder) c
     return none;
 }
 
-std::vector<Include> IncludesOf(std::string_view text)
+std::vector<Include> includesOf(std::string_view text)
 {
     static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> found;
@@ -111,7 +111,7 @@ std::vector<Include> IncludesOf(std::string_view text)
     return found;
 }
 
-bool IsQtHeader(const Include& include)
+bool isQtHeader(const Include& include)
 {
     static const std::regex qt(R"(^Qt([A-Z]\w*/.*)?$|^Q[A-Z]\w*$)");
     return include.angled && std::regex_match(include.target, qt);
@@ -143,7 +143,7 @@ std::string RootPath(std::string_view includingFile, const std::string& target)
 
 }  // namespace
 
-std::vector<std::string> Violations(const Layering& layering, std::string_view path,
+std::vector<std::string> includeViolations(const Layering& layering, std::string_view path,
                                     std::string_view text)
 {
     std::vector<std::string> found;
@@ -153,9 +153,9 @@ std::vector<std::string> Violations(const Layering& layering, std::string_view p
         return found;
     }
     const auto& allowed = layering.reachable(rule->folder);
-    for (const Include& include : IncludesOf(text)) {
+    for (const Include& include : includesOf(text)) {
         const std::string where = std::string(path) + ":" + std::to_string(include.line) + ": ";
-        if (IsQtHeader(include)) {
+        if (isQtHeader(include)) {
             if (rule->qt == QtHeaders::Forbidden)
                 found.push_back(where + "<" + include.target + "> is a Qt header; only " +
                                 "platform/qt draws with Qt");
@@ -177,7 +177,7 @@ std::vector<std::string> Violations(const Layering& layering, std::string_view p
     return found;
 }
 
-std::vector<std::string> TreeViolations(const Layering& layering,
+std::vector<std::string> treeViolations(const Layering& layering,
                                         const std::filesystem::path& root,
                                         const std::vector<std::string_view>& topFolders)
 {
@@ -201,14 +201,14 @@ std::vector<std::string> TreeViolations(const Layering& layering,
             std::stringstream text;
             text << in.rdbuf();
             const std::string relative = fs::relative(file, root).generic_string();
-            for (std::string& line : Violations(layering, relative, text.str()))
+            for (std::string& line : includeViolations(layering, relative, text.str()))
                 found.push_back(std::move(line));
         }
     }
     return found;
 }
 
-std::optional<std::set<std::string>> LinkedFolders(
+std::optional<std::set<std::string>> linkedFolders(
     const std::filesystem::path& root, std::string_view folder,
     const std::vector<std::pair<std::string_view, std::string_view>>& targetFolders)
 {

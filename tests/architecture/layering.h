@@ -23,7 +23,7 @@ struct FolderRule {
 };
 
 // The arrows of this source tree.
-const std::vector<FolderRule>& SourceTreeRules();
+const std::vector<FolderRule>& sourceTreeRules();
 
 class Layering {
 public:
@@ -46,18 +46,18 @@ struct Include {
     bool angled;         // <...> rather than "..."
 };
 
-std::vector<Include> IncludesOf(std::string_view text);
+std::vector<Include> includesOf(std::string_view text);
 
 // A Qt Widgets or Qt core header such as <QWidget>, <QtCore/QObject> or <Qt>.
-bool IsQtHeader(const Include& include);
+bool isQtHeader(const Include& include);
 
 // What is wrong with one file's includes: one line per include against the
 // layering, naming the file, the line, the include and what the folder may use.
-std::vector<std::string> Violations(const Layering& layering, std::string_view path,
+std::vector<std::string> includeViolations(const Layering& layering, std::string_view path,
                                     std::string_view text);
 
 // The same over every C++ source under `root` in the folders given.
-std::vector<std::string> TreeViolations(const Layering& layering,
+std::vector<std::string> treeViolations(const Layering& layering,
                                         const std::filesystem::path& root,
                                         const std::vector<std::string_view>& topFolders);
 
@@ -66,7 +66,7 @@ std::vector<std::string> TreeViolations(const Layering& layering,
 // each target named by its folder (`targetFolders`: target, folder). Targets
 // not in the list (Threads::Threads, Qt6::Widgets) are left out; nullopt
 // when the file or the library is not there.
-std::optional<std::set<std::string>> LinkedFolders(
+std::optional<std::set<std::string>> linkedFolders(
     const std::filesystem::path& root, std::string_view folder,
     const std::vector<std::pair<std::string_view, std::string_view>>& targetFolders);
 

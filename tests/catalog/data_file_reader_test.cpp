@@ -176,7 +176,7 @@ TEST_P(DamagedEntry, FailsTheLoadWithoutAMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedEntry, ::testing::ValuesIn(damagedEntryFixtures),
-                         [](const auto& info) { return testing_support::RowName(info.param); });
+                         [](const auto& info) { return testing_support::rowName(info.param); });
 
 TEST_F(Reader, DefinitionLinesGiveNamesDrivesAndStock)
 {

@@ -112,7 +112,7 @@ TEST_F(HostileMedia, AFolderWhoseCopyNumbersAreUsedUpRefusesTheWriteWithDiskFull
 TEST_F(HostileMedia, AnOriginalImageCutShortFailsToReadInsteadOfPassingAsASmallerDisk)
 {
     std::array<BYTE, 512> sector{};
-    WriteParameterBlockToBootSector(ParameterBlockOf(DefaultFormat()), sector);
+    writeParameterBlockToBootSector(ParameterBlockOf(DefaultFormat()), sector);
     std::string bytes(737280, '\x11');
     std::copy(sector.begin(), sector.end(), bytes.begin());
     home.write("cut.img", bytes);

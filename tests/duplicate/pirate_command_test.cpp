@@ -187,7 +187,7 @@ TEST_P(StockAccounting, ComparesTheStockWithTheNeedAndDeductsOnlyWhatItCovers)
     EXPECT_EQ(boxTexts(), expected);
     EXPECT_EQ(progressOpened, row.copied);
     EXPECT_EQ(target->count(Request::Write), row.copied ? 160u * row.disks * row.copies : 0u);
-    EXPECT_EQ(dos::HardErrorSetting(), dos::HardErrors::Enabled);
+    EXPECT_EQ(dos::hardErrorSetting(), dos::HardErrors::Enabled);
     const std::string saved = home.read("PIRATE.DAT");
     if (row.stockAfter == row.stock)
         EXPECT_EQ(saved, file);  // nothing changed, nothing written
@@ -213,7 +213,7 @@ TEST_F(Pirate, TheSetUpShowsTheEntryAndTheTotalFollowsTheCopies)
         ASSERT_NE(setup, 0u);
         user.waitForFocusIn(setup);
         auto text = [&](USHORT id) { return User::textOf(WinWindowFromID(setup, id)); };
-        hardErrorsOffMeanwhile = dos::HardErrorSetting() == dos::HardErrors::Disabled;
+        hardErrorsOffMeanwhile = dos::hardErrorSetting() == dos::HardErrors::Disabled;
         name = text(SETUP_NAME);
         version = text(SETUP_VERSION);
         media = text(SETUP_MEDIA);
@@ -238,7 +238,7 @@ TEST_F(Pirate, TheSetUpShowsTheEntryAndTheTotalFollowsTheCopies)
     // Cancel: no question, no copy, nothing changed.
     EXPECT_EQ(boxTexts(), std::vector<std::string>{kNoHelp});
     EXPECT_EQ(source->count(Request::Open), 0u);
-    EXPECT_EQ(dos::HardErrorSetting(), dos::HardErrors::Enabled);
+    EXPECT_EQ(dos::hardErrorSetting(), dos::HardErrors::Enabled);
     EXPECT_EQ(home.read("PIRATE.DAT"), dataFile(0, 99));
 }
 

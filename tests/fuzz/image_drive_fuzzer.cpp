@@ -43,7 +43,7 @@ ULONG TotalSectors(const BIOSPARAMETERBLOCK& bpb)
 void CheckBootSector(const std::vector<BYTE>& content, std::uint64_t fileBytes)
 {
     const std::uint64_t largest = std::max(fileBytes, kLargestDiskette);
-    const auto bpb = ParameterBlockFromBootSector(content, largest);
+    const auto bpb = parameterBlockFromBootSector(content, largest);
     if (!bpb) {
         return;
     }

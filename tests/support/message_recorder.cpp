@@ -57,7 +57,7 @@ std::ostream& operator<<(std::ostream& out, const RecordedMessage& m)
                << m.mp1 << ", mp2 " << m.mp2 << "}";
 }
 
-::testing::AssertionResult SequenceIs(const std::vector<DeliveredMessage>& recorded,
+::testing::AssertionResult sequenceIs(const std::vector<DeliveredMessage>& recorded,
                                       const std::vector<ExpectedMessage>& expected)
 {
     std::size_t first = 0;

@@ -61,7 +61,7 @@ struct ExpectedMessage {
 // Success when the recorded messages are the expected ones, row for row;
 // otherwise a failure that prints both sequences and the first row that
 // differs.
-::testing::AssertionResult SequenceIs(const std::vector<DeliveredMessage>& recorded,
+::testing::AssertionResult sequenceIs(const std::vector<DeliveredMessage>& recorded,
                                       const std::vector<ExpectedMessage>& expected);
 
 class MessageRecorder {

@@ -9,7 +9,7 @@
 
 namespace testing_support {
 
-inline std::string RowName(std::string_view words)
+inline std::string rowName(std::string_view words)
 {
     if (const std::size_t dot = words.rfind('.'); dot != std::string_view::npos && dot > 0 &&
                                                   words.find(' ') == std::string_view::npos)
@@ -36,7 +36,7 @@ struct RowNamedBy {
     template <typename Info>
     std::string operator()(const Info& info) const
     {
-        return RowName(info.param.*Field);
+        return rowName(info.param.*Field);
     }
 };
 

@@ -27,7 +27,7 @@ bool IsBlockDevice(int fd)
 // Only a block device is opened: a pipe or another file put at the
 // configured path must not hold the worker in open() for good, nor be
 // written as if it were a disk.
-int OpenDevice(const std::string& path, int access, bool& direct)
+int openDevice(const std::string& path, int access, bool& direct)
 {
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && !S_ISBLK(st.st_mode)) {
@@ -46,7 +46,7 @@ int OpenDevice(const std::string& path, int access, bool& direct)
     return fd;
 }
 
-bool KernelSaysReadOnly(int fd)
+bool kernelSaysReadOnly(int fd)
 {
     int readOnly = 0;
     return ioctl(fd, BLKROGET, &readOnly) == 0 && readOnly != 0;
@@ -65,21 +65,21 @@ APIRET BlockDevice::open(const std::string& path)
     if (fd_ >= 0)
         return ERROR_DEVICE_IN_USE;
     writeProtected_ = false;
-    int fd = OpenDevice(path, O_RDWR, direct_);
+    int fd = openDevice(path, O_RDWR, direct_);
     if (fd < 0 && (errno == EROFS || errno == EACCES)) {
         const int readWriteError = errno;
-        fd = OpenDevice(path, O_RDONLY, direct_);
+        fd = openDevice(path, O_RDONLY, direct_);
         if (fd < 0)
-            return ResultFromErrno(errno, DiskOperation::Open);
-        if (readWriteError == EACCES && !KernelSaysReadOnly(fd)) {
+            return resultFromErrno(errno, DiskOperation::Open);
+        if (readWriteError == EACCES && !kernelSaysReadOnly(fd)) {
             ::close(fd);  // not the medium: the user may not write to the device
             return ERROR_ACCESS_DENIED;
         }
         writeProtected_ = true;
     } else if (fd < 0) {
-        return ResultFromErrno(errno, DiskOperation::Open);
+        return resultFromErrno(errno, DiskOperation::Open);
     }
-    if (KernelSaysReadOnly(fd))
+    if (kernelSaysReadOnly(fd))
         writeProtected_ = true;
     fd_ = fd;
     return NO_ERROR;
@@ -114,9 +114,9 @@ APIRET BlockDevice::readRuns(const std::vector<ByteRun>& runs, BYTE* data, DiskO
         BYTE* buffer = bounce(r.length);
         if (!buffer)
             return ERROR_NOT_ENOUGH_MEMORY;
-        ssize_t n = ReadAt(fd_, buffer, r.length, r.mediumOffset);
+        ssize_t n = readAt(fd_, buffer, r.length, r.mediumOffset);
         if (n < 0)
-            return ResultFromErrno(errno, operation);
+            return resultFromErrno(errno, operation);
         if (static_cast<ULONG>(n) != r.length)
             return ERROR_SECTOR_NOT_FOUND;  // past the end of the medium
         if (data)
@@ -134,11 +134,11 @@ APIRET BlockDevice::writeRuns(const std::vector<ByteRun>& runs, const BYTE* data
         if (!buffer)
             return ERROR_NOT_ENOUGH_MEMORY;
         std::memcpy(buffer, data + r.bufferOffset, r.length);
-        if (WriteAt(fd_, buffer, r.length, r.mediumOffset) < 0)
-            return ResultFromErrno(errno, DiskOperation::Write);
+        if (writeAt(fd_, buffer, r.length, r.mediumOffset) < 0)
+            return resultFromErrno(errno, DiskOperation::Write);
     }
     if (!direct_ && fdatasync(fd_) != 0)
-        return ResultFromErrno(errno, DiskOperation::Write);
+        return resultFromErrno(errno, DiskOperation::Write);
     return NO_ERROR;
 }
 

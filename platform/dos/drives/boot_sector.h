@@ -33,10 +33,10 @@ constexpr std::size_t Size = 36;  // bytes that must be present to read the bloc
 // track, 1 to 255 heads, and a sector count that is a whole number of
 // cylinders (at most 65535) and no larger than `largestMediumBytes`.
 // Otherwise nothing.
-std::optional<BIOSPARAMETERBLOCK> ParameterBlockFromBootSector(std::span<const BYTE> sector,
+std::optional<BIOSPARAMETERBLOCK> parameterBlockFromBootSector(std::span<const BYTE> sector,
                                                                std::uint64_t largestMediumBytes);
 
 // Writes the block's fields into a boot sector (for fixtures and tests).
-void WriteParameterBlockToBootSector(const BIOSPARAMETERBLOCK& bpb, std::span<BYTE> sector);
+void writeParameterBlockToBootSector(const BIOSPARAMETERBLOCK& bpb, std::span<BYTE> sector);
 
 }  // namespace dos::drives

@@ -22,7 +22,7 @@ DriveTable& table()
 }
 
 // The program offers drive letters from A: on, up to the first gap.
-void WarnAboutGaps(const DriveConfiguration& config)
+void warnAboutGaps(const DriveConfiguration& config)
 {
     char expected = 'A';
     for (const DriveSetting& d : config.drives) {
@@ -42,7 +42,7 @@ void Load(DriveTable& t)
     DriveConfiguration config = LoadDriveConfiguration();
     for (const std::string& problem : config.problems)
         std::fprintf(stderr, "brinekeg: %s\n", problem.c_str());
-    WarnAboutGaps(config);
+    warnAboutGaps(config);
     t.drives.clear();
     for (const DriveSetting& setting : config.drives)
         t.drives[setting.letter] = MakeDrive(setting);
@@ -60,7 +60,7 @@ DriveTable& loadedTable(std::unique_lock<std::mutex>& lock)
 
 }  // namespace
 
-std::shared_ptr<Drive> DriveOf(char letter)
+std::shared_ptr<Drive> driveOf(char letter)
 {
     std::unique_lock<std::mutex> lock;
     DriveTable& t = loadedTable(lock);
@@ -68,7 +68,7 @@ std::shared_ptr<Drive> DriveOf(char letter)
     return it == t.drives.end() ? nullptr : it->second;
 }
 
-ULONG DriveCount()
+ULONG driveCount()
 {
     std::unique_lock<std::mutex> lock;
     return static_cast<ULONG>(loadedTable(lock).drives.size());
@@ -102,7 +102,7 @@ void SetDrive(char letter, std::shared_ptr<Drive> drive)
         t.drives.erase(letter);
 }
 
-void ReloadDriveTable()
+void reloadDriveTable()
 {
     DriveTable& t = table();
     std::lock_guard lock(t.mutex);

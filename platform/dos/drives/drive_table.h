@@ -11,9 +11,9 @@ namespace dos::drives {
 
 // The drive of a letter ('A' to 'Z'), or nullptr. The first use loads the
 // table from the configuration and reports its problems on standard error.
-std::shared_ptr<Drive> DriveOf(char letter);
+std::shared_ptr<Drive> driveOf(char letter);
 // The number of configured drives.
-ULONG DriveCount();
+ULONG driveCount();
 // The configured letters from A: on up to the first letter that is not:
 // the drives the program can offer as A:, B: ...
 ULONG DriveCountFromA();
@@ -22,6 +22,6 @@ ULONG DriveCountFromA();
 void SetDriveTable(std::map<char, std::shared_ptr<Drive>> drives);
 void SetDrive(char letter, std::shared_ptr<Drive> drive);
 // Load it again from the configuration.
-void ReloadDriveTable();
+void reloadDriveTable();
 
 }  // namespace dos::drives

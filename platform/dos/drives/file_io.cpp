@@ -6,7 +6,7 @@
 
 namespace dos::drives {
 
-ssize_t ReadAt(int fd, void* buffer, std::size_t length, std::uint64_t offset)
+ssize_t readAt(int fd, void* buffer, std::size_t length, std::uint64_t offset)
 {
     std::size_t done = 0;
     while (done < length) {
@@ -23,7 +23,7 @@ ssize_t ReadAt(int fd, void* buffer, std::size_t length, std::uint64_t offset)
     return static_cast<ssize_t>(done);
 }
 
-ssize_t WriteAt(int fd, const void* buffer, std::size_t length, std::uint64_t offset)
+ssize_t writeAt(int fd, const void* buffer, std::size_t length, std::uint64_t offset)
 {
     std::size_t done = 0;
     while (done < length) {

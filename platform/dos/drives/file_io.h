@@ -9,7 +9,7 @@
 namespace dos::drives {
 
 // Bytes moved (fewer than asked only at the end of a file), or -1 with errno.
-ssize_t ReadAt(int fd, void* buffer, std::size_t length, std::uint64_t offset);
-ssize_t WriteAt(int fd, const void* buffer, std::size_t length, std::uint64_t offset);
+ssize_t readAt(int fd, void* buffer, std::size_t length, std::uint64_t offset);
+ssize_t writeAt(int fd, const void* buffer, std::size_t length, std::uint64_t offset);
 
 }  // namespace dos::drives

@@ -21,7 +21,7 @@ APIRET FloppyDrive::open()
         return rc;
     floppy_drive_name name = {};
     kind_ = ioctl(device_.fd(), FDGETDRVTYP, name) == 0
-                ? FloppyDriveKindFromName(std::string_view(name, strnlen(name, sizeof name)))
+                ? floppyDriveKindFromName(std::string_view(name, strnlen(name, sizeof name)))
                 : FloppyDriveKind::ThreeHalf;
     geometry_.reset();
     formatting_ = false;
@@ -43,16 +43,16 @@ APIRET FloppyDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
         // The driver finds a disk's format on its first read; until then it
         // knows none. One read of the first sector, and ask again.
         if (errno != ENODEV)
-            return ResultFromErrno(errno, DiskOperation::QueryParameters);
+            return resultFromErrno(errno, DiskOperation::QueryParameters);
         runs_.assign(1, ByteRun{0, 0, FirstSectorBytes});
         device_.readRuns(runs_, nullptr, DiskOperation::QueryParameters);
         if (ioctl(device_.fd(), FDGETPRM, &floppy) != 0)
-            return ResultFromErrno(errno, DiskOperation::QueryParameters);
+            return resultFromErrno(errno, DiskOperation::QueryParameters);
     }
     if (floppy.sect == 0 || floppy.head == 0 || floppy.track == 0)
         return ERROR_SECTOR_NOT_FOUND;  // nothing found on the disk: unformatted
-    bpb = ParameterBlockFromFloppy(floppy);
-    geometry_ = GeometryOf(bpb);
+    bpb = parameterBlockFromFloppy(floppy);
+    geometry_ = geometryOf(bpb);
     return NO_ERROR;
 }
 
@@ -61,11 +61,11 @@ APIRET FloppyDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
     if (device_.writeProtected())
         return ERROR_WRITE_PROTECT;
     floppy_struct floppy;
-    if (APIRET rc = FloppyFromParameterBlock(bpb, kind_, floppy))
+    if (APIRET rc = floppyFromParameterBlock(bpb, kind_, floppy))
         return rc;
     if (ioctl(device_.fd(), FDSETPRM, &floppy) != 0)
-        return ResultFromErrno(errno, DiskOperation::SetParameters);
-    geometry_ = GeometryOf(bpb);
+        return resultFromErrno(errno, DiskOperation::SetParameters);
+    geometry_ = geometryOf(bpb);
     return NO_ERROR;
 }
 
@@ -78,14 +78,14 @@ APIRET FloppyDrive::formatTrack(const FormatRequest& request)
         return rc;
     if (!formatting_) {
         if (ioctl(device_.fd(), FDFMTBEG) != 0)
-            return ResultFromErrno(errno, DiskOperation::Format);
+            return resultFromErrno(errno, DiskOperation::Format);
         formatting_ = true;
     }
     format_descr track = {};
     track.head = request.head;
     track.track = request.cylinder;
     if (ioctl(device_.fd(), FDFMTTRK, &track) != 0)
-        return ResultFromErrno(errno, DiskOperation::Format);
+        return resultFromErrno(errno, DiskOperation::Format);
     // Verify: the whole track must read back.
     runs_.assign(1, ByteRun{g.trackOffset(request.cylinder, request.head), 0, g.trackBytes()});
     return device_.readRuns(runs_, nullptr, DiskOperation::Format);

@@ -24,7 +24,7 @@ constexpr TrackClass HighDensity{18 * 512, 0x1B, 0x00, 0xCF, 0x6C};
 constexpr TrackClass HighDensityTight{21 * 512, 0x1C, 0x00, 0xCF, 0x0C};
 constexpr TrackClass ExtraDensity{36 * 512, 0x1B, 0x43, 0xAF, 0x54};
 
-const TrackClass* ClassOfTrack(ULONG trackBytes, FloppyDriveKind kind)
+const TrackClass* classOfTrack(ULONG trackBytes, FloppyDriveKind kind)
 {
     const TrackClass* classes[] = {
         kind == FloppyDriveKind::FiveQuarterHD ? &DoubleDensityAt360Rpm : &DoubleDensity,
@@ -35,14 +35,14 @@ const TrackClass* ClassOfTrack(ULONG trackBytes, FloppyDriveKind kind)
     return nullptr;
 }
 
-unsigned char SizeCodeBits(int sizeCode)
+unsigned char sizeCodeBits(int sizeCode)
 {
     return static_cast<unsigned char>(((sizeCode - 2) & 7) << 3);
 }
 
 }  // namespace
 
-FloppyDriveKind FloppyDriveKindFromName(std::string_view name)
+FloppyDriveKind floppyDriveKindFromName(std::string_view name)
 {
     if (name.starts_with('d'))
         return FloppyDriveKind::FiveQuarterDD;
@@ -51,7 +51,7 @@ FloppyDriveKind FloppyDriveKindFromName(std::string_view name)
     return FloppyDriveKind::ThreeHalf;
 }
 
-BIOSPARAMETERBLOCK ParameterBlockFromFloppy(const floppy_struct& floppy)
+BIOSPARAMETERBLOCK parameterBlockFromFloppy(const floppy_struct& floppy)
 {
     const ULONG sectorSize = FD_SECTSIZE(&floppy);
     const ULONG total = floppy.size * DriverUnit / sectorSize;
@@ -60,7 +60,7 @@ BIOSPARAMETERBLOCK ParameterBlockFromFloppy(const floppy_struct& floppy)
     const auto cylinders = static_cast<USHORT>(floppy.track);
 
     const StandardFormat* known =
-        sectorSize == DriverUnit ? FormatOfGeometry(cylinders, heads, perTrack) : nullptr;
+        sectorSize == DriverUnit ? formatOfGeometry(cylinders, heads, perTrack) : nullptr;
     BIOSPARAMETERBLOCK bpb = known ? ParameterBlockOf(*known) : BIOSPARAMETERBLOCK{};
     bpb.bytesPerSector = static_cast<USHORT>(sectorSize);
     bpb.totalSectors = total <= 0xFFFF ? static_cast<USHORT>(total) : 0;
@@ -79,18 +79,18 @@ BIOSPARAMETERBLOCK ParameterBlockFromFloppy(const floppy_struct& floppy)
     return bpb;
 }
 
-APIRET FloppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind kind,
+APIRET floppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind kind,
                                 floppy_struct& floppy)
 {
-    const Geometry g = GeometryOf(bpb);
+    const Geometry g = geometryOf(bpb);
     const int sizeCode = SizeCodeOf(g.bytesPerSector);
-    if (sizeCode < 0 || !IsUsable(g))
+    if (sizeCode < 0 || !isUsable(g))
         return ERROR_INVALID_PARAMETER;
     const ULONG trackBytes = g.trackBytes();
     const std::uint64_t totalBytes = g.capacity();
     if (trackBytes % DriverUnit != 0 || totalBytes % DriverUnit != 0)
         return ERROR_INVALID_PARAMETER;
-    const TrackClass* track = ClassOfTrack(trackBytes, kind);
+    const TrackClass* track = classOfTrack(trackBytes, kind);
     if (!track)
         return ERROR_INVALID_PARAMETER;
 
@@ -102,7 +102,7 @@ APIRET FloppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind k
     // Media of 40 cylinders in an 80-track drive are read with double steps.
     floppy.stretch = (g.cylinders <= 42 && kind != FloppyDriveKind::FiveQuarterDD) ? FD_STRETCH : 0;
     floppy.gap = track->gap;
-    floppy.rate = static_cast<unsigned char>(track->rate | SizeCodeBits(sizeCode));
+    floppy.rate = static_cast<unsigned char>(track->rate | sizeCodeBits(sizeCode));
     floppy.spec1 = track->spec1;
     floppy.fmt_gap = track->formatGap;
     return NO_ERROR;

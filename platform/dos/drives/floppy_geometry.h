@@ -18,14 +18,14 @@ enum class FloppyDriveKind {
     FiveQuarterHD,  // "h1200": an 80-track 5.25" drive at 360 rpm
     ThreeHalf,      // "D720", "H1440", "E2880": an 80-track 3.5" drive
 };
-FloppyDriveKind FloppyDriveKindFromName(std::string_view driveTypeName);
+FloppyDriveKind floppyDriveKindFromName(std::string_view driveTypeName);
 
 // The driver counts sizes in 512-byte units whatever the sector size.
-BIOSPARAMETERBLOCK ParameterBlockFromFloppy(const floppy_struct& floppy);
+BIOSPARAMETERBLOCK parameterBlockFromFloppy(const floppy_struct& floppy);
 
 // ERROR_INVALID_PARAMETER for a sector size other than 128 to 1024 bytes, a
 // track longer than an extra-density one, or sizes the driver cannot count.
-APIRET FloppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind kind,
+APIRET floppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind kind,
                                 floppy_struct& floppy);
 
 }  // namespace dos::drives

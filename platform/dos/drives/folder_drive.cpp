@@ -27,7 +27,7 @@ namespace {
 constexpr const char* CopyPrefix = "copy-";
 constexpr const char* CopySuffix = ".img";
 
-bool EndsWithNoCase(const std::string& name, const char* suffix)
+bool endsWithNoCase(const std::string& name, const char* suffix)
 {
     const std::size_t n = std::char_traits<char>::length(suffix);
     if (name.size() < n)
@@ -41,7 +41,7 @@ bool EndsWithNoCase(const std::string& name, const char* suffix)
 // The number of a copy this drive left ("copy-0012.img" -> 12); nullopt for
 // any other name, "copy-0000.img" too. Digits beyond any number give the
 // largest, so that no name after it can be made.
-std::optional<std::uint64_t> CopyNumber(std::string_view name)
+std::optional<std::uint64_t> copyNumber(std::string_view name)
 {
     constexpr std::string_view prefix = CopyPrefix, suffix = CopySuffix;
     if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
@@ -59,7 +59,7 @@ std::optional<std::uint64_t> CopyNumber(std::string_view name)
     return number;
 }
 
-std::vector<std::string> RegularFiles(const std::string& folder)
+std::vector<std::string> regularFiles(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
@@ -88,8 +88,8 @@ FolderDrive::FolderDrive(std::string folder, const StandardFormat& blankFormat)
 std::vector<std::string> FolderDrive::originals() const
 {
     std::vector<std::string> images;
-    for (const std::string& name : RegularFiles(folder_))
-        if ((EndsWithNoCase(name, ".img") || EndsWithNoCase(name, ".ima")) && !CopyNumber(name))
+    for (const std::string& name : regularFiles(folder_))
+        if ((endsWithNoCase(name, ".img") || endsWithNoCase(name, ".ima")) && !copyNumber(name))
             images.push_back(name);
     return images;
 }
@@ -97,8 +97,8 @@ std::vector<std::string> FolderDrive::originals() const
 std::optional<std::string> FolderDrive::nextCopyName() const
 {
     std::uint64_t highest = 0;
-    for (const std::string& name : RegularFiles(folder_))
-        highest = std::max(highest, CopyNumber(name).value_or(0));
+    for (const std::string& name : regularFiles(folder_))
+        highest = std::max(highest, copyNumber(name).value_or(0));
     if (highest == std::numeric_limits<std::uint64_t>::max())
         return std::nullopt;
     return CopyName(highest + 1);
@@ -157,7 +157,7 @@ APIRET FolderDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
         bpb = blank_.parameters();
     else if (APIRET rc = image_->queryParameters(bpb))
         return rc;
-    startTracking(GeometryOf(bpb));
+    startTracking(geometryOf(bpb));
     return NO_ERROR;
 }
 
@@ -165,10 +165,10 @@ APIRET FolderDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
 {
     if (!holdsBlank())
         return image_->setParameters(bpb);
-    if (!IsUsable(GeometryOf(bpb)))
+    if (!isUsable(geometryOf(bpb)))
         return ERROR_INVALID_PARAMETER;
     blank_.setParameters(bpb);
-    startTracking(GeometryOf(bpb));
+    startTracking(geometryOf(bpb));
     return NO_ERROR;
 }
 
@@ -236,12 +236,12 @@ APIRET FolderDrive::saveBlankAsCopy()
     const std::string temporary = folder_ + "/.copy-in-progress-" + std::to_string(getpid());
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return ResultFromErrno(errno, DiskOperation::Write);
+        return resultFromErrno(errno, DiskOperation::Write);
     const std::vector<BYTE>& bytes = blank_.bytes();
-    bool written = WriteAt(fd, bytes.data(), bytes.size(), 0) >= 0 && fdatasync(fd) == 0;
+    bool written = writeAt(fd, bytes.data(), bytes.size(), 0) >= 0 && fdatasync(fd) == 0;
     int error = errno;
     ::close(fd);
-    APIRET rc = written ? ERROR_WRITE_FAULT : ResultFromErrno(error, DiskOperation::Write);
+    APIRET rc = written ? ERROR_WRITE_FAULT : resultFromErrno(error, DiskOperation::Write);
     if (written) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::optional<std::string> name = nextCopyName();
@@ -254,7 +254,7 @@ APIRET FolderDrive::saveBlankAsCopy()
                 break;
             }
             if (errno != EEXIST) {
-                rc = ResultFromErrno(errno, DiskOperation::Write);
+                rc = resultFromErrno(errno, DiskOperation::Write);
                 break;
             }
         }

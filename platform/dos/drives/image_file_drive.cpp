@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::size_t BootSectorBytes = 512;
 
-bool NobodyMayWrite(const struct stat& st)
+bool nobodyMayWrite(const struct stat& st)
 {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
@@ -32,7 +32,7 @@ bool NobodyMayWrite(const struct stat& st)
 std::uint64_t LargestDisketteBytes()
 {
     std::uint64_t largest = 0;
-    for (const StandardFormat& f : StandardFormats())
+    for (const StandardFormat& f : standardFormats())
         largest = std::max<std::uint64_t>(largest, std::uint64_t{f.kilobytes} * 1024);
     return largest;
 }
@@ -75,32 +75,32 @@ APIRET ImageFileDrive::open()
         return ERROR_DEVICE_IN_USE;
     struct stat st;
     if (stat(path_.c_str(), &st) != 0)
-        return ResultFromErrno(errno, DiskOperation::Open);
+        return resultFromErrno(errno, DiskOperation::Open);
     if (!S_ISREG(st.st_mode))
         return ERROR_NOT_READY;
-    writeProtected_ = access_ == Access::WriteProtected || NobodyMayWrite(st);
+    writeProtected_ = access_ == Access::WriteProtected || nobodyMayWrite(st);
     int fd = -1;
     if (!writeProtected_) {
         fd = OpenWithoutBlocking(path_, O_RDWR);
         if (fd < 0 && (errno == EROFS || errno == EACCES))
             writeProtected_ = true;
         else if (fd < 0)
-            return ResultFromErrno(errno, DiskOperation::Open);
+            return resultFromErrno(errno, DiskOperation::Open);
     }
     if (fd < 0)
         fd = OpenWithoutBlocking(path_, O_RDONLY);
     if (fd < 0)
-        return ResultFromErrno(errno, DiskOperation::Open);
+        return resultFromErrno(errno, DiskOperation::Open);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int error = errno;
         ::close(fd);
-        return ResultFromErrno(error, DiskOperation::Open);
+        return resultFromErrno(error, DiskOperation::Open);
     }
     struct stat opened;
     if (fstat(fd, &opened) != 0) {
         int error = errno;
         ::close(fd);
-        return ResultFromErrno(error, DiskOperation::Open);
+        return resultFromErrno(error, DiskOperation::Open);
     }
     fd_ = fd;
     device_ = opened.st_dev;
@@ -126,26 +126,26 @@ APIRET ImageFileDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
         return ERROR_INVALID_HANDLE;
     struct stat st;
     if (fstat(fd_, &st) != 0)
-        return ResultFromErrno(errno, DiskOperation::QueryParameters);
+        return resultFromErrno(errno, DiskOperation::QueryParameters);
     if (setBpb_ && st.st_dev == setDevice_ && st.st_ino == setInode_) {
         bpb = *setBpb_;
     } else if (st.st_size == 0) {
         return ERROR_SECTOR_NOT_FOUND;
     } else {
         BYTE sector[BootSectorBytes] = {};
-        ssize_t n = ReadAt(fd_, sector, sizeof sector, 0);
+        ssize_t n = readAt(fd_, sector, sizeof sector, 0);
         if (n < 0)
-            return ResultFromErrno(errno, DiskOperation::QueryParameters);
+            return resultFromErrno(errno, DiskOperation::QueryParameters);
         const auto size = static_cast<std::uint64_t>(st.st_size);
         const std::uint64_t largest = std::max(size, LargestDisketteBytes());
-        if (auto fromBoot = ParameterBlockFromBootSector({sector, static_cast<std::size_t>(n)}, largest))
+        if (auto fromBoot = parameterBlockFromBootSector({sector, static_cast<std::size_t>(n)}, largest))
             bpb = *fromBoot;
-        else if (const StandardFormat* format = FormatOfSize(size))
+        else if (const StandardFormat* format = formatOfSize(size))
             bpb = ParameterBlockOf(*format);
         else
             return ERROR_NOT_DOS_DISK;
     }
-    geometry_ = GeometryOf(bpb);
+    geometry_ = geometryOf(bpb);
     return NO_ERROR;
 }
 
@@ -155,15 +155,15 @@ APIRET ImageFileDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
         return ERROR_INVALID_HANDLE;
     if (writeProtected_)
         return ERROR_WRITE_PROTECT;
-    if (!IsUsable(GeometryOf(bpb)))
+    if (!isUsable(geometryOf(bpb)))
         return ERROR_INVALID_PARAMETER;
     struct stat st;
     if (fstat(fd_, &st) != 0)
-        return ResultFromErrno(errno, DiskOperation::SetParameters);
+        return resultFromErrno(errno, DiskOperation::SetParameters);
     setBpb_ = bpb;
     setDevice_ = st.st_dev;
     setInode_ = st.st_ino;
-    geometry_ = GeometryOf(bpb);
+    geometry_ = geometryOf(bpb);
     return NO_ERROR;
 }
 
@@ -174,9 +174,9 @@ APIRET ImageFileDrive::readTrack(const TrackRequest& request, BYTE* data)
     if (APIRET rc = planTrack(request))
         return rc;
     for (const ByteRun& r : runs_) {
-        ssize_t n = ReadAt(fd_, data + r.bufferOffset, r.length, r.mediumOffset);
+        ssize_t n = readAt(fd_, data + r.bufferOffset, r.length, r.mediumOffset);
         if (n < 0)
-            return ResultFromErrno(errno, DiskOperation::Read);
+            return resultFromErrno(errno, DiskOperation::Read);
         if (static_cast<ULONG>(n) != r.length)
             return ERROR_SECTOR_NOT_FOUND;  // past the end of a short image
     }
@@ -193,8 +193,8 @@ APIRET ImageFileDrive::writeTrack(const TrackRequest& request, const BYTE* data)
         return rc;
     written_ = true;
     for (const ByteRun& r : runs_)
-        if (WriteAt(fd_, data + r.bufferOffset, r.length, r.mediumOffset) < 0)
-            return ResultFromErrno(errno, DiskOperation::Write);
+        if (writeAt(fd_, data + r.bufferOffset, r.length, r.mediumOffset) < 0)
+            return resultFromErrno(errno, DiskOperation::Write);
     return stillAtPath() ? NO_ERROR : ERROR_WRITE_FAULT;
 }
 
@@ -221,15 +221,15 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
     // the medium it now holds.
     if (request.cylinder == 0 && request.head == 0 &&
         ftruncate(fd_, static_cast<off_t>(g.capacity())) != 0)
-        return ResultFromErrno(errno, DiskOperation::Format);
+        return resultFromErrno(errno, DiskOperation::Format);
     const std::uint64_t offset = g.trackOffset(request.cylinder, request.head);
     track_.assign(g.trackBytes(), FormatFillByte);
-    if (WriteAt(fd_, track_.data(), track_.size(), offset) < 0)
-        return ResultFromErrno(errno, DiskOperation::Format);
+    if (writeAt(fd_, track_.data(), track_.size(), offset) < 0)
+        return resultFromErrno(errno, DiskOperation::Format);
     std::fill(track_.begin(), track_.end(), BYTE{0});
-    ssize_t n = ReadAt(fd_, track_.data(), track_.size(), offset);
+    ssize_t n = readAt(fd_, track_.data(), track_.size(), offset);
     if (n < 0)
-        return ResultFromErrno(errno, DiskOperation::Format);
+        return resultFromErrno(errno, DiskOperation::Format);
     if (static_cast<std::size_t>(n) != track_.size() ||
         std::any_of(track_.begin(), track_.end(), [](BYTE b) { return b != FormatFillByte; }))
         return ERROR_CRC;

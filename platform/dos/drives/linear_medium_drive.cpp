@@ -18,14 +18,14 @@ APIRET LinearMediumDrive::planTrack(const TrackRequest& request)
     Geometry g;
     if (APIRET rc = sessionGeometry(g))
         return rc;
-    return PlanTrackTransfer(g, request, runs_);
+    return planTrackTransfer(g, request, runs_);
 }
 
 APIRET LinearMediumDrive::checkFormat(const FormatRequest& request, Geometry& geometry)
 {
     if (APIRET rc = sessionGeometry(geometry))
         return rc;
-    return CheckFormatRequest(geometry, request);
+    return checkFormatRequest(geometry, request);
 }
 
 }  // namespace dos::drives

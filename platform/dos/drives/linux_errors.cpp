@@ -57,7 +57,7 @@ constexpr ErrorRow Rows[] = {
 
 }  // namespace
 
-APIRET ResultFromErrno(int error, DiskOperation operation)
+APIRET resultFromErrno(int error, DiskOperation operation)
 {
     const auto column = static_cast<std::size_t>(operation);
     for (const ErrorRow& row : Rows)

@@ -18,6 +18,6 @@ enum class DiskOperation {
     Format,
 };
 
-APIRET ResultFromErrno(int error, DiskOperation operation);
+APIRET resultFromErrno(int error, DiskOperation operation);
 
 }  // namespace dos::drives

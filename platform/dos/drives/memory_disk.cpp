@@ -14,13 +14,13 @@ MemoryDisk::MemoryDisk(const BIOSPARAMETERBLOCK& bpb)
 void MemoryDisk::setParameters(const BIOSPARAMETERBLOCK& bpb)
 {
     bpb_ = bpb;
-    geometry_ = GeometryOf(bpb);
+    geometry_ = geometryOf(bpb);
     bytes_.resize(geometry_.capacity(), FormatFillByte);
 }
 
 namespace {
 
-bool RunsInside(const std::vector<ByteRun>& runs, std::size_t size)
+bool runsInside(const std::vector<ByteRun>& runs, std::size_t size)
 {
     return std::all_of(runs.begin(), runs.end(),
                        [&](const ByteRun& r) { return r.mediumOffset + r.length <= size; });
@@ -30,9 +30,9 @@ bool RunsInside(const std::vector<ByteRun>& runs, std::size_t size)
 
 APIRET MemoryDisk::readTrack(const TrackRequest& request, BYTE* data) const
 {
-    if (APIRET rc = PlanTrackTransfer(geometry_, request, runs_))
+    if (APIRET rc = planTrackTransfer(geometry_, request, runs_))
         return rc;
-    if (!RunsInside(runs_, bytes_.size()))
+    if (!runsInside(runs_, bytes_.size()))
         return ERROR_SECTOR_NOT_FOUND;
     for (const ByteRun& r : runs_)
         std::memcpy(data + r.bufferOffset, bytes_.data() + r.mediumOffset, r.length);
@@ -41,9 +41,9 @@ APIRET MemoryDisk::readTrack(const TrackRequest& request, BYTE* data) const
 
 APIRET MemoryDisk::writeTrack(const TrackRequest& request, const BYTE* data)
 {
-    if (APIRET rc = PlanTrackTransfer(geometry_, request, runs_))
+    if (APIRET rc = planTrackTransfer(geometry_, request, runs_))
         return rc;
-    if (!RunsInside(runs_, bytes_.size()))
+    if (!runsInside(runs_, bytes_.size()))
         return ERROR_SECTOR_NOT_FOUND;
     for (const ByteRun& r : runs_)
         std::memcpy(bytes_.data() + r.mediumOffset, data + r.bufferOffset, r.length);
@@ -52,7 +52,7 @@ APIRET MemoryDisk::writeTrack(const TrackRequest& request, const BYTE* data)
 
 APIRET MemoryDisk::formatTrack(const FormatRequest& request)
 {
-    if (APIRET rc = CheckFormatRequest(geometry_, request))
+    if (APIRET rc = checkFormatRequest(geometry_, request))
         return rc;
     const std::uint64_t offset = geometry_.trackOffset(request.cylinder, request.head);
     if (offset + geometry_.trackBytes() > bytes_.size())

@@ -34,12 +34,12 @@ std::string Lowered(std::string_view text)
 
 }  // namespace
 
-std::span<const StandardFormat> StandardFormats()
+std::span<const StandardFormat> standardFormats()
 {
     return Formats;
 }
 
-const StandardFormat* FormatOfSize(std::uint64_t bytes)
+const StandardFormat* formatOfSize(std::uint64_t bytes)
 {
     for (const StandardFormat& f : Formats)
         if (std::uint64_t{f.kilobytes} * 1024 == bytes)
@@ -58,7 +58,7 @@ const StandardFormat* FormatNamed(std::string_view name)
     return nullptr;
 }
 
-const StandardFormat* FormatOfGeometry(USHORT cylinders, USHORT heads, USHORT sectorsPerTrack)
+const StandardFormat* formatOfGeometry(USHORT cylinders, USHORT heads, USHORT sectorsPerTrack)
 {
     for (const StandardFormat& f : Formats)
         if (f.cylinders == cylinders && f.heads == heads && f.sectorsPerTrack == sectorsPerTrack)

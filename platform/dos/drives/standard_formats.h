@@ -24,15 +24,15 @@ struct StandardFormat {
     BYTE deviceType;            // DEVTYPE_*
 };
 
-std::span<const StandardFormat> StandardFormats();
+std::span<const StandardFormat> standardFormats();
 
 // The format of exactly this many bytes, or nullptr.
-const StandardFormat* FormatOfSize(std::uint64_t bytes);
+const StandardFormat* formatOfSize(std::uint64_t bytes);
 // The format of a capacity as the configuration spells it ("1.44M", "1440K",
 // "720k", "1440"), or nullptr.
 const StandardFormat* FormatNamed(std::string_view name);
 // The format with this geometry (512-byte sectors), or nullptr.
-const StandardFormat* FormatOfGeometry(USHORT cylinders, USHORT heads, USHORT sectorsPerTrack);
+const StandardFormat* formatOfGeometry(USHORT cylinders, USHORT heads, USHORT sectorsPerTrack);
 // 1.44M, the capacity of a drive that is told none.
 const StandardFormat& DefaultFormat();
 

@@ -8,7 +8,7 @@ namespace dos::drives {
 
 namespace {
 
-ULONG BytesOf(const TrackRequest& request)
+ULONG bytesOf(const TrackRequest& request)
 {
     ULONG bytes = 0;
     for (const SectorId& s : request.sectors)
@@ -116,7 +116,7 @@ APIRET TestDrive::readTrack(const TrackRequest& request, BYTE* data)
     APIRET rc = fault ? *fault : disk_.readTrack(request, data);
     maybeStop(request.cylinder, request.head);
     return record({Request::Read, rc, request.cylinder, request.head,
-                   static_cast<ULONG>(request.sectors.size()), BytesOf(request),
+                   static_cast<ULONG>(request.sectors.size()), bytesOf(request),
                    request.packetLength});
 }
 
@@ -128,7 +128,7 @@ APIRET TestDrive::writeTrack(const TrackRequest& request, const BYTE* data)
     std::optional<APIRET> fault = trackFault(faults_.write, request.cylinder, request.head);
     if (rc == NO_ERROR && !fault && faults_.corruptWrite == TrackPlace{request.cylinder, request.head}) {
         // The drive says it wrote the track; one byte in the middle did not arrive as sent.
-        std::vector<BYTE> damaged(data, data + BytesOf(request));
+        std::vector<BYTE> damaged(data, data + bytesOf(request));
         if (!damaged.empty())
             damaged[damaged.size() / 2] ^= 0x01;
         rc = disk_.writeTrack(request, damaged.data());
@@ -137,7 +137,7 @@ APIRET TestDrive::writeTrack(const TrackRequest& request, const BYTE* data)
     }
     maybeStop(request.cylinder, request.head);
     return record({Request::Write, rc, request.cylinder, request.head,
-                   static_cast<ULONG>(request.sectors.size()), BytesOf(request),
+                   static_cast<ULONG>(request.sectors.size()), bytesOf(request),
                    request.packetLength});
 }
 

@@ -2,18 +2,18 @@
 
 namespace dos::drives {
 
-ULONG TotalSectorsOf(const BIOSPARAMETERBLOCK& bpb)
+ULONG totalSectorsOf(const BIOSPARAMETERBLOCK& bpb)
 {
     return bpb.totalSectors != 0 ? bpb.totalSectors : bpb.largeTotalSectors;
 }
 
-Geometry GeometryOf(const BIOSPARAMETERBLOCK& bpb)
+Geometry geometryOf(const BIOSPARAMETERBLOCK& bpb)
 {
     return Geometry{bpb.bytesPerSector, bpb.sectorsPerTrack, bpb.heads, bpb.cylinders,
-                    TotalSectorsOf(bpb)};
+                    totalSectorsOf(bpb)};
 }
 
-bool IsUsable(const Geometry& g)
+bool isUsable(const Geometry& g)
 {
     if (g.bytesPerSector == 0 || g.sectorsPerTrack == 0 || g.heads == 0 || g.cylinders == 0)
         return false;
@@ -33,17 +33,17 @@ int SizeCodeOf(USHORT bytesPerSector)
 
 namespace {
 
-bool TrackInside(const Geometry& g, USHORT cylinder, USHORT head)
+bool trackInside(const Geometry& g, USHORT cylinder, USHORT head)
 {
     return cylinder < g.cylinders && head < g.heads;
 }
 
 }  // namespace
 
-APIRET PlanTrackTransfer(const Geometry& g, const TrackRequest& request, std::vector<ByteRun>& runs)
+APIRET planTrackTransfer(const Geometry& g, const TrackRequest& request, std::vector<ByteRun>& runs)
 {
     runs.clear();
-    if (!TrackInside(g, request.cylinder, request.head))
+    if (!trackInside(g, request.cylinder, request.head))
         return ERROR_SECTOR_NOT_FOUND;
     const std::uint64_t track = g.trackOffset(request.cylinder, request.head);
     ULONG bufferOffset = 0;
@@ -61,9 +61,9 @@ APIRET PlanTrackTransfer(const Geometry& g, const TrackRequest& request, std::ve
     return NO_ERROR;
 }
 
-APIRET CheckFormatRequest(const Geometry& g, const FormatRequest& request)
+APIRET checkFormatRequest(const Geometry& g, const FormatRequest& request)
 {
-    if (!TrackInside(g, request.cylinder, request.head))
+    if (!trackInside(g, request.cylinder, request.head))
         return ERROR_SECTOR_NOT_FOUND;
     if (request.sectors.size() != g.sectorsPerTrack)
         return ERROR_INVALID_PARAMETER;

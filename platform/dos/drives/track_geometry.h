@@ -31,10 +31,10 @@ struct Geometry {
 
 // The total-sector count of a block: the 16-bit field, or the 32-bit one when
 // that is 0.
-ULONG TotalSectorsOf(const BIOSPARAMETERBLOCK& bpb);
-Geometry GeometryOf(const BIOSPARAMETERBLOCK& bpb);
+ULONG totalSectorsOf(const BIOSPARAMETERBLOCK& bpb);
+Geometry geometryOf(const BIOSPARAMETERBLOCK& bpb);
 // Every track lies inside the capacity, and no count is zero.
-bool IsUsable(const Geometry& geometry);
+bool isUsable(const Geometry& geometry);
 
 // Size code of a sector size (128 -> 0 ... 1024 -> 3); -1 for any other size.
 int SizeCodeOf(USHORT bytesPerSector);
@@ -50,13 +50,13 @@ struct ByteRun {
 // geometry, a sector id outside 1 to sectors-per-track or a size other than
 // the medium's gives ERROR_SECTOR_NOT_FOUND, as a drive that cannot find the
 // sector would.
-APIRET PlanTrackTransfer(const Geometry& geometry, const TrackRequest& request,
+APIRET planTrackTransfer(const Geometry& geometry, const TrackRequest& request,
                          std::vector<ByteRun>& runs);
 
 // A format request that a medium of this geometry can hold as sectors back to
 // back: the track inside the geometry, every id 1 to n once, the id fields
 // naming this track and the medium's size code. Otherwise
 // ERROR_INVALID_PARAMETER (or ERROR_SECTOR_NOT_FOUND for a track outside).
-APIRET CheckFormatRequest(const Geometry& geometry, const FormatRequest& request);
+APIRET checkFormatRequest(const Geometry& geometry, const FormatRequest& request);
 
 }  // namespace dos::drives

@@ -35,14 +35,14 @@ APIRET UsbFloppyDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
     int sectorSize = 0;
     if (ioctl(device_.fd(), BLKGETSIZE64, &bytes) != 0 ||
         ioctl(device_.fd(), BLKSSZGET, &sectorSize) != 0)
-        return ResultFromErrno(errno, DiskOperation::QueryParameters);
+        return resultFromErrno(errno, DiskOperation::QueryParameters);
     if (bytes == 0)
         return ERROR_NOT_READY;  // the kernel reports no medium as no capacity
-    const StandardFormat* format = sectorSize == SectorBytes ? FormatOfSize(bytes) : nullptr;
+    const StandardFormat* format = sectorSize == SectorBytes ? formatOfSize(bytes) : nullptr;
     if (!format)
         return ERROR_NOT_DOS_DISK;
     bpb = ParameterBlockOf(*format);
-    geometry_ = GeometryOf(bpb);
+    geometry_ = geometryOf(bpb);
     return NO_ERROR;
 }
 
@@ -51,7 +51,7 @@ APIRET UsbFloppyDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
     Geometry g;
     if (APIRET rc = sessionGeometry(g))
         return rc;
-    return GeometryOf(bpb) == g ? NO_ERROR : ERROR_NOT_SUPPORTED;
+    return geometryOf(bpb) == g ? NO_ERROR : ERROR_NOT_SUPPORTED;
 }
 
 APIRET UsbFloppyDrive::formatTrack(const FormatRequest&)

@@ -337,7 +337,7 @@ MRESULT EntryField_Destroy(HWND hwnd)
 
 }  // namespace
 
-void PostEntryFieldPaste(HWND field, std::string text)
+void postEntryFieldPaste(HWND field, std::string text)
 {
     std::lock_guard lock(pasteMutex);
     pasteBoxes()[field].push_back(std::move(text));

@@ -22,6 +22,6 @@ MRESULT EntryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // What a drawing back end calls when the user pastes `text` (code page 437):
 // the text waits in the field's paste box and PMM_USERPASTE is posted; the
 // field takes what fits when it handles the message. Any thread.
-void PostEntryFieldPaste(HWND field, std::string text);
+void postEntryFieldPaste(HWND field, std::string text);
 
 }  // namespace pm

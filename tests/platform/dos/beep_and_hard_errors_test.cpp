@@ -27,7 +27,7 @@ private:
 
 TEST(Beep, TheLastBeepIsRecordedAndAnInaudibleFrequencyIsRefused)
 {
-    dos::SetBeepSound(dos::BeepSound::Silent);
+    dos::setBeepSound(dos::BeepSound::Silent);
     dos::ResetBeepRecord();
     EXPECT_EQ(DosBeep(100, 60), NO_ERROR);
     dos::BeepRecord beep = dos::LastBeep();
@@ -45,10 +45,10 @@ TEST(Beep, OnceADisplayIsOpenItsBellSounds)
 {
     std::atomic<int> rung{0};
     pm::setBackendForTesting(std::make_unique<BellCountingBackend>(rung));
-    dos::SetBeepSound(dos::BeepSound::Audible);
+    dos::setBeepSound(dos::BeepSound::Audible);
     EXPECT_EQ(DosBeep(100, 1), NO_ERROR);
     EXPECT_EQ(rung, 1);
-    dos::SetBeepSound(dos::BeepSound::Silent);
+    dos::setBeepSound(dos::BeepSound::Silent);
     EXPECT_EQ(DosBeep(100, 1), NO_ERROR);
     EXPECT_EQ(rung, 1) << "a silenced beep sounds nowhere";
     pm::setBackendForTesting(nullptr);
@@ -57,9 +57,9 @@ TEST(Beep, OnceADisplayIsOpenItsBellSounds)
 TEST(HardErrors, TheSwitchFollowsDosError)
 {
     EXPECT_EQ(DosError(FERR_DISABLEHARDERR), NO_ERROR);
-    EXPECT_EQ(dos::HardErrorSetting(), dos::HardErrors::Disabled);
+    EXPECT_EQ(dos::hardErrorSetting(), dos::HardErrors::Disabled);
     EXPECT_EQ(DosError(FERR_ENABLEHARDERR), NO_ERROR);
-    EXPECT_EQ(dos::HardErrorSetting(), dos::HardErrors::Enabled);
+    EXPECT_EQ(dos::hardErrorSetting(), dos::HardErrors::Enabled);
     EXPECT_EQ(DosError(0x10), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(dos::HardErrorSetting(), dos::HardErrors::Enabled);
+    EXPECT_EQ(dos::hardErrorSetting(), dos::HardErrors::Enabled);
 }

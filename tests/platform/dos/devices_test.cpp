@@ -79,7 +79,7 @@ TEST_F(Devices, ADriveHeldCannotBeOpenedAgainAndClosingUnlocksIt)
     EXPECT_FALSE(drive->isOpen());
     EXPECT_EQ(DosClose(first), ERROR_INVALID_HANDLE);
     BIOSPARAMETERBLOCK scratch{};
-    EXPECT_EQ(GetParameters(first, scratch), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(getParameters(first, scratch), ERROR_INVALID_HANDLE);
 
     ASSERT_EQ(OpenDrive("A:", second), NO_ERROR);
     DosClose(second);
@@ -107,7 +107,7 @@ TEST_F(Devices, AWholeTrackGoesOutAndComesBackThroughTheLayoutPacket)
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
-    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
+    ASSERT_EQ(getParameters(handle, bpb), NO_ERROR);
     EXPECT_EQ(+bpb.bytesPerSector, 512);
     EXPECT_EQ(+bpb.totalSectors, 2880);
     EXPECT_EQ(+bpb.sectorsPerTrack, 18);
@@ -117,7 +117,7 @@ TEST_F(Devices, AWholeTrackGoesOutAndComesBackThroughTheLayoutPacket)
     std::vector<BYTE> track(9216);
     for (std::size_t i = 0; i < track.size(); ++i)
         track[i] = static_cast<BYTE>(i * 7);
-    std::vector<BYTE> packet = LayoutPacket(79, 1, 18, 512);
+    std::vector<BYTE> packet = layoutPacket(79, 1, 18, 512);
     EXPECT_EQ(packet.size(), 81u);
     ASSERT_EQ(WriteTrack(handle, packet, track.data(), 9216), NO_ERROR);
     std::vector<BYTE> back(9216);
@@ -142,7 +142,7 @@ TEST_F(Devices, PacketsTooShortForWhatTheyDescribeAreRefusedBeforeTheDriveSeesTh
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     std::vector<BYTE> track(9216);
-    std::vector<BYTE> packet = LayoutPacket(0, 0, 18, 512);
+    std::vector<BYTE> packet = layoutPacket(0, 0, 18, 512);
     const ULONG requestsBefore = drive->count(Request::Read);
 
     // A table that ends before its last sector.
@@ -178,13 +178,13 @@ TEST_F(Devices, SetParametersChangesWhatTheDriveReportsAndFormatsWithThem)
     const BIOSPARAMETERBLOCK dd = ParameterBlockOf(*FormatNamed("720K"));
     ASSERT_EQ(SetParameters(handle, dd), NO_ERROR);
     BIOSPARAMETERBLOCK now{};
-    ASSERT_EQ(GetParameters(handle, now), NO_ERROR);
+    ASSERT_EQ(getParameters(handle, now), NO_ERROR);
     EXPECT_EQ(+now.sectorsPerTrack, 9);
     EXPECT_EQ(+now.totalSectors, 1440);
-    std::vector<BYTE> packet = FormatPacket(5, 1, 9, 2);
-    EXPECT_EQ(FormatTrack(handle, packet), NO_ERROR);
-    std::vector<BYTE> wrongSize = FormatPacket(5, 1, 9, 3);
-    EXPECT_EQ(FormatTrack(handle, wrongSize), ERROR_INVALID_PARAMETER);
+    std::vector<BYTE> packet = formatPacket(5, 1, 9, 2);
+    EXPECT_EQ(formatTrack(handle, packet), NO_ERROR);
+    std::vector<BYTE> wrongSize = formatPacket(5, 1, 9, 3);
+    EXPECT_EQ(formatTrack(handle, wrongSize), ERROR_INVALID_PARAMETER);
     DosClose(handle);
 }
 
@@ -223,9 +223,9 @@ TEST_F(Devices, WhatABackEndThrowsComesBackAsAResultCode)
     EXPECT_EQ(OpenDrive("B:", handle), ERROR_GEN_FAILURE);
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
-    EXPECT_EQ(GetParameters(handle, bpb), ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(getParameters(handle, bpb), ERROR_NOT_ENOUGH_MEMORY);
     std::vector<BYTE> track(9216);
-    std::vector<BYTE> packet = LayoutPacket(0, 0, 18, 512);
+    std::vector<BYTE> packet = layoutPacket(0, 0, 18, 512);
     EXPECT_EQ(ReadTrack(handle, packet, track.data(), 9216), ERROR_GEN_FAILURE);
     EXPECT_EQ(DosClose(handle), NO_ERROR);
     EXPECT_EQ(DosClose(handle), ERROR_INVALID_HANDLE);  // closed all the same

@@ -107,7 +107,7 @@ TEST(DriveConfig, TheProgramAsksADriveLetterWhetherItVerifiesAndWhatItIs)
 {
     testing_support::ScratchHome home;
     home.write("config/brinekeg/drives.conf", "[A]\nimage = " + home.file("a.img") + "\nverify = yes\n[B]\nfolder = ~/b\n");
-    ReloadDriveTable();
+    reloadDriveTable();
     DRIVEINFO info{};
     ASSERT_EQ(DosQueryDriveInfo('A', &info), NO_ERROR);
     EXPECT_TRUE(info.verifyWrites);
@@ -151,7 +151,7 @@ TEST(DriveConfig, TheProgramCountsAndOpensTheDrivesOfTheUsersFile)
     home.write("config/brinekeg/drives.conf", "[A]\nimage = a.img\n[B]\nimage = " + home.file("b.img") + "\n[C]\nfolder = ~/x\n");
     EXPECT_EQ(DriveConfigurationPath(), home.file("config/brinekeg/drives.conf"));
     home.write("config/brinekeg/a.img", std::string(737280, '\0'));
-    ReloadDriveTable();
+    reloadDriveTable();
     BYTE count = 0;
     DosDevConfig(&count, DEVINFO_FLOPPY);
     EXPECT_EQ(count, 3);

@@ -17,7 +17,7 @@ APIRET Control(HFILE drive, ULONG function)
                        &dataLength);
 }
 
-APIRET GetParameters(HFILE drive, BIOSPARAMETERBLOCK& bpb)
+APIRET getParameters(HFILE drive, BIOSPARAMETERBLOCK& bpb)
 {
     BYTE command = DEVPARAMS_MEDIUM;
     ULONG commandLength = 1, dataLength = 0;
@@ -34,7 +34,7 @@ APIRET SetParameters(HFILE drive, const BIOSPARAMETERBLOCK& bpb)
                        sizeof copy, &dataLength);
 }
 
-std::vector<BYTE> LayoutPacket(USHORT cylinder, USHORT head, USHORT sectors, USHORT bytesPerSector)
+std::vector<BYTE> layoutPacket(USHORT cylinder, USHORT head, USHORT sectors, USHORT bytesPerSector)
 {
     std::vector<BYTE> packet(sizeof(TRACKLAYOUT) + sizeof(TRACKLAYOUTENTRY) * sectors);
     auto* layout = reinterpret_cast<TRACKLAYOUT*>(packet.data());
@@ -64,7 +64,7 @@ APIRET WriteTrack(HFILE drive, std::vector<BYTE>& packet, const BYTE* data, ULON
                        &packetLength, const_cast<BYTE*>(data), bytes, &dataLength);
 }
 
-std::vector<BYTE> FormatPacket(USHORT cylinder, USHORT head, USHORT sectors, BYTE sizeCode)
+std::vector<BYTE> formatPacket(USHORT cylinder, USHORT head, USHORT sectors, BYTE sizeCode)
 {
     std::vector<BYTE> packet(sizeof(TRACKFORMAT) + sizeof(TRACKFORMATENTRY) * sectors);
     auto* format = reinterpret_cast<TRACKFORMAT*>(packet.data());
@@ -78,7 +78,7 @@ std::vector<BYTE> FormatPacket(USHORT cylinder, USHORT head, USHORT sectors, BYT
     return packet;
 }
 
-APIRET FormatTrack(HFILE drive, std::vector<BYTE>& packet)
+APIRET formatTrack(HFILE drive, std::vector<BYTE>& packet)
 {
     ULONG packetLength = static_cast<ULONG>(packet.size()), dataLength = 1;
     BYTE data = 0;

@@ -14,15 +14,15 @@ constexpr ULONG DirectAccessMode = OPEN_FLAGS_DASD | OPEN_FLAGS_WRITE_THROUGH |
 
 APIRET OpenDrive(PCSZ name, HFILE& handle);
 APIRET Control(HFILE drive, ULONG function);  // lock or unlock, one-byte packets
-APIRET GetParameters(HFILE drive, BIOSPARAMETERBLOCK& bpb);
+APIRET getParameters(HFILE drive, BIOSPARAMETERBLOCK& bpb);
 APIRET SetParameters(HFILE drive, const BIOSPARAMETERBLOCK& bpb);
 
 // A layout packet for sectors 1 to n of `bytesPerSector` bytes.
-std::vector<BYTE> LayoutPacket(USHORT cylinder, USHORT head, USHORT sectors, USHORT bytesPerSector);
+std::vector<BYTE> layoutPacket(USHORT cylinder, USHORT head, USHORT sectors, USHORT bytesPerSector);
 APIRET ReadTrack(HFILE drive, std::vector<BYTE>& packet, BYTE* data, ULONG bytes);
 APIRET WriteTrack(HFILE drive, std::vector<BYTE>& packet, const BYTE* data, ULONG bytes);
 // A format packet for sectors 1 to n with the size code.
-std::vector<BYTE> FormatPacket(USHORT cylinder, USHORT head, USHORT sectors, BYTE sizeCode);
-APIRET FormatTrack(HFILE drive, std::vector<BYTE>& packet);
+std::vector<BYTE> formatPacket(USHORT cylinder, USHORT head, USHORT sectors, BYTE sizeCode);
+APIRET formatTrack(HFILE drive, std::vector<BYTE>& packet);
 
 }  // namespace dos_testing

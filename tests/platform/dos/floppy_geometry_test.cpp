@@ -28,7 +28,7 @@ floppy_struct Floppy(unsigned size, unsigned sect, unsigned head, unsigned track
     return f;
 }
 
-void ExpectSame(const floppy_struct& a, const floppy_struct& b)
+void expectSame(const floppy_struct& a, const floppy_struct& b)
 {
     EXPECT_EQ(a.size, b.size);
     EXPECT_EQ(a.sect, b.sect);
@@ -61,7 +61,7 @@ TEST(FloppyGeometry, TheDriversStandardFormatsBecomeTheirParameterBlocksAndBack)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.format);
         const StandardFormat& format = *FormatNamed(row.format);
-        BIOSPARAMETERBLOCK bpb = ParameterBlockFromFloppy(row.floppy);
+        BIOSPARAMETERBLOCK bpb = parameterBlockFromFloppy(row.floppy);
         EXPECT_EQ(+bpb.bytesPerSector, 512);
         EXPECT_EQ(+bpb.totalSectors, row.floppy.size);
         EXPECT_EQ(+bpb.sectorsPerTrack, format.sectorsPerTrack);
@@ -70,8 +70,8 @@ TEST(FloppyGeometry, TheDriversStandardFormatsBecomeTheirParameterBlocksAndBack)
         EXPECT_EQ(+bpb.mediaDescriptor, format.mediaDescriptor);
 
         floppy_struct back{};
-        ASSERT_EQ(FloppyFromParameterBlock(ParameterBlockOf(format), row.kind, back), NO_ERROR);
-        ExpectSame(back, row.floppy);
+        ASSERT_EQ(floppyFromParameterBlock(ParameterBlockOf(format), row.kind, back), NO_ERROR);
+        expectSame(back, row.floppy);
     }
 }
 
@@ -82,12 +82,12 @@ TEST(FloppyGeometry, SectorsOtherThan512BytesAreCountedInTheDriversUnits)
     bpb.sectorsPerTrack = 8;
     bpb.totalSectors = 80 * 2 * 8;
     floppy_struct f{};
-    ASSERT_EQ(FloppyFromParameterBlock(bpb, FloppyDriveKind::ThreeHalf, f), NO_ERROR);
+    ASSERT_EQ(floppyFromParameterBlock(bpb, FloppyDriveKind::ThreeHalf, f), NO_ERROR);
     EXPECT_EQ(f.sect, 16u);
     EXPECT_EQ(f.size, 2560u);
     EXPECT_EQ(FD_SECTSIZE(&f), 1024);
 
-    BIOSPARAMETERBLOCK back = ParameterBlockFromFloppy(f);
+    BIOSPARAMETERBLOCK back = parameterBlockFromFloppy(f);
     EXPECT_EQ(+back.bytesPerSector, 1024);
     EXPECT_EQ(+back.sectorsPerTrack, 8);
     EXPECT_EQ(+back.totalSectors, 1280);
@@ -104,15 +104,15 @@ TEST(FloppyGeometry, WhatTheDriverCannotHoldIsRefused)
     inconsistent.totalSectors = 1000;
     for (const BIOSPARAMETERBLOCK& bpb : {big, longTrack, inconsistent}) {
         floppy_struct f{};
-        EXPECT_EQ(FloppyFromParameterBlock(bpb, FloppyDriveKind::ThreeHalf, f), ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(floppyFromParameterBlock(bpb, FloppyDriveKind::ThreeHalf, f), ERROR_INVALID_PARAMETER);
     }
 }
 
 TEST(FloppyGeometry, TheDriveKindComesFromTheDriversTypeName)
 {
-    EXPECT_EQ(FloppyDriveKindFromName("d360"), FloppyDriveKind::FiveQuarterDD);
-    EXPECT_EQ(FloppyDriveKindFromName("h1200"), FloppyDriveKind::FiveQuarterHD);
-    EXPECT_EQ(FloppyDriveKindFromName("H1440"), FloppyDriveKind::ThreeHalf);
-    EXPECT_EQ(FloppyDriveKindFromName("E2880"), FloppyDriveKind::ThreeHalf);
-    EXPECT_EQ(FloppyDriveKindFromName(""), FloppyDriveKind::ThreeHalf);
+    EXPECT_EQ(floppyDriveKindFromName("d360"), FloppyDriveKind::FiveQuarterDD);
+    EXPECT_EQ(floppyDriveKindFromName("h1200"), FloppyDriveKind::FiveQuarterHD);
+    EXPECT_EQ(floppyDriveKindFromName("H1440"), FloppyDriveKind::ThreeHalf);
+    EXPECT_EQ(floppyDriveKindFromName("E2880"), FloppyDriveKind::ThreeHalf);
+    EXPECT_EQ(floppyDriveKindFromName(""), FloppyDriveKind::ThreeHalf);
 }

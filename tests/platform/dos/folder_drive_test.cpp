@@ -39,13 +39,13 @@ protected:
         if (APIRET rc = OpenDrive("A:", handle))
             return rc;
         BIOSPARAMETERBLOCK bpb{};
-        APIRET rc = GetParameters(handle, bpb);
+        APIRET rc = getParameters(handle, bpb);
         const ULONG trackBytes = ULONG{bpb.sectorsPerTrack} * bpb.bytesPerSector;
         std::vector<BYTE> track(trackBytes, fill);
         ULONG done = 0;
         for (USHORT c = 0; c < bpb.cylinders && rc == NO_ERROR && done < stopAfter; ++c)
             for (USHORT h = 0; h < bpb.heads && rc == NO_ERROR && done < stopAfter; ++h, ++done) {
-                std::vector<BYTE> packet = LayoutPacket(c, h, bpb.sectorsPerTrack, bpb.bytesPerSector);
+                std::vector<BYTE> packet = layoutPacket(c, h, bpb.sectorsPerTrack, bpb.bytesPerSector);
                 if (action == Action::Read) {
                     rc = ReadTrack(handle, packet, track.data(), trackBytes);
                     if (read)
@@ -133,20 +133,20 @@ TEST_F(Folder, BlankDisksHaveTheConfiguredCapacityAndAFormatGivesThemAnother)
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
-    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
+    ASSERT_EQ(getParameters(handle, bpb), NO_ERROR);
     EXPECT_EQ(+bpb.sectorsPerTrack, 9);
     ASSERT_EQ(SetParameters(handle, ParameterBlockOf(DefaultFormat())), NO_ERROR);
     for (USHORT c = 0; c < 80; ++c)
         for (USHORT h = 0; h < 2; ++h) {
-            std::vector<BYTE> packet = FormatPacket(c, h, 18, 2);
-            ASSERT_EQ(FormatTrack(handle, packet), NO_ERROR);
+            std::vector<BYTE> packet = formatPacket(c, h, 18, 2);
+            ASSERT_EQ(formatTrack(handle, packet), NO_ERROR);
         }
     DosClose(handle);
     ASSERT_EQ(wholeDisk(Action::Write, 0x66), NO_ERROR);
     EXPECT_EQ(std::filesystem::file_size(home.file("disks/copy-0001.img")), 1474560u);
     // The next blank disk has the configured capacity again.
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
-    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
+    ASSERT_EQ(getParameters(handle, bpb), NO_ERROR);
     EXPECT_EQ(+bpb.sectorsPerTrack, 9);
     DosClose(handle);
 }

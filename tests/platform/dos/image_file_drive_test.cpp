@@ -40,7 +40,7 @@ protected:
         HFILE handle = 0;
         if (APIRET rc = OpenDrive("A:", handle))
             return rc;
-        APIRET rc = GetParameters(handle, bpb);
+        APIRET rc = getParameters(handle, bpb);
         DosClose(handle);
         return rc;
     }
@@ -62,7 +62,7 @@ TEST_F(ImageFile, TheGeometryComesFromAValidBootSectorElseFromTheSize)
 
     // A 720K disk's boot sector at the front of a 1.44M file.
     std::array<BYTE, 512> sector{};
-    WriteParameterBlockToBootSector(ParameterBlockOf(*FormatNamed("720K")), sector);
+    writeParameterBlockToBootSector(ParameterBlockOf(*FormatNamed("720K")), sector);
     std::string bytes(1474560, '\0');
     std::copy(sector.begin(), sector.end(), bytes.begin());
     home.write("a.img", bytes);
@@ -111,12 +111,12 @@ TEST_F(ImageFile, AReadOnlyFileReadsButIsWriteProtected)
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     std::vector<BYTE> track(9216);
-    std::vector<BYTE> packet = LayoutPacket(0, 0, 18, 512);
+    std::vector<BYTE> packet = layoutPacket(0, 0, 18, 512);
     EXPECT_EQ(ReadTrack(handle, packet, track.data(), 9216), NO_ERROR);
     EXPECT_EQ(track[0], 0x11);
     EXPECT_EQ(WriteTrack(handle, packet, track.data(), 9216), ERROR_WRITE_PROTECT);
-    std::vector<BYTE> format = FormatPacket(0, 0, 18, 2);
-    EXPECT_EQ(FormatTrack(handle, format), ERROR_WRITE_PROTECT);
+    std::vector<BYTE> format = formatPacket(0, 0, 18, 2);
+    EXPECT_EQ(formatTrack(handle, format), ERROR_WRITE_PROTECT);
     DosClose(handle);
     EXPECT_EQ(contents(), std::string(1474560, '\x11'));
 }
@@ -127,7 +127,7 @@ TEST_F(ImageFile, TracksGoToTheirPlacesInTheFile)
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     std::vector<BYTE> track(4608, 0xA5);
-    std::vector<BYTE> packet = LayoutPacket(10, 1, 9, 512);
+    std::vector<BYTE> packet = layoutPacket(10, 1, 9, 512);
     ASSERT_EQ(WriteTrack(handle, packet, track.data(), 4608), NO_ERROR);
     DosClose(handle);
     const std::string bytes = contents();
@@ -146,8 +146,8 @@ TEST_F(ImageFile, FormattingGivesTheFileTheSetGeometryFilledWithF6)
     ASSERT_EQ(SetParameters(handle, dd), NO_ERROR);
     for (USHORT c = 0; c < 80; ++c)
         for (USHORT h = 0; h < 2; ++h) {
-            std::vector<BYTE> packet = FormatPacket(c, h, 9, 2);
-            ASSERT_EQ(FormatTrack(handle, packet), NO_ERROR) << c << "/" << h;
+            std::vector<BYTE> packet = formatPacket(c, h, 9, 2);
+            ASSERT_EQ(formatTrack(handle, packet), NO_ERROR) << c << "/" << h;
         }
     DosClose(handle);
     EXPECT_EQ(contents(), std::string(737280, '\xF6'));
@@ -167,11 +167,11 @@ TEST_F(ImageFile, AnEmptyFileCanBeFormattedAndThenWritten)
     ASSERT_EQ(SetParameters(handle, ParameterBlockOf(DefaultFormat())), NO_ERROR);
     for (USHORT c = 0; c < 80; ++c)
         for (USHORT h = 0; h < 2; ++h) {
-            std::vector<BYTE> packet = FormatPacket(c, h, 18, 2);
-            ASSERT_EQ(FormatTrack(handle, packet), NO_ERROR);
+            std::vector<BYTE> packet = formatPacket(c, h, 18, 2);
+            ASSERT_EQ(formatTrack(handle, packet), NO_ERROR);
         }
     BIOSPARAMETERBLOCK bpb{};
-    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
+    ASSERT_EQ(getParameters(handle, bpb), NO_ERROR);
     EXPECT_EQ(+bpb.totalSectors, 2880);
     DosClose(handle);
     EXPECT_EQ(std::filesystem::file_size(image), 1474560u);
@@ -182,7 +182,7 @@ TEST_F(ImageFile, AnEmptyFileCanBeFormattedAndThenWritten)
 TEST_F(ImageFile, AFileShorterThanItsBootSectorSaysIsADamagedDiskNotASmallerOne)
 {
     std::array<BYTE, 512> sector{};
-    WriteParameterBlockToBootSector(ParameterBlockOf(DefaultFormat()), sector);
+    writeParameterBlockToBootSector(ParameterBlockOf(DefaultFormat()), sector);
     std::string bytes(737280, '\x5A');
     std::copy(sector.begin(), sector.end(), bytes.begin());
     home.write("a.img", bytes);
@@ -190,7 +190,7 @@ TEST_F(ImageFile, AFileShorterThanItsBootSectorSaysIsADamagedDiskNotASmallerOne)
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
-    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
+    ASSERT_EQ(getParameters(handle, bpb), NO_ERROR);
     EXPECT_EQ(+bpb.sectorsPerTrack, 18);
     EXPECT_EQ(+bpb.totalSectors, 2880);
     std::vector<BYTE> track(9216);
@@ -198,7 +198,7 @@ TEST_F(ImageFile, AFileShorterThanItsBootSectorSaysIsADamagedDiskNotASmallerOne)
     USHORT failedAt = 0;
     for (USHORT c = 0; c < bpb.cylinders && rc == NO_ERROR; ++c)
         for (USHORT h = 0; h < bpb.heads && rc == NO_ERROR; ++h) {
-            std::vector<BYTE> packet = LayoutPacket(c, h, 18, 512);
+            std::vector<BYTE> packet = layoutPacket(c, h, 18, 512);
             rc = ReadTrack(handle, packet, track.data(), 9216);
             failedAt = c;
         }
@@ -216,7 +216,7 @@ TEST_F(ImageFile, ABootSectorBeyondAnyDisketteCountsOnlyWhenTheFileHoldsIt)
     huge.totalSectors = 0;
     huge.largeTotalSectors = 65535u * 2 * 18;  // 65,535 cylinders
     std::array<BYTE, 512> sector{};
-    WriteParameterBlockToBootSector(huge, sector);
+    writeParameterBlockToBootSector(huge, sector);
     std::string bytes(1474560, '\0');
     std::copy(sector.begin(), sector.end(), bytes.begin());
     home.write("a.img", bytes);
@@ -268,13 +268,13 @@ TEST_F(ImageFile, AWriteWhoseFileNoLongerLiesAtThePathIsAWriteFault)
         HFILE handle = 0;
         ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
         std::vector<BYTE> track(9216, 0x42);
-        std::vector<BYTE> first = LayoutPacket(0, 0, 18, 512);
+        std::vector<BYTE> first = layoutPacket(0, 0, 18, 512);
         EXPECT_EQ(WriteTrack(handle, first, track.data(), 9216), NO_ERROR);
         row.meddle(image);
-        std::vector<BYTE> second = LayoutPacket(0, 1, 18, 512);
+        std::vector<BYTE> second = layoutPacket(0, 1, 18, 512);
         EXPECT_EQ(WriteTrack(handle, second, track.data(), 9216), ERROR_WRITE_FAULT);
-        std::vector<BYTE> format = FormatPacket(1, 0, 18, 2);
-        EXPECT_EQ(FormatTrack(handle, format), ERROR_WRITE_FAULT);
+        std::vector<BYTE> format = formatPacket(1, 0, 18, 2);
+        EXPECT_EQ(formatTrack(handle, format), ERROR_WRITE_FAULT);
         DosClose(handle);
     }
 }

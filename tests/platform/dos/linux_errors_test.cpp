@@ -40,6 +40,6 @@ TEST(LinuxErrors, EachErrorMeansWhatItMeansToTheRequestThatGotIt)
         {EHOSTDOWN, DiskOperation::Open, ERROR_NOT_READY},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(ResultFromErrno(row.error, row.operation), row.result)
+        EXPECT_EQ(resultFromErrno(row.error, row.operation), row.result)
             << "errno " << row.error << ", operation " << static_cast<int>(row.operation);
 }

@@ -12,7 +12,7 @@
 
 using namespace dos::drives;
 
-TEST(StandardFormats, EachSizeFrom160KTo288MHasItsGeometry)
+TEST(standardFormats, EachSizeFrom160KTo288MHasItsGeometry)
 {
     struct Row {
         std::uint64_t bytes;
@@ -26,7 +26,7 @@ TEST(StandardFormats, EachSizeFrom160KTo288MHasItsGeometry)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.bytes);
-        const StandardFormat* f = FormatOfSize(row.bytes);
+        const StandardFormat* f = formatOfSize(row.bytes);
         ASSERT_NE(f, nullptr);
         BIOSPARAMETERBLOCK bpb = ParameterBlockOf(*f);
         EXPECT_EQ(+bpb.bytesPerSector, 512);
@@ -34,14 +34,14 @@ TEST(StandardFormats, EachSizeFrom160KTo288MHasItsGeometry)
         EXPECT_EQ(+bpb.heads, row.heads);
         EXPECT_EQ(+bpb.sectorsPerTrack, row.sectors);
         EXPECT_EQ(+bpb.mediaDescriptor, row.media);
-        EXPECT_EQ(GeometryOf(bpb).capacity(), row.bytes);
-        EXPECT_TRUE(IsUsable(GeometryOf(bpb)));
+        EXPECT_EQ(geometryOf(bpb).capacity(), row.bytes);
+        EXPECT_TRUE(isUsable(geometryOf(bpb)));
     }
-    EXPECT_EQ(FormatOfSize(0), nullptr);
-    EXPECT_EQ(FormatOfSize(1474560 + 512), nullptr);
+    EXPECT_EQ(formatOfSize(0), nullptr);
+    EXPECT_EQ(formatOfSize(1474560 + 512), nullptr);
 }
 
-TEST(StandardFormats, TheConfigurationNamesACapacityInAnyOfItsSpellings)
+TEST(standardFormats, TheConfigurationNamesACapacityInAnyOfItsSpellings)
 {
     for (const char* name : {"1.44M", "1.44m", "1440K", "1440k", "1440"})
         EXPECT_EQ(FormatNamed(name), &DefaultFormat()) << name;
@@ -53,10 +53,10 @@ TEST(StandardFormats, TheConfigurationNamesACapacityInAnyOfItsSpellings)
 
 namespace {
 
-std::array<BYTE, 512> BootSectorOf(const BIOSPARAMETERBLOCK& bpb)
+std::array<BYTE, 512> bootSectorOf(const BIOSPARAMETERBLOCK& bpb)
 {
     std::array<BYTE, 512> sector{};
-    WriteParameterBlockToBootSector(bpb, sector);
+    writeParameterBlockToBootSector(bpb, sector);
     return sector;
 }
 
@@ -65,7 +65,7 @@ std::array<BYTE, 512> BootSectorOf(const BIOSPARAMETERBLOCK& bpb)
 TEST(BootSector, AValidBlockGivesTheMediumsGeometry)
 {
     const BIOSPARAMETERBLOCK dd = ParameterBlockOf(*FormatNamed("720K"));
-    auto fromBoot = ParameterBlockFromBootSector(BootSectorOf(dd), 1474560);
+    auto fromBoot = parameterBlockFromBootSector(bootSectorOf(dd), 1474560);
     ASSERT_TRUE(fromBoot.has_value());
     EXPECT_EQ(+fromBoot->cylinders, 80);
     EXPECT_EQ(+fromBoot->sectorsPerTrack, 9);
@@ -77,7 +77,7 @@ TEST(BootSector, AValidBlockGivesTheMediumsGeometry)
     large.bytesPerSector = 1024;
     large.totalSectors = 800;
     large.sectorsPerTrack = 5;
-    auto kilo = ParameterBlockFromBootSector(BootSectorOf(large), 819200);
+    auto kilo = parameterBlockFromBootSector(bootSectorOf(large), 819200);
     ASSERT_TRUE(kilo.has_value());
     EXPECT_EQ(+kilo->bytesPerSector, 1024);
     EXPECT_EQ(+kilo->cylinders, 80);
@@ -101,10 +101,10 @@ TEST(BootSector, ASectorWithoutAPlausibleBlockGivesNothing)
         {"larger than the medium", [](std::array<BYTE, 512>&) {}, 1474560 - 512},
     };
     for (const Case& c : cases) {
-        auto sector = BootSectorOf(hd);
+        auto sector = bootSectorOf(hd);
         c.spoil(sector);
-        EXPECT_FALSE(ParameterBlockFromBootSector(sector, c.mediumBytes).has_value()) << c.what;
+        EXPECT_FALSE(parameterBlockFromBootSector(sector, c.mediumBytes).has_value()) << c.what;
     }
     std::array<BYTE, 512> zeros{};
-    EXPECT_FALSE(ParameterBlockFromBootSector(zeros, 1474560).has_value());
+    EXPECT_FALSE(parameterBlockFromBootSector(zeros, 1474560).has_value());
 }

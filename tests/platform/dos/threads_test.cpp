@@ -18,7 +18,7 @@ struct Gate {
     std::atomic<ULONG_PTR> seen{0};
 };
 
-void WaitAtGate(ULONG_PTR argument)
+void waitAtGate(ULONG_PTR argument)
 {
     auto* gate = reinterpret_cast<Gate*>(argument);
     gate->seen = argument;
@@ -26,7 +26,7 @@ void WaitAtGate(ULONG_PTR argument)
         std::this_thread::sleep_for(1ms);
 }
 
-void EndAtOnce(ULONG_PTR) {}
+void endAtOnce(ULONG_PTR) {}
 
 }  // namespace
 
@@ -36,7 +36,7 @@ TEST(Threads, TheArgumentCarriesAWholeAddressAndWaitingFollowsTheThreadsLife)
     static_assert(sizeof(ULONG_PTR) == sizeof(void*));
     auto gate = std::make_unique<Gate>();
     TID tid = 0;
-    ASSERT_EQ(DosCreateThread(&tid, WaitAtGate, reinterpret_cast<ULONG_PTR>(gate.get()), CREATE_READY,
+    ASSERT_EQ(DosCreateThread(&tid, waitAtGate, reinterpret_cast<ULONG_PTR>(gate.get()), CREATE_READY,
                               4096),
               NO_ERROR);
     EXPECT_NE(tid, 0u);
@@ -60,8 +60,8 @@ TEST(Threads, NoThreadYetAndEveryNewThreadHasItsOwnId)
     EXPECT_EQ(DosWaitThread(&none, DCWW_WAIT), ERROR_INVALID_THREADID);
 
     TID first = 0, second = 0;
-    ASSERT_EQ(DosCreateThread(&first, EndAtOnce, 0, CREATE_READY, 4096), NO_ERROR);
-    ASSERT_EQ(DosCreateThread(&second, EndAtOnce, 0, CREATE_READY, 4096), NO_ERROR);
+    ASSERT_EQ(DosCreateThread(&first, endAtOnce, 0, CREATE_READY, 4096), NO_ERROR);
+    ASSERT_EQ(DosCreateThread(&second, endAtOnce, 0, CREATE_READY, 4096), NO_ERROR);
     EXPECT_NE(first, second);
     DosWaitThread(&first, DCWW_WAIT);
     DosWaitThread(&second, DCWW_WAIT);
@@ -77,10 +77,10 @@ TEST(Threads, CreationsMadeToFailFailAsManyTimesAsAskedAndLeaveNoThread)
     testing_support::Watchdog watchdog(20s, "thread test");
     dos::FailThreadCreations(2);
     TID tid = 77;
-    EXPECT_EQ(DosCreateThread(&tid, EndAtOnce, 0, CREATE_READY, 4096), ERROR_MAX_THRDS_REACHED);
-    EXPECT_EQ(DosCreateThread(&tid, EndAtOnce, 0, CREATE_READY, 4096), ERROR_MAX_THRDS_REACHED);
+    EXPECT_EQ(DosCreateThread(&tid, endAtOnce, 0, CREATE_READY, 4096), ERROR_MAX_THRDS_REACHED);
+    EXPECT_EQ(DosCreateThread(&tid, endAtOnce, 0, CREATE_READY, 4096), ERROR_MAX_THRDS_REACHED);
     EXPECT_EQ(tid, 77u);  // untouched
-    ASSERT_EQ(DosCreateThread(&tid, EndAtOnce, 0, CREATE_READY, 4096), NO_ERROR);
+    ASSERT_EQ(DosCreateThread(&tid, endAtOnce, 0, CREATE_READY, 4096), NO_ERROR);
     EXPECT_NE(tid, 77u);
     DosWaitThread(&tid, DCWW_WAIT);
 }

@@ -9,7 +9,7 @@ using namespace dos::drives;
 
 namespace {
 
-const Geometry HighDensity = GeometryOf(ParameterBlockOf(DefaultFormat()));
+const Geometry HighDensity = geometryOf(ParameterBlockOf(DefaultFormat()));
 
 TrackRequest Sectors(USHORT cylinder, USHORT head, std::vector<USHORT> numbers, USHORT size = 512)
 {
@@ -24,14 +24,14 @@ TrackRequest Sectors(USHORT cylinder, USHORT head, std::vector<USHORT> numbers, 
 TEST(TrackGeometry, AdjacentSectorsMoveAsOneRunAtTheTracksOffset)
 {
     std::vector<ByteRun> runs;
-    ASSERT_EQ(PlanTrackTransfer(HighDensity, Sectors(1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}), runs),
+    ASSERT_EQ(planTrackTransfer(HighDensity, Sectors(1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}), runs),
               NO_ERROR);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].mediumOffset, 3u * 9216);  // (1 x 2 + 1) tracks in
     EXPECT_EQ(runs[0].length, 9216u);
 
     // Out of order: three runs, each to its place in the buffer.
-    ASSERT_EQ(PlanTrackTransfer(HighDensity, Sectors(0, 0, {5, 6, 1, 18}), runs), NO_ERROR);
+    ASSERT_EQ(planTrackTransfer(HighDensity, Sectors(0, 0, {5, 6, 1, 18}), runs), NO_ERROR);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].mediumOffset, 4u * 512);
     EXPECT_EQ(runs[0].length, 1024u);
@@ -52,7 +52,7 @@ TEST(TrackGeometry, ASectorTheMediumDoesNotHaveIsNotFound)
     };
     std::vector<ByteRun> runs;
     for (const TrackRequest& r : requests)
-        EXPECT_EQ(PlanTrackTransfer(HighDensity, r, runs), ERROR_SECTOR_NOT_FOUND);
+        EXPECT_EQ(planTrackTransfer(HighDensity, r, runs), ERROR_SECTOR_NOT_FOUND);
 }
 
 TEST(TrackGeometry, AFormatRequestMustDescribeExactlyTheTrackItFormats)
@@ -63,10 +63,10 @@ TEST(TrackGeometry, AFormatRequestMustDescribeExactlyTheTrackItFormats)
             r.sectors.push_back({static_cast<BYTE>(c), static_cast<BYTE>(h), id, 2});
         return r;
     };
-    EXPECT_EQ(CheckFormatRequest(HighDensity, request(79, 1)), NO_ERROR);
+    EXPECT_EQ(checkFormatRequest(HighDensity, request(79, 1)), NO_ERROR);
     FormatRequest reversed = request(3, 0);
     std::reverse(reversed.sectors.begin(), reversed.sectors.end());
-    EXPECT_EQ(CheckFormatRequest(HighDensity, reversed), NO_ERROR);  // an interleave is fine
+    EXPECT_EQ(checkFormatRequest(HighDensity, reversed), NO_ERROR);  // an interleave is fine
 
     struct Case {
         const char* what;
@@ -83,17 +83,17 @@ TEST(TrackGeometry, AFormatRequestMustDescribeExactlyTheTrackItFormats)
     for (const Case& c : cases) {
         FormatRequest r = request(3, 1);
         c.spoil(r);
-        EXPECT_EQ(CheckFormatRequest(HighDensity, r), c.result) << c.what;
+        EXPECT_EQ(checkFormatRequest(HighDensity, r), c.result) << c.what;
     }
 }
 
 TEST(TrackGeometry, AGeometryIsUsableOnlyWhenEveryTrackLiesInsideTheCapacity)
 {
-    EXPECT_TRUE(IsUsable(HighDensity));
+    EXPECT_TRUE(isUsable(HighDensity));
     Geometry tooMany = HighDensity;
     tooMany.totalSectors = 2879;
-    EXPECT_FALSE(IsUsable(tooMany));
+    EXPECT_FALSE(isUsable(tooMany));
     Geometry noSectors = HighDensity;
     noSectors.sectorsPerTrack = 0;
-    EXPECT_FALSE(IsUsable(noSectors));
+    EXPECT_FALSE(isUsable(noSectors));
 }

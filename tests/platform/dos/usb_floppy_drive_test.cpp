@@ -119,11 +119,11 @@ TEST_F(UsbFloppy, TheCapacityGivesTheGeometryAndTracksMoveToTheirPlaces)
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
-    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
-    EXPECT_EQ(GeometryOf(bpb), (Geometry{512, 18, 2, 80, 2880}));
+    ASSERT_EQ(getParameters(handle, bpb), NO_ERROR);
+    EXPECT_EQ(geometryOf(bpb), (Geometry{512, 18, 2, 80, 2880}));
 
     std::vector<BYTE> track(9216);
-    std::vector<BYTE> packet = LayoutPacket(1, 1, 18, 512);  // the fourth track: sectors 54 to 71
+    std::vector<BYTE> packet = layoutPacket(1, 1, 18, 512);  // the fourth track: sectors 54 to 71
     ASSERT_EQ(ReadTrack(handle, packet, track.data(), 9216), NO_ERROR);
     EXPECT_EQ(track[0], 54);
     EXPECT_EQ(track[9215], 71);
@@ -140,14 +140,14 @@ TEST_F(UsbFloppy, ItCannotBeFormattedNorGivenAnotherGeometry)
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
-    ASSERT_EQ(GetParameters(handle, bpb), NO_ERROR);
+    ASSERT_EQ(getParameters(handle, bpb), NO_ERROR);
     EXPECT_EQ(SetParameters(handle, bpb), NO_ERROR);  // the geometry it has
     BIOSPARAMETERBLOCK hd = bpb;
     hd.sectorsPerTrack = 18;
     hd.totalSectors = 2880;
     EXPECT_EQ(SetParameters(handle, hd), ERROR_NOT_SUPPORTED);
-    std::vector<BYTE> packet = FormatPacket(0, 0, 9, 2);
-    EXPECT_EQ(FormatTrack(handle, packet), ERROR_NOT_SUPPORTED);
+    std::vector<BYTE> packet = formatPacket(0, 0, 9, 2);
+    EXPECT_EQ(formatTrack(handle, packet), ERROR_NOT_SUPPORTED);
     DosClose(handle);
 }
 
@@ -161,7 +161,7 @@ TEST_F(UsbFloppy, HeldByAnotherOpenerItIsInUseAndAnOddCapacityIsNoDiskWeKnow)
     close(other);
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
-    EXPECT_EQ(GetParameters(handle, bpb), ERROR_NOT_DOS_DISK);
+    EXPECT_EQ(getParameters(handle, bpb), ERROR_NOT_DOS_DISK);
     DosClose(handle);
 }
 
@@ -171,7 +171,7 @@ TEST_F(UsbFloppy, AReadOnlyDiskReadsButIsWriteProtected)
     HFILE handle = 0;
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
     std::vector<BYTE> track(9216);
-    std::vector<BYTE> packet = LayoutPacket(0, 0, 18, 512);
+    std::vector<BYTE> packet = layoutPacket(0, 0, 18, 512);
     EXPECT_EQ(ReadTrack(handle, packet, track.data(), 9216), NO_ERROR);
     EXPECT_EQ(WriteTrack(handle, packet, track.data(), 9216), ERROR_WRITE_PROTECT);
     DosClose(handle);

@@ -102,13 +102,13 @@ TEST_F(EntryField, TheTextLimitHoldsForTypingSettingAndPasting)
         {"a full field refuses an insertion", 5, "abcde", 2, 2, [](HWND f) { type(f, "Z"); }, "abcde"},
         {"a paste is cut to the room left", 8, "abcd", 2, 2,
          [](HWND f) {
-             pm::PostEntryFieldPaste(f, "123456");
+             pm::postEntryFieldPaste(f, "123456");
              WinSendMsg(f, PMM_USERPASTE, 0, 0);
          },
          "ab1234cd"},
         {"a paste replaces the selection with its first line", 32, "abcd", 1, 3,
          [](HWND f) {
-             pm::PostEntryFieldPaste(f, "x\ty\r\nsecond line");
+             pm::postEntryFieldPaste(f, "x\ty\r\nsecond line");
              WinSendMsg(f, PMM_USERPASTE, 0, 0);
          },
          "axyd"},
@@ -287,7 +287,7 @@ TEST_F(EntryField, ReadOnlyAndDisabledFieldsKeepTheirText)
     setSel(readOnly, 5, 5);
     type(readOnly, "x");
     key(readOnly, VK_BACKSPACE);
-    pm::PostEntryFieldPaste(readOnly, "pasted");
+    pm::postEntryFieldPaste(readOnly, "pasted");
     thread.pumpPending();
     EXPECT_EQ(text(readOnly), "fixed");
     key(readOnly, VK_HOME);
@@ -299,7 +299,7 @@ TEST_F(EntryField, ReadOnlyAndDisabledFieldsKeepTheirText)
     setSel(disabled, 3, 3);
     type(disabled, "x");
     WinSendMsg(disabled, PMM_USERSETSEL, MPFROM2SHORT(0, 1), 0);
-    pm::PostEntryFieldPaste(disabled, "pasted");
+    pm::postEntryFieldPaste(disabled, "pasted");
     thread.pumpPending();
     EXPECT_EQ(text(disabled), "off");
     EXPECT_EQ(selection(disabled), (std::pair<USHORT, USHORT>{3, 3}));
@@ -331,8 +331,8 @@ TEST_F(EntryField, FocusSelectsTheTextAndTheUserPlacesTheCursor)
     EXPECT_EQ(selection(field), (std::pair<USHORT, USHORT>{5, 8}));
     // Pastes wait in order until their messages are handled.
     setSel(field, 8, 8);
-    pm::PostEntryFieldPaste(field, "1");
-    pm::PostEntryFieldPaste(field, "23");
+    pm::postEntryFieldPaste(field, "1");
+    pm::postEntryFieldPaste(field, "23");
     EXPECT_EQ(text(field), "hardbour");
     thread.pumpPending();
     EXPECT_EQ(text(field), "hardbour123");

@@ -31,7 +31,7 @@ class Sequences : public ::testing::TestWithParam<SequenceRow> {};
 
 TEST_P(Sequences, MatchOnlyWhatIsCompared)
 {
-    EXPECT_EQ(static_cast<bool>(SequenceIs(recorded, GetParam().expected)), GetParam().same);
+    EXPECT_EQ(static_cast<bool>(sequenceIs(recorded, GetParam().expected)), GetParam().same);
 }
 
 const SequenceRow sequenceRows[] = {
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Sequences, ::testing::ValuesIn(sequenceRows),
 
 TEST(SequenceReport, PrintsBothSequencesAndPointsAtTheFirstDifference)
 {
-    const auto result = SequenceIs(recorded, {{window, UM_A, Delivery::Sent, 1, 2, CompareMp1},
+    const auto result = sequenceIs(recorded, {{window, UM_A, Delivery::Sent, 1, 2, CompareMp1},
                                               {window, UM_B, Delivery::Sent, 3, 4}});
     ASSERT_FALSE(result);
     const std::string report = result.message();

@@ -53,9 +53,9 @@ TEST_F(Messaging, SendIsHandledAtOncePostWaitsForTheLoop)
     WinSendMsg(hwnd, UM_SECOND, MPFROMLONG(2), 0);
     WinPostMsg(hwnd, UM_THIRD, MPFROMLONG(3), 0);
     // Only the send has arrived before the loop runs.
-    ASSERT_TRUE(SequenceIs(recorder.delivered(), {{hwnd, UM_SECOND, Delivery::Sent, 2, 0}}));
+    ASSERT_TRUE(sequenceIs(recorder.delivered(), {{hwnd, UM_SECOND, Delivery::Sent, 2, 0}}));
     thread.pumpPending();
-    EXPECT_TRUE(SequenceIs(recorder.delivered(), {
+    EXPECT_TRUE(sequenceIs(recorder.delivered(), {
                                                      {hwnd, UM_SECOND, Delivery::Sent, 2, 0},
                                                      {hwnd, UM_FIRST, Delivery::Posted, 1, 0},
                                                      {hwnd, UM_THIRD, Delivery::Posted, 3, 0},
@@ -80,7 +80,7 @@ TEST_F(Messaging, ASendFromInsideADispatchArrivesAsSentAndTheNextPostAsPosted)
     WinPostMsg(sender, UM_FIRST, MPFROMLONG(5), MPFROMHWND(hwnd));
     WinPostMsg(hwnd, UM_THIRD, MPFROMLONG(6), 0);
     thread.pumpPending();
-    EXPECT_TRUE(SequenceIs(recorder.delivered(), {
+    EXPECT_TRUE(sequenceIs(recorder.delivered(), {
                                                      {hwnd, UM_SECOND, Delivery::Sent, 5, 0},
                                                      {hwnd, UM_THIRD, Delivery::Posted, 6, 0},
                                                  }));
@@ -127,7 +127,7 @@ TEST_F(Messaging, ASendFromAnotherThreadArrivesAsSent)
     });
     EXPECT_TRUE(thread.pumpUntil([&] { return finished.load(); }));
     sender.join();
-    EXPECT_TRUE(SequenceIs(recorder.delivered(), {{hwnd, UM_FIRST, Delivery::Sent, 1, 0}}));
+    EXPECT_TRUE(sequenceIs(recorder.delivered(), {{hwnd, UM_FIRST, Delivery::Sent, 1, 0}}));
 }
 
 TEST_F(Messaging, QuitEndsTheLoopAfterWhatWasPostedBefore)

@@ -96,12 +96,12 @@ TEST_F(ComboBoxWidget, TheOpenListKeepsItsKeys)
     field.showPopup();
     QWidget* list = field.view();
     ASSERT_TRUE(pumpUntil([&] { return list->isVisible(); }));
-    EXPECT_TRUE(pmqt::IsMenuWidget(list));
+    EXPECT_TRUE(pmqt::isMenuWidget(list));
     recorder.clear();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(list, &escape);
     thread.pumpPending();
     EXPECT_TRUE(recorder.messages().empty()) << "Escape closed the list, not the dialog";
-    EXPECT_FALSE(pmqt::IsMenuWidget(&field)) << "the closed field's keys are the model's";
+    EXPECT_FALSE(pmqt::isMenuWidget(&field)) << "the closed field's keys are the model's";
     field.hidePopup();
 }

@@ -305,16 +305,16 @@ TEST_F(ContainerViewTest, ColoursAndFontComeFromThePresentationParameters)
     const char font[] = "18.Tms Rmn";
     ASSERT_TRUE(WinSetPresParam(cnr, PP_FONTNAMESIZE, sizeof font, font));
     WindowSnapshot snapshot;
-    ASSERT_TRUE(TakeSnapshot(cnr, &snapshot));
-    ApplyAppearance(*view, snapshot);  // as the back end does for ChangePresParams
+    ASSERT_TRUE(takeSnapshot(cnr, &snapshot));
+    applyAppearance(*view, snapshot);  // as the back end does for ChangePresParams
     QApplication::processEvents();
 
     ULONG red = 0, gray = 0;
     ASSERT_TRUE(PmColorIndexToRgb(CLR_RED, &red));
     ASSERT_TRUE(PmColorIndexToRgb(CLR_PALEGRAY, &gray));
     for (ContainerPane* pane : {&view->leftPane(), &view->rightPane()}) {
-        EXPECT_EQ(pane->palette().color(QPalette::Text), ColorFromRgb(red));
-        EXPECT_EQ(pane->palette().color(QPalette::Base), ColorFromRgb(gray));
+        EXPECT_EQ(pane->palette().color(QPalette::Text), colorFromRgb(red));
+        EXPECT_EQ(pane->palette().color(QPalette::Base), colorFromRgb(gray));
         EXPECT_EQ(pane->font().family(), QtFont(font).family());
         EXPECT_EQ(pane->verticalHeader()->defaultSectionSize(), QFontMetrics(QtFont(font)).height() + 2)
             << "rows are one line of the font high";

@@ -8,8 +8,8 @@ using namespace pmqt;
 TEST(Cp437, EveryByteSurvivesTheRoundTrip)
 {
     for (int byte = 0; byte < 256; ++byte) {
-        char16_t unicode = Cp437ToUnicode(static_cast<unsigned char>(byte));
-        auto back = UnicodeToCp437(unicode);
+        char16_t unicode = cp437ToUnicode(static_cast<unsigned char>(byte));
+        auto back = unicodeToCp437(unicode);
         ASSERT_TRUE(back.has_value()) << "byte " << byte;
         EXPECT_EQ(*back, byte) << "byte " << byte;
     }
@@ -27,27 +27,27 @@ TEST(Cp437, TheHighHalfShowsItsOwnGlyphs)
         {0xEA, u'Ω'}, {0xF8, u'°'}, {0xFD, u'²'}, {0xFE, u'■'}, {0xFF, u'\u00A0'},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Cp437ToUnicode(c.byte), c.unicode) << "byte 0x" << std::hex << int(c.byte);
+        EXPECT_EQ(cp437ToUnicode(c.byte), c.unicode) << "byte 0x" << std::hex << int(c.byte);
 }
 
 TEST(Cp437, ControlCharactersStayThemselves)
 {
     // Menu texts carry a tab before the accelerator; data lines end in CR LF.
     for (char c : {'\t', '\r', '\n', '\0', '\x1b'})
-        EXPECT_EQ(Cp437ToUnicode(static_cast<unsigned char>(c)), static_cast<char16_t>(c));
+        EXPECT_EQ(cp437ToUnicode(static_cast<unsigned char>(c)), static_cast<char16_t>(c));
 }
 
 TEST(Cp437, LookalikesOfTheGreekGlyphsMapToThem)
 {
-    EXPECT_EQ(UnicodeToCp437(U'\u03B2'), 0xE1);  // beta typed for the sharp s
-    EXPECT_EQ(UnicodeToCp437(U'\u03BC'), 0xE6);  // mu for the micro sign
-    EXPECT_EQ(UnicodeToCp437(U'\u2126'), 0xEA);  // the ohm sign for omega
+    EXPECT_EQ(unicodeToCp437(U'\u03B2'), 0xE1);  // beta typed for the sharp s
+    EXPECT_EQ(unicodeToCp437(U'\u03BC'), 0xE6);  // mu for the micro sign
+    EXPECT_EQ(unicodeToCp437(U'\u2126'), 0xEA);  // the ohm sign for omega
 }
 
 TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte)
 {
     for (char32_t c : {U'€', U'\u0100', U'\u4E2D', U'\U0001F600'})
-        EXPECT_FALSE(UnicodeToCp437(c).has_value()) << "U+" << std::hex << unsigned(c);
+        EXPECT_FALSE(unicodeToCp437(c).has_value()) << "U+" << std::hex << unsigned(c);
 }
 
 TEST(Cp437, StringsConvertBothWays)
@@ -55,12 +55,12 @@ TEST(Cp437, StringsConvertBothWays)
     const std::string bytes = "Pirate \xAB of \x81" "ber\t\xE1";
     const QString shown = FromCp437(bytes);
     EXPECT_EQ(shown, QString::fromUtf8("Pirate ½ of über\tß"));
-    EXPECT_EQ(ToCp437(shown), bytes);
+    EXPECT_EQ(toCp437(shown), bytes);
 }
 
 TEST(Cp437, UnmappableCharactersAreDroppedOrMarked)
 {
     const QString text = QString::fromUtf8("a€b😀c");
-    EXPECT_EQ(ToCp437(text, Unmappable::Question), "a?b?c");
-    EXPECT_EQ(ToCp437(text, Unmappable::Drop), "abc");
+    EXPECT_EQ(toCp437(text, Unmappable::Question), "a?b?c");
+    EXPECT_EQ(toCp437(text, Unmappable::Drop), "abc");
 }

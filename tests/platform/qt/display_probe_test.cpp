@@ -57,14 +57,14 @@ TEST_F(DisplayEnvironment, OffscreenNeedsNoDisplay)
 {
     set("QT_QPA_PLATFORM", "offscreen");
     std::string why;
-    EXPECT_EQ(ChooseQtPlatform(&why), std::optional<std::string>("offscreen")) << why;
+    EXPECT_EQ(chooseQtPlatform(&why), std::optional<std::string>("offscreen")) << why;
 }
 
 TEST_F(DisplayEnvironment, ThePlatformsOwnOptionsArePassedOn)
 {
     set("QT_QPA_PLATFORM", "offscreen:fontengine=freetype");
     std::string why;
-    EXPECT_EQ(ChooseQtPlatform(&why), std::optional<std::string>("offscreen:fontengine=freetype"))
+    EXPECT_EQ(chooseQtPlatform(&why), std::optional<std::string>("offscreen:fontengine=freetype"))
         << why;
 }
 
@@ -72,7 +72,7 @@ TEST_F(DisplayEnvironment, TheFirstReachableOfAListIsTaken)
 {
     set("QT_QPA_PLATFORM", "xcb;offscreen");  // no DISPLAY: xcb cannot start
     std::string why;
-    EXPECT_EQ(ChooseQtPlatform(&why), std::optional<std::string>("offscreen")) << why;
+    EXPECT_EQ(chooseQtPlatform(&why), std::optional<std::string>("offscreen")) << why;
 }
 
 TEST_F(DisplayEnvironment, FailuresSayWhy)
@@ -103,7 +103,7 @@ TEST_F(DisplayEnvironment, FailuresSayWhy)
         if (c.wayland)
             set("WAYLAND_DISPLAY", c.wayland);
         std::string why;
-        EXPECT_FALSE(ChooseQtPlatform(&why).has_value()) << c.what;
+        EXPECT_FALSE(chooseQtPlatform(&why).has_value()) << c.what;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
     }
 }
@@ -154,5 +154,5 @@ TEST_F(DisplayEnvironment, AnXServerThatAnswersIsUsed)
         GTEST_SKIP() << "no Xvfb to start on " << server.name();
     set("DISPLAY", server.name().c_str());
     std::string why;
-    EXPECT_EQ(ChooseQtPlatform(&why), std::optional<std::string>("xcb")) << why;
+    EXPECT_EQ(chooseQtPlatform(&why), std::optional<std::string>("xcb")) << why;
 }

@@ -26,8 +26,8 @@ const FlipCase kFlips[] = {
 TEST(Geometry, RectanglesFlipBetweenTheOrigins)
 {
     for (const FlipCase& c : kFlips) {
-        EXPECT_EQ(ToQtRect(c.model, c.parentHeight), c.qt) << c.what;
-        EXPECT_EQ(FromQtRect(c.qt, c.parentHeight), c.model) << c.what;
+        EXPECT_EQ(toQtRect(c.model, c.parentHeight), c.qt) << c.what;
+        EXPECT_EQ(fromQtRect(c.qt, c.parentHeight), c.model) << c.what;
     }
 }
 
@@ -44,7 +44,7 @@ TEST(Geometry, PointsCountRowsFromTheBottom)
         {QPoint(7, 40), 100, 7, 59},
     };
     for (const Case& c : cases) {
-        POINTL p = PointFromQt(c.qt, c.height);
+        POINTL p = pointFromQt(c.qt, c.height);
         EXPECT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, c.y) << "Qt y " << c.qt.y();
     }

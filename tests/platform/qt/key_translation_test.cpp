@@ -48,7 +48,7 @@ const KeyCase kKeys[] = {
 TEST(KeyTranslation, KeysBecomeCharacterMessages)
 {
     for (const KeyCase& c : kKeys) {
-        auto message = TranslateKeyPress(c.press);
+        auto message = translateKeyPress(c.press);
         ASSERT_TRUE(message.has_value()) << c.what;
         EXPECT_EQ(SHORT1FROMMP(message->mp1), c.flags) << c.what;
         EXPECT_EQ(SHORT1FROMMP(message->mp2), c.character) << c.what;
@@ -58,7 +58,7 @@ TEST(KeyTranslation, KeysBecomeCharacterMessages)
 
 TEST(KeyTranslation, RepeatCountAndScanCodeShareTheSecondHalf)
 {
-    auto message = TranslateKeyPress({Qt::Key_B, Qt::NoModifier, "b", 3, 0x38});
+    auto message = translateKeyPress({Qt::Key_B, Qt::NoModifier, "b", 3, 0x38});
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(SHORT1FROMMP(message->mp1), KC_CHAR | KC_SCANCODE);
     EXPECT_EQ(SHORT2FROMMP(message->mp1), 3 | (0x38 << 8));
@@ -67,7 +67,7 @@ TEST(KeyTranslation, RepeatCountAndScanCodeShareTheSecondHalf)
 TEST(KeyTranslation, CharactersTheCodePageCannotHoldAreNotTyped)
 {
     for (const char* text : {"€", "中", "😀"})
-        EXPECT_FALSE(TranslateKeyPress({0, Qt::NoModifier, QString::fromUtf8(text)}).has_value())
+        EXPECT_FALSE(translateKeyPress({0, Qt::NoModifier, QString::fromUtf8(text)}).has_value())
             << text;
-    EXPECT_FALSE(TranslateKeyPress({Qt::Key_VolumeUp, Qt::NoModifier, ""}).has_value());
+    EXPECT_FALSE(translateKeyPress({Qt::Key_VolumeUp, Qt::NoModifier, ""}).has_value());
 }

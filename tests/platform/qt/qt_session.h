@@ -36,9 +36,9 @@ protected:
     testing_support::Watchdog watchdog{std::chrono::seconds(30), "Qt back-end test"};
     testing_support::PmThread thread;
 
-    void SetUp() override { ASSERT_NE(pmqt::RunningQtBackend(), nullptr) << PmInitializeFailureReason(); }
+    void SetUp() override { ASSERT_NE(pmqt::runningQtBackend(), nullptr) << PmInitializeFailureReason(); }
 
-    pmqt::QtBackend& backend() { return *pmqt::RunningQtBackend(); }
+    pmqt::QtBackend& backend() { return *pmqt::runningQtBackend(); }
 
     // Dispatches messages (and Qt's events) until `done` holds.
     bool pumpUntil(const std::function<bool()>& done) { return thread.pumpUntil(done, std::chrono::seconds(5)); }

@@ -69,7 +69,7 @@ TEST(FirstConnection, AThreadThatConnectsBeforeTheMainThreadLeavesQtToTheMainThr
 {
     qt_testing::OffscreenQt offscreen;
     testing_support::Watchdog watchdog{std::chrono::seconds(30), "first connection"};
-    if (pmqt::RunningQtBackend())
+    if (pmqt::runningQtBackend())
         GTEST_SKIP() << "Qt was started by an earlier test in this process";
     std::atomic<bool> connecting{false};
     std::atomic<HAB> otherHab{0};
@@ -87,7 +87,7 @@ TEST(FirstConnection, AThreadThatConnectsBeforeTheMainThreadLeavesQtToTheMainThr
     testing_support::PmThread main;
     other.join();
     EXPECT_NE(otherHab.load(), 0u);
-    ASSERT_NE(pmqt::RunningQtBackend(), nullptr) << PmInitializeFailureReason();
-    EXPECT_EQ(pmqt::RunningQtBackend()->thread(), QThread::currentThread());
+    ASSERT_NE(pmqt::runningQtBackend(), nullptr) << PmInitializeFailureReason();
+    EXPECT_EQ(pmqt::runningQtBackend()->thread(), QThread::currentThread());
     EXPECT_EQ(QCoreApplication::instance()->thread(), QThread::currentThread());
 }

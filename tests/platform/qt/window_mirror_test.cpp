@@ -319,7 +319,7 @@ TEST_F(WindowMirror, AContainersRecordAreasAreThePanesOfItsView)
     QWidget* view = widgetOf(cnr);
     ASSERT_NE(view, nullptr);
     HWND left = 0, right = 0;
-    for (HWND area : pmqt::ChildrenOf(cnr)) {
+    for (HWND area : pmqt::childrenOf(cnr)) {
         char name[8] = {};
         WinQueryClassName(area, sizeof name, name);
         (std::string(name) == WC_CNR_LEFTPANE ? left : right) = area;

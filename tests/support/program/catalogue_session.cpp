@@ -54,7 +54,7 @@ void CatalogueSession::configureDrives(int count)
         conf += std::string("[") + letter + "]\nimage = " + letter + ".img\n";
     }
     home.write("config/brinekeg/drives.conf", conf);
-    dos::drives::ReloadDriveTable();
+    dos::drives::reloadDriveTable();
 }
 
 void CatalogueSession::useHelpLibrary(const char* directory)
