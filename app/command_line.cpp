@@ -14,7 +14,12 @@ namespace {
 constexpr const char* kProgramName = "brinekeg";
 constexpr const char* kProgramVersion = BRINEKEG_VERSION;
 
-enum class Option { Help, Version, Desktop, ExportCsv };
+enum class Option {
+    Help,
+    Version,
+    Desktop,
+    ExportCsv
+};
 
 struct OptionRow {
     const char* spelling;
@@ -92,7 +97,7 @@ std::string homeDirectory()
 {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/')
         return home;
-    struct passwd entry {};
+    struct passwd entry { };
     struct passwd* found = nullptr;
     char buffer[4096];
     if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&

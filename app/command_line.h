@@ -15,10 +15,10 @@ enum class CommandLineAction {
 
 struct CommandLine {
     CommandLineAction action = CommandLineAction::Run;
-    bool desktop = false;         // started from the desktop launcher
-    const char* dataFile = nullptr;  // the first argument that is not an option; null if none
-    const char* exportCsv = nullptr; // where --export-csv writes ("-": standard output)
-    std::string problem;          // why the command line is refused
+    bool desktop = false;             // started from the desktop launcher
+    const char* dataFile = nullptr;   // the first argument that is not an option; null if none
+    const char* exportCsv = nullptr;  // where --export-csv writes ("-": standard output)
+    std::string problem;              // why the command line is refused
 };
 
 // Options are recognised anywhere before "--"; every argument after it, and

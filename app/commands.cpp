@@ -1,9 +1,6 @@
 #include "app/commands.h"
 
 #include "app/menu_state.h"
-#include "program_state/message_catalogue.h"
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/layout_client.h"
 #include "definitions/disk_type_editor.h"
 #include "definitions/name_list_editors.h"
@@ -15,6 +12,9 @@
 #include "prefs/colors_dialog.h"
 #include "prefs/sort_dialog.h"
 #include "prefs/view_font.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 
 namespace {

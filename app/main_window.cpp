@@ -6,9 +6,6 @@
 
 #include "app/commands.h"
 #include "app/startup.h"
-#include "program_state/message_catalogue.h"
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
@@ -16,6 +13,9 @@
 #include "catalog/layout_client.h"
 #include "platform/pm/pm.h"
 #include "platform/pm/session_end.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 
 namespace {
@@ -53,8 +53,7 @@ MRESULT onViewNotification(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
     case CN_EMPHASIS: {
         auto* note = static_cast<NOTIFYRECORDEMPHASIS*>(PVOIDFROMMP(mp2));
         if (note && note->pRecord && (note->fEmphasisMask & CRA_SELECTED))
-            WinSetWindowText(descriptionPane,
-                             reinterpret_cast<CatalogRecord*>(note->pRecord)->commentText);
+            WinSetWindowText(descriptionPane, reinterpret_cast<CatalogRecord*>(note->pRecord)->commentText);
         return 0;
     }
     default:
@@ -72,8 +71,7 @@ MRESULT onControl(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
 MRESULT onHelp()
 {
     if (helpInstance)
-        WinSendMsg(helpInstance, HM_DISPLAY_HELP, MPFROMSHORT(HELP_PANEL_FONT),
-                   MPFROMSHORT(HM_RESOURCEID));
+        WinSendMsg(helpInstance, HM_DISPLAY_HELP, MPFROMSHORT(HELP_PANEL_FONT), MPFROMSHORT(HM_RESOURCEID));
     return 0;
 }
 

@@ -1,10 +1,10 @@
 #include "app/menu_state.h"
 
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
 #include "platform/pm/pm.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 
 namespace {

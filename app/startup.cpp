@@ -12,9 +12,6 @@
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/startup_boxes.h"
-#include "program_state/message_catalogue.h"
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/details_view.h"
@@ -23,6 +20,9 @@
 #include "platform/pm/instance_lock.h"
 #include "platform/pm/pm.h"
 #include "platform/pm/session_end.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"
 
@@ -70,7 +70,8 @@ bool takeDataFilePath(const CommandLine& line)
         return false;
     }
     if (!folder.empty() && !pm::makeDirectories(folder, kDataFolderMode)) {
-        std::fprintf(stderr, "brinekeg: cannot create the folder %s: %s\n", folder.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "brinekeg: cannot create the folder %s: %s\n", folder.c_str(),
+                     std::strerror(errno));
         return false;
     }
     std::strcpy(dataFilePath, path.c_str());
@@ -101,8 +102,8 @@ std::optional<int> answerCommandLine(const CommandLine& line)
 bool createMainWindow()
 {
     ULONG flags = FCF_STANDARD;
-    mainFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, appName, appName, WS_VISIBLE,
-                                   NULLHANDLE, ID_MAINWINDOW, &mainClient);
+    mainFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, appName, appName, WS_VISIBLE, NULLHANDLE,
+                                   ID_MAINWINDOW, &mainClient);
     return mainFrame != 0;
 }
 
@@ -126,9 +127,9 @@ void createHelpInstance()
 
 void createChildren()
 {
-    detailsView = WinCreateWindow(mainClient, WC_CONTAINER, nullptr,
-                                  WS_VISIBLE | CCS_AUTOPOSITION | CCS_READONLY, 0, 0, 0, 0,
-                                  mainClient, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
+    detailsView =
+        WinCreateWindow(mainClient, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_AUTOPOSITION | CCS_READONLY, 0, 0,
+                        0, 0, mainClient, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
     descriptionPane = WinCreateWindow(mainClient, WC_STATIC, "", WS_VISIBLE | SS_TEXT, 0, 0, 0, 0,
                                       detailsView, HWND_TOP, ID_DESCRIPTIONPANE, nullptr, nullptr);
 }

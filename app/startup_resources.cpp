@@ -2,13 +2,13 @@
 #include <cstring>
 
 #include "app/main_window.h"
-#include "program_state/message_catalogue.h"
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "app/startup.h"
 #include "catalog/definition_tables.h"
 #include "platform/dos/dos.h"
 #include "platform/pm/pm.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 
 namespace {

@@ -10,18 +10,18 @@
 
 struct CatalogRecord {
     RECORDCORE core;
-    SoftwareEntry* entry;      // owned from insertion until Delete; column 1, as name is its first field
-    PCSZ versionText;          // the entry's version, column 2
-    PCSZ softwareTypeText;     // softwareTypes slot, column 3
-    PCSZ diskTypeText;         // diskTypes slot, column 4
-    ULONG diskCountValue;      // copy of diskCount, column 5
-    PCSZ osText;               // osNames slot, column 6
-    PCSZ piracyClassText;      // piracyClasses slot, column 7
-    PCSZ installText;          // the entry's installCommand
-    PCSZ runText;              // the entry's runCommand
-    PCSZ protectionText;       // protectionNames slot
-    PCSZ obsoleteText;         // obsoleteNames slot
-    PCSZ commentText;          // the entry's comment, for the description pane
+    SoftwareEntry* entry;   // owned from insertion until Delete; column 1, as name is its first field
+    PCSZ versionText;       // the entry's version, column 2
+    PCSZ softwareTypeText;  // softwareTypes slot, column 3
+    PCSZ diskTypeText;      // diskTypes slot, column 4
+    ULONG diskCountValue;   // copy of diskCount, column 5
+    PCSZ osText;            // osNames slot, column 6
+    PCSZ piracyClassText;   // piracyClasses slot, column 7
+    PCSZ installText;       // the entry's installCommand
+    PCSZ runText;           // the entry's runCommand
+    PCSZ protectionText;    // protectionNames slot
+    PCSZ obsoleteText;      // obsoleteNames slot
+    PCSZ commentText;       // the entry's comment, for the description pane
 };
 
 // What CM_ALLOCRECORD is asked for beyond the RECORDCORE part.

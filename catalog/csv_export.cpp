@@ -94,7 +94,7 @@ bool writeAll(int fd, std::string_view text)
 // text as it comes; nothing there can be replaced.
 bool isStream(PCSZ path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 

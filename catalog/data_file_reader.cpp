@@ -4,19 +4,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <optional>
-#include <string>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "program_state/message_catalogue.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
@@ -29,6 +27,8 @@
 #include "platform/base/ascii.h"
 #include "platform/pm/dialog.h"
 #include "platform/pm/win.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/shell_state.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ constexpr long LARGEST_COUNT = 65535;
 
 struct Reading {
     LineFile lines;
-    std::vector<char> value;  // ParseKeywordLine's buffer, grown to the longest keyword line
+    std::vector<char> value;       // ParseKeywordLine's buffer, grown to the longest keyword line
     const char* damage = nullptr;  // what made a readable file damaged, when it is known
 };
 
@@ -92,7 +92,10 @@ bool NextLine(Reading& r)
 // What running out of lines means at a point: atEnd at the end of the file;
 // after a read error or damage the load fails, so that an unreadable file is
 // never taken for a short one and later saved over.
-Step EndOfFile(const Reading& r, Step atEnd) { return r.lines.failed || r.damage ? Step::Failed : atEnd; }
+Step EndOfFile(const Reading& r, Step atEnd)
+{
+    return r.lines.failed || r.damage ? Step::Failed : atEnd;
+}
 
 // Whether the line holds nothing from column on but spaces: what a field's
 // columns leave over must be nothing a save would lose.
@@ -148,7 +151,8 @@ bool IsSoftwareLine(Reading& r)
 {
     PCSZ text = r.lines.text;
     PCSZ keyword = fileKeywords[KEYWORD_SOFTWARE];
-    if (text[0] == '%' && r.lines.length == std::strlen(keyword) + 1 && CompareNoCase(text + 1, keyword) == 0) {
+    if (text[0] == '%' && r.lines.length == std::strlen(keyword) + 1 &&
+        CompareNoCase(text + 1, keyword) == 0) {
         return true;
     }
     return KeywordOfLine(r) == KEYWORD_SOFTWARE;
@@ -339,7 +343,11 @@ Step WithCount(Reading& r, PCSZ value, const std::function<Step(USHORT)>& sectio
 const char* const headerEndReasons[] = {
     /* 0 */ "the header stops at a line that is no keyword line, before NUMENTRYS",
     /* KEYWORD_VERSION */ "the header stops at a second VERSION line, before NUMENTRYS",
-    "", "", "", "", "",  // DISKTYPES to NUMENTRYS: header lines
+    "",
+    "",
+    "",
+    "",
+    "",  // DISKTYPES to NUMENTRYS: header lines
     /* KEYWORD_SOFTWARE */ "the header stops at a SOFTWARE line, before NUMENTRYS",
     /* KEYWORD_LABEL */ "the header stops at a LABEL line, before NUMENTRYS",
 };
@@ -351,8 +359,8 @@ Step HeaderEndsEarly(Reading& r, ULONG keyword)
         return Damage(r, "the header stops at a keyword it does not know, before NUMENTRYS");
     }
     if (keyword == 0 && IsBlankLine(r.lines.text, r.lines.length)) {
-        const Step rest =
-            RestIsBlank(r, [](Reading&) { return "the header stopped at a blank line, and the file goes on"; });
+        const Step rest = RestIsBlank(
+            r, [](Reading&) { return "the header stopped at a blank line, and the file goes on"; });
         return rest == Step::Continue ? Step::Stopped : rest;
     }
     return Damage(r, headerEndReasons[keyword]);
@@ -472,7 +480,8 @@ Step ReadEntry(Reading& r, SoftwareEntry*& kept)
 Step NothingFollowsTheEntries(Reading& r)
 {
     return RestIsBlank(r, [](Reading& at) {
-        return IsSoftwareLine(at) ? "more entries follow than NUMENTRYS counts" : "lines follow the last entry";
+        return IsSoftwareLine(at) ? "more entries follow than NUMENTRYS counts"
+                                  : "lines follow the last entry";
     });
 }
 
@@ -510,12 +519,15 @@ CatalogRead Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
         return CatalogRead::Unreadable;
     }
     if (lines.tooLong) {
-        SetDataFileProblem(DataFileTrouble::Damaged, path,
-                           "damaged: " + atLine + " is longer than " + std::to_string(MAX_LINE_LENGTH) + " characters", 0);
+        SetDataFileProblem(
+            DataFileTrouble::Damaged, path,
+            "damaged: " + atLine + " is longer than " + std::to_string(MAX_LINE_LENGTH) + " characters", 0);
     } else if (damage || r.damage) {
-        SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: " + atLine + ": " + (damage ? damage : r.damage), 0);
+        SetDataFileProblem(DataFileTrouble::Damaged, path,
+                           "damaged: " + atLine + ": " + (damage ? damage : r.damage), 0);
     } else {
-        SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: " + atLine + " is not what it should be", 0);
+        SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: " + atLine + " is not what it should be",
+                           0);
     }
     return CatalogRead::Damaged;
 }
@@ -528,7 +540,8 @@ CatalogRead CannotOpen(const LineFile& lines, PCSZ path)
         return CatalogRead::Missing;
     }
     SetDataFileProblem(DataFileTrouble::Unreadable, path,
-                       lines.notPlainFile && lines.error == 0 ? "cannot be read: it is no plain file" : "cannot be read",
+                       lines.notPlainFile && lines.error == 0 ? "cannot be read: it is no plain file"
+                                                              : "cannot be read",
                        lines.error);
     return CatalogRead::Unreadable;
 }
@@ -560,8 +573,9 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
         break;
     case Step::Damaged:
         // An unreadable file comes back as such, not for the user to take as damaged.
-        return Fail(r, path, "no signature and VERSION line") == CatalogRead::Unreadable ? CatalogRead::Unreadable
-                                                                                         : CatalogRead::NoSignature;
+        return Fail(r, path, "no signature and VERSION line") == CatalogRead::Unreadable
+                   ? CatalogRead::Unreadable
+                   : CatalogRead::NoSignature;
     case Step::OutOfDate:
         Fail(r, path, "a version of another kind");
         return CatalogRead::OutOfDate;
@@ -640,7 +654,8 @@ BOOL LoadCatalog(PCSZ path)
     if (!InsertRecords(detailsView, entries.data(), entryCount)) {
         FreeCatalogEntries(entries);
         entryCount = 0;
-        SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: the entries cannot be put in the view", 0);
+        SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: the entries cannot be put in the view",
+                           0);
         return FALSE;
     }
     return TRUE;

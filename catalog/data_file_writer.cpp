@@ -2,18 +2,18 @@
 // order, into a new file that replaces the old one only when complete.
 #include <cerrno>
 #include <charconv>
-#include <string>
 #include <cstring>
+#include <string>
 
-#include "program_state/message_numbers.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
-#include "catalog/definition_tables.h"
 #include "catalog/data_file_problem.h"
+#include "catalog/definition_tables.h"
 #include "platform/pm/atomic_file.h"
 #include "platform/pm/win.h"
+#include "program_state/message_numbers.h"
+#include "program_state/shell_state.h"
 
 namespace {
 
@@ -263,7 +263,8 @@ ULONG SaveCatalog(PCSZ path, HWND view)
     ClearDataFileProblem();
     pm::ReplacementFile out;
     if (!pm::openReplacement(out, path, NEW_DATA_FILE_MODE)) {
-        SetDataFileProblem(DataFileTrouble::NotSaved, path, std::string("not saved: ") + out.failedStep, out.error);
+        SetDataFileProblem(DataFileTrouble::NotSaved, path, std::string("not saved: ") + out.failedStep,
+                           out.error);
         return SAVE_CANNOT_WRITE;
     }
     ULONG written = 0;
@@ -283,7 +284,8 @@ ULONG SaveCatalog(PCSZ path, HWND view)
         return SAVE_COUNT_MISMATCH;
     }
     if (!pm::commitReplacement(out)) {
-        SetDataFileProblem(DataFileTrouble::NotSaved, path, std::string("not saved: ") + out.failedStep, out.error);
+        SetDataFileProblem(DataFileTrouble::NotSaved, path, std::string("not saved: ") + out.failedStep,
+                           out.error);
         return SAVE_CANNOT_WRITE;
     }
     return 0;

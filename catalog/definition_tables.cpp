@@ -140,8 +140,23 @@ PCSZ DiskTypeName(char code)
     return slot < 0 ? unknownText : definitionTables.diskTypes[slot].name;
 }
 
-PCSZ PiracyClassName(char code) { return NameIn(definitionTables.piracyClasses, code); }
-PCSZ SoftwareTypeName(char code) { return NameIn(definitionTables.softwareTypes, code); }
-PCSZ OsName(char code) { return NameIn(definitionTables.osNames, code); }
-PCSZ ProtectionName(char code) { return NameIn(definitionTables.protectionNames, code); }
-PCSZ ObsoleteName(char code) { return NameIn(definitionTables.obsoleteNames, code); }
+PCSZ PiracyClassName(char code)
+{
+    return NameIn(definitionTables.piracyClasses, code);
+}
+PCSZ SoftwareTypeName(char code)
+{
+    return NameIn(definitionTables.softwareTypes, code);
+}
+PCSZ OsName(char code)
+{
+    return NameIn(definitionTables.osNames, code);
+}
+PCSZ ProtectionName(char code)
+{
+    return NameIn(definitionTables.protectionNames, code);
+}
+PCSZ ObsoleteName(char code)
+{
+    return NameIn(definitionTables.obsoleteNames, code);
+}

@@ -7,14 +7,14 @@
 #include <iterator>
 #include <vector>
 
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
 #include "catalog/sort_orders.h"
 #include "platform/pm/container.h"
 #include "platform/pm/presparams.h"
 #include "platform/pm/win.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 
 namespace {
 

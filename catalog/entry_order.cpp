@@ -43,7 +43,10 @@ void RadixSort(std::vector<Keyed>& items, std::vector<Keyed>& spare)
     }
 }
 
-bool ChainBefore(const Keyed& a, const Keyed& b) { return CompareEntries(*a.entry, *b.entry) < 0; }
+bool ChainBefore(const Keyed& a, const Keyed& b)
+{
+    return CompareEntries(*a.entry, *b.entry) < 0;
+}
 
 // Entries whose keys are equal are told apart by the whole key chain.
 void SortRunsOfEqualKeys(std::vector<Keyed>& items)

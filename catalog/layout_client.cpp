@@ -1,8 +1,8 @@
 #include "catalog/layout_client.h"
 
+#include "platform/pm/pm.h"
 #include "program_state/settings.h"
 #include "program_state/shell_state.h"
-#include "platform/pm/pm.h"
 
 LONG paneLineHeight = 0;
 

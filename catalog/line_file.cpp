@@ -147,7 +147,7 @@ BOOL OpenLineFile(LineFile& lines, PCSZ path)
     }
     // Only a plain file can be a data file: a folder has no lines, a device
     // or a pipe may never end.
-    struct stat info {};
+    struct stat info { };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         lines.error = S_ISDIR(info.st_mode) ? EISDIR : 0;
         lines.notPlainFile = true;

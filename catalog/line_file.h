@@ -12,21 +12,21 @@ constexpr std::size_t MAX_LINE_LENGTH = 64 * 1024;
 
 struct LineFile {
     int fd = -1;
-    char* buffer = nullptr;    // lines as read from the file, the current one NUL-terminated in place
-    std::size_t capacity = 0;  // bytes of buffer
-    std::size_t start = 0;     // the first byte not yet handed out as a line
-    std::size_t scanned = 0;   // bytes from start on known to hold no line feed
-    std::size_t end = 0;       // one past the last byte read
-    std::size_t nul = 0;       // the first NUL byte from start on, or end when there is none
-    bool atEnd = false;        // the file has no more bytes
-    char* text = nullptr;      // the current line, NUL-terminated; a NUL byte in it ends it as text
-    std::size_t length = 0;    // of text, up to its first NUL
-    bool holdsNul = false;     // the current line goes on past a NUL byte, which text cannot show
-    BOOL failed = FALSE;       // reading stopped on an error, not at the end of the file
-    int error = 0;             // errno of a failed open or read; 0 for a line too long
-    bool missing = false;      // the open failed because there is no such file
-    bool notPlainFile = false; // the open found a folder, a device or a pipe
-    bool tooLong = false;      // reading stopped at a line longer than MAX_LINE_LENGTH
+    char* buffer = nullptr;      // lines as read from the file, the current one NUL-terminated in place
+    std::size_t capacity = 0;    // bytes of buffer
+    std::size_t start = 0;       // the first byte not yet handed out as a line
+    std::size_t scanned = 0;     // bytes from start on known to hold no line feed
+    std::size_t end = 0;         // one past the last byte read
+    std::size_t nul = 0;         // the first NUL byte from start on, or end when there is none
+    bool atEnd = false;          // the file has no more bytes
+    char* text = nullptr;        // the current line, NUL-terminated; a NUL byte in it ends it as text
+    std::size_t length = 0;      // of text, up to its first NUL
+    bool holdsNul = false;       // the current line goes on past a NUL byte, which text cannot show
+    BOOL failed = FALSE;         // reading stopped on an error, not at the end of the file
+    int error = 0;               // errno of a failed open or read; 0 for a line too long
+    bool missing = false;        // the open failed because there is no such file
+    bool notPlainFile = false;   // the open found a folder, a device or a pipe
+    bool tooLong = false;        // reading stopped at a line longer than MAX_LINE_LENGTH
     std::size_t lineNumber = 0;  // of the current line, counted from 1
 
     LineFile() = default;

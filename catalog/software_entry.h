@@ -17,13 +17,13 @@ struct SoftwareEntry {
     char version[ENTRY_VERSION_SIZE];
     char installCommand[ENTRY_COMMAND_SIZE];  // "Install:" in the entry dialog
     char runCommand[ENTRY_COMMAND_SIZE];      // "Run:"
-    char diskType;      // code letter into diskTypes
-    char piracyClass;   // into piracyClasses
-    char softwareType;  // into softwareTypes
-    char nativeOs;      // into osNames
-    LONG diskCount;     // disks of the package; the entry dialog offers 0 to 99
-    char protection;    // into protectionNames
-    char obsolete;      // into obsoleteNames: 'A' modern, 'B' obsolete
+    char diskType;                            // code letter into diskTypes
+    char piracyClass;                         // into piracyClasses
+    char softwareType;                        // into softwareTypes
+    char nativeOs;                            // into osNames
+    LONG diskCount;                           // disks of the package; the entry dialog offers 0 to 99
+    char protection;                          // into protectionNames
+    char obsolete;                            // into obsoleteNames: 'A' modern, 'B' obsolete
     char comment[ENTRY_COMMENT_SIZE];
 };
 

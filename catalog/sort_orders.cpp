@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 
-#include "program_state/settings.h"
 #include "catalog/catalog_record.h"
 #include "catalog/software_entry.h"
 #include "platform/base/ascii.h"
+#include "program_state/settings.h"
 
 namespace {
 
@@ -170,7 +170,8 @@ std::uint64_t LeadingSortKey(const SoftwareEntry& e)
         if (sortKey == Name || sortKey == Version) {
             // The text's folded bytes, then its NUL; a text that fills the
             // key leaves no room for the keys after it.
-            const unsigned char* text = reinterpret_cast<const unsigned char*>(sortKey == Name ? e.name : e.version);
+            const unsigned char* text =
+                reinterpret_cast<const unsigned char*>(sortKey == Name ? e.name : e.version);
             for (std::size_t i = 0; room > 0 && text[i] != '\0'; ++i) {
                 put(foldTable[text[i]]);
             }

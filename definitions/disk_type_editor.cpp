@@ -13,9 +13,14 @@ char* diskTypeSlot(int slot)
 
 const NameListEditor kDiskTypes = {
     .dialogId = DLG_DISK_TYPES,
-    .list = DTYPE_LIST, .name = DTYPE_NAME, .remap = DTYPE_REMAP,
-    .add = DTYPE_ADD, .del = DTYPE_DELETE, .change = DTYPE_CHANGE,
-    .source = DTYPE_SOURCE, .target = DTYPE_TARGET,
+    .list = DTYPE_LIST,
+    .name = DTYPE_NAME,
+    .remap = DTYPE_REMAP,
+    .add = DTYPE_ADD,
+    .del = DTYPE_DELETE,
+    .change = DTYPE_CHANGE,
+    .source = DTYPE_SOURCE,
+    .target = DTYPE_TARGET,
     .maximum = MAX_DISKTYPES,
     .keptFromField = 14,
     .readFromItem = DISKTYPE_NAME_SIZE - 1,

@@ -9,15 +9,24 @@
 
 #include "platform/pm/types.h"
 
-enum class CommitOrder { ListOrder, SortedByName };
-enum class AfterDelete { NothingSelected, FirstSelected };
-enum class AfterAdd { NotSelected, NewSelected };
+enum class CommitOrder {
+    ListOrder,
+    SortedByName
+};
+enum class AfterDelete {
+    NothingSelected,
+    FirstSelected
+};
+enum class AfterAdd {
+    NotSelected,
+    NewSelected
+};
 
 struct NameListEditor {
-    USHORT dialogId;      // also the list id RemapEntries takes
+    USHORT dialogId;  // also the list id RemapEntries takes
     USHORT list, name, remap, add, del, change;
-    USHORT source, target;  // the drive spin buttons; 0 when the list has none
-    USHORT maximum;         // definitions the table holds
+    USHORT source, target;      // the drive spin buttons; 0 when the list has none
+    USHORT maximum;             // definitions the table holds
     std::size_t keptFromField;  // characters taken from the entry field
     std::size_t readFromItem;   // characters read from a list item
     ULONG deleteMessage;        // the confirmation of Delete
@@ -25,8 +34,8 @@ struct NameListEditor {
     CommitOrder order;
     AfterDelete afterDelete;
     AfterAdd afterAdd;
-    bool detachEmptiesStock;    // a detached disk type loses its blank stock
-    USHORT* count;              // the table's count
+    bool detachEmptiesStock;      // a detached disk type loses its blank stock
+    USHORT* count;                // the table's count
     char* (*slotName)(int slot);  // the name buffer of a slot, readFromItem + 1 bytes
 };
 

@@ -49,7 +49,8 @@ void SortRanks(const char* const* names, USHORT count, USHORT* rank)
 void RemapThroughRanks(RemapTable& table, const USHORT* rank, USHORT count)
 {
     for (USHORT k = 1; k < table.inUse; ++k) {
-        const int slot = static_cast<unsigned char>(table.letters[k]) - static_cast<unsigned char>(CODE_FIRST);
+        const int slot =
+            static_cast<unsigned char>(table.letters[k]) - static_cast<unsigned char>(CODE_FIRST);
         // Letters come from the list itself, so a slot past the count cannot
         // occur; such a letter would be left as it is.
         if (slot >= 1 && slot <= count)

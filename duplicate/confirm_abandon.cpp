@@ -35,8 +35,8 @@ void ConfirmAbandonThread(ULONG_PTR)
     const HAB anchor = WinInitialize(0);
     const HMQ queue = WinCreateMsgQueue(anchor, 0);
     // 2. Ask.
-    const ULONG answer =
-        WinDlgBox(HWND_DESKTOP, progressDialog, ConfirmAbandonDlgProc, NULLHANDLE, DLG_CONFIRM_ABANDON, nullptr);
+    const ULONG answer = WinDlgBox(HWND_DESKTOP, progressDialog, ConfirmAbandonDlgProc, NULLHANDLE,
+                                   DLG_CONFIRM_ABANDON, nullptr);
     // 3. Tell the dialog, and wait until it has stopped the worker.
     if (answer == DID_OK)
         WinSendMsg(progressDialog, UM_ABANDON, 0, 0);

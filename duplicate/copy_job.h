@@ -9,13 +9,13 @@
 #include "platform/pm/types.h"
 
 struct CopyJob {
-    SoftwareEntry* entry;     // the package copied: its name, diskType and diskCount
-    USHORT copies;            // copies of every disk, 1 to 99
-    BIOSPARAMETERBLOCK bpb;   // the original disk held in image; set by ReadWorker
-    HFILE readHandle;         // the source drive while ReadWorker runs, else 0
-    HFILE writeHandle;        // the target drive while WriteWorker or FormatWorker runs, else 0
-    PVOID image;              // the whole original disk, track after track; null when none
-    TRACKLAYOUT* layout;      // built by the read, used again by every write; null when none
+    SoftwareEntry* entry;    // the package copied: its name, diskType and diskCount
+    USHORT copies;           // copies of every disk, 1 to 99
+    BIOSPARAMETERBLOCK bpb;  // the original disk held in image; set by ReadWorker
+    HFILE readHandle;        // the source drive while ReadWorker runs, else 0
+    HFILE writeHandle;       // the target drive while WriteWorker or FormatWorker runs, else 0
+    PVOID image;             // the whole original disk, track after track; null when none
+    TRACKLAYOUT* layout;     // built by the read, used again by every write; null when none
     // 1 once the running worker has ended by itself: set just before its
     // completion message, and left 0 by a worker that stopped on request, so
     // the dialog can tell a finished worker from an abandoned one.

@@ -134,6 +134,7 @@ bool LogCopyStep(const CopyJob& job, const CopyLogEvent& event)
 bool LogCompletedStep(const CopyJob& job, SHORT disk, SHORT copy)
 {
     const bool original = copy < 1;
-    return LogCopyStep(job, {std::time(nullptr), disk, copy, original ? SourceDriveOf(job) : TargetDriveOf(job),
-                             original ? FALSE : job.verified});
+    return LogCopyStep(job,
+                       {std::time(nullptr), disk, copy, original ? SourceDriveOf(job) : TargetDriveOf(job),
+                        original ? FALSE : job.verified});
 }

@@ -15,10 +15,10 @@ std::string CopyLogPath();
 // What a line records.
 struct CopyLogEvent {
     std::time_t when;
-    SHORT disk;          // the package disk, 1 to diskCount
-    SHORT copy;          // 0 for the original, else 1 to copies
-    char drive;          // the drive read or written
-    BOOL verified;       // a copy: every track was read back as written
+    SHORT disk;     // the package disk, 1 to diskCount
+    SHORT copy;     // 0 for the original, else 1 to copies
+    char drive;     // the drive read or written
+    BOOL verified;  // a copy: every track was read back as written
 };
 
 // The line, tab-separated and without its line end: the time (ISO 8601,

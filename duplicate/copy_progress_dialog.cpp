@@ -136,7 +136,8 @@ void writeSucceeded(HWND dialog, CopyProgress& progress)
     } else if (progress.currentDisk < disks) {
         setState(dialog, COPY_READ);
         showCopy(dialog, 0, copies);
-        WinSendMsg(dialog, UM_SHOWDISK, MPFROM2SHORT(static_cast<USHORT>(progress.currentDisk + 1), disks), 0);
+        WinSendMsg(dialog, UM_SHOWDISK, MPFROM2SHORT(static_cast<USHORT>(progress.currentDisk + 1), disks),
+                   0);
     } else {
         setState(dialog, COPY_DONE);
     }

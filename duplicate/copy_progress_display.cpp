@@ -24,8 +24,8 @@ constexpr LONG kBalloonCy = 94;
 
 struct StatePrompt {
     ULONG state;
-    PCSZ button;            // the action button's text
-    ULONG balloonMessage;   // its text goes into the balloon; 0 keeps the balloon
+    PCSZ button;           // the action button's text
+    ULONG balloonMessage;  // its text goes into the balloon; 0 keeps the balloon
     bool cancelDisabled;
 };
 
@@ -63,7 +63,8 @@ void writeDriveLetter(ULONG messageNumber, char letter)
 // otherwise cover the text.
 void fitBalloon(HWND dialog, const SWP& picture)
 {
-    WinSetWindowPos(WinWindowFromID(dialog, PROGRESS_BALLOON), HWND_TOP, picture.x + picture.cx * kBalloonX / kPictureCx,
+    WinSetWindowPos(WinWindowFromID(dialog, PROGRESS_BALLOON), HWND_TOP,
+                    picture.x + picture.cx * kBalloonX / kPictureCx,
                     picture.y + picture.cy * kBalloonY / kPictureCy, picture.cx * kBalloonCx / kPictureCx,
                     picture.cy * kBalloonCy / kPictureCy, SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
 }
@@ -125,7 +126,8 @@ MRESULT ShowStatus(HWND dialog, MPARAM mp1)
 {
     const Message* message = MessageOf(SHORT1FROMMP(mp1));
     if (message)
-        WinSetDlgItemText(dialog, PROGRESS_BALLOON, SHORT2FROMMP(mp1) != 0 ? message->caption : message->text);
+        WinSetDlgItemText(dialog, PROGRESS_BALLOON,
+                          SHORT2FROMMP(mp1) != 0 ? message->caption : message->text);
     return 0;
 }
 
@@ -156,7 +158,7 @@ MRESULT ShowProgress(HWND dialog, MPARAM mp1, MPARAM mp2)
     showUnsigned(dialog, PROGRESS_TRACK, SHORT1FROMMP(mp2));
     // A one-cylinder medium leaves the flag at the foot of the mast.
     const LONG climbed = cylinders > 1 ? cylinder * progress.flagRange / (cylinders - 1) : 0;
-    WinSetWindowPos(WinWindowFromID(dialog, PROGRESS_FLAG), HWND_TOP, progress.flagX, progress.flagBase + climbed, 0, 0,
-                    SWP_MOVE | SWP_SHOW);
+    WinSetWindowPos(WinWindowFromID(dialog, PROGRESS_FLAG), HWND_TOP, progress.flagX,
+                    progress.flagBase + climbed, 0, 0, SWP_MOVE | SWP_SHOW);
     return 0;
 }

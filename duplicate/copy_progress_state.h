@@ -14,16 +14,16 @@ enum CopyState : ULONG {
 };
 
 struct CopyProgress {
-    CopyJob* job = nullptr;   // from the creation parameter
+    CopyJob* job = nullptr;  // from the creation parameter
     ULONG copyState = COPY_READ;
-    SHORT currentCopy = 0;    // 0 while the original is handled, else the copy being made
-    SHORT currentDisk = 0;    // the package disk being copied, from 1
-    TID workerTid = 0;        // the last worker started; 0 before the first
-    TID confirmTid = 0;       // the last confirmation thread started
-    LONG flagX = 0;           // the flag's x, the foot of its climb and its height
+    SHORT currentCopy = 0;  // 0 while the original is handled, else the copy being made
+    SHORT currentDisk = 0;  // the package disk being copied, from 1
+    TID workerTid = 0;      // the last worker started; 0 before the first
+    TID confirmTid = 0;     // the last confirmation thread started
+    LONG flagX = 0;         // the flag's x, the foot of its climb and its height
     LONG flagBase = 0;
     LONG flagRange = 0;
-    bool closing = false;     // on its way out: an abandon is no longer acted on
+    bool closing = false;  // on its way out: an abandon is no longer acted on
 };
 
 CopyProgress& ProgressOf(HWND dialog);

@@ -1,8 +1,8 @@
 #include "duplicate/copy_results.h"
 
 #include <algorithm>
-#include <vector>
 #include <span>
+#include <vector>
 
 #include "duplicate/progress_messages.h"
 #include "platform/dos/result_codes.h"
@@ -23,16 +23,18 @@ struct StepResults {
 const ResultGroup kReadResults[] = {
     {{NO_ERROR}, Reaction::ReadDone},
     {{ERROR_ACCESS_DENIED, ERROR_DEVICE_IN_USE, ERROR_DRIVE_LOCKED}, Reaction::DriveBusy},
-    {{ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_BAD_FORMAT, ERROR_INVALID_DATA, ERROR_NOT_READY, ERROR_CRC,
-      ERROR_NOT_DOS_DISK, ERROR_SECTOR_NOT_FOUND, ERROR_READ_FAULT},
+    {{ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_BAD_FORMAT, ERROR_INVALID_DATA, ERROR_NOT_READY,
+      ERROR_CRC, ERROR_NOT_DOS_DISK, ERROR_SECTOR_NOT_FOUND, ERROR_READ_FAULT},
      Reaction::ReadError},
 };
 
 const ResultGroup kWriteResults[] = {
     {{NO_ERROR}, Reaction::WriteDone},
     {{ERROR_ACCESS_DENIED, ERROR_DEVICE_IN_USE, ERROR_DRIVE_LOCKED}, Reaction::DriveBusy},
-    {{ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_INVALID_DATA, ERROR_NOT_READY, ERROR_CRC}, Reaction::WriteError},
-    {{ERROR_BAD_FORMAT, ERROR_NOT_DOS_DISK, ERROR_SECTOR_NOT_FOUND, ERROR_WRITE_FAULT}, Reaction::OfferFormat},
+    {{ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_INVALID_DATA, ERROR_NOT_READY, ERROR_CRC},
+     Reaction::WriteError},
+    {{ERROR_BAD_FORMAT, ERROR_NOT_DOS_DISK, ERROR_SECTOR_NOT_FOUND, ERROR_WRITE_FAULT},
+     Reaction::OfferFormat},
     {{ERROR_WRITE_PROTECT}, Reaction::WriteProtected},
 };
 

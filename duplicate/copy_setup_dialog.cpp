@@ -30,7 +30,8 @@ void showUnsigned(HWND dialog, USHORT id, USHORT value)
 LONG copiesShown(HWND dialog)
 {
     LONG value = 0;
-    WinSendDlgItemMsg(dialog, SETUP_COPIES, SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_DONOTUPDATE));
+    WinSendDlgItemMsg(dialog, SETUP_COPIES, SPBM_QUERYVALUE, MPFROMP(&value),
+                      MPFROM2SHORT(0, SPBQ_DONOTUPDATE));
     return value;
 }
 
@@ -48,7 +49,8 @@ MRESULT onInit(HWND dialog, MPARAM mp2)
     WinSetDlgItemText(dialog, SETUP_MEDIA, DiskTypeName(entry.diskType));
     showUnsigned(dialog, SETUP_PERCOPY, static_cast<USHORT>(entry.diskCount));
     // 4. One copy to start with; the total follows from SPBN_CHANGE.
-    WinSendDlgItemMsg(dialog, SETUP_COPIES, SPBM_SETLIMITS, MPFROMLONG(kMostCopies), MPFROMLONG(kFewestCopies));
+    WinSendDlgItemMsg(dialog, SETUP_COPIES, SPBM_SETLIMITS, MPFROMLONG(kMostCopies),
+                      MPFROMLONG(kFewestCopies));
     WinSendDlgItemMsg(dialog, SETUP_COPIES, SPBM_SETCURRENTVALUE, MPFROMLONG(kFewestCopies), 0);
     // 5. Over the main window.
     CenterDialog(dialog, mainFrame);

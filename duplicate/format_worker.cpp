@@ -35,11 +35,11 @@ struct FormatSteps {
         ULONG parameterLength = packetLength;
         BYTE data = 0;
         ULONG dataLength = 1;
-        return DosDevIOCtl(drive, IOCTL_DISK, DSK_FORMATVERIFY, &packet, packetLength,
-                           &parameterLength, &data, OneByteMax, &dataLength);
+        return DosDevIOCtl(drive, IOCTL_DISK, DSK_FORMATVERIFY, &packet, packetLength, &parameterLength,
+                           &data, OneByteMax, &dataLength);
     }
 
-    void advance() {}
+    void advance() { }
 };
 
 APIRET HandOverParameters(HFILE drive, const BIOSPARAMETERBLOCK& original)
@@ -48,8 +48,8 @@ APIRET HandOverParameters(HFILE drive, const BIOSPARAMETERBLOCK& original)
     ULONG commandLength = 1;
     BIOSPARAMETERBLOCK copy = original;
     ULONG dataLength = sizeof copy;
-    return DosDevIOCtl(drive, IOCTL_DISK, DSK_SETDEVICEPARAMS, &command, OneByteMax,
-                       &commandLength, &copy, sizeof copy, &dataLength);
+    return DosDevIOCtl(drive, IOCTL_DISK, DSK_SETDEVICEPARAMS, &command, OneByteMax, &commandLength, &copy,
+                       sizeof copy, &dataLength);
 }
 
 // 128 -> 0, 256 -> 1, 512 -> 2, 1024 -> 3; -1 for a size that cannot be formatted.
@@ -83,8 +83,7 @@ APIRET FormatBody(WorkerRun& run)
     if (sizeCode < 0)
         return ERROR_INVALID_PARAMETER;
     // 4. Every track.
-    FormatSteps steps{job, run.drive, *run.formatPacket, packetLength,
-                      static_cast<BYTE>(sizeCode)};
+    FormatSteps steps{job, run.drive, *run.formatPacket, packetLength, static_cast<BYTE>(sizeCode)};
     return RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
 }
 

@@ -5,5 +5,6 @@
 
 void ShowPiracyError()
 {
-    WinMessageBox(HWND_DESKTOP, progressDialog, "Unknown error!", "Piracy error!", 0, MB_OK | MB_ICONEXCLAMATION);
+    WinMessageBox(HWND_DESKTOP, progressDialog, "Unknown error!", "Piracy error!", 0,
+                  MB_OK | MB_ICONEXCLAMATION);
 }

@@ -28,7 +28,8 @@ bool copyable(const SoftwareEntry& entry)
 
 USHORT askForCopies(HWND view, SoftwareEntry* entry)
 {
-    return static_cast<USHORT>(WinDlgBox(HWND_DESKTOP, view, CopySetupDlgProc, NULLHANDLE, DLG_COPY_SETUP, entry));
+    return static_cast<USHORT>(
+        WinDlgBox(HWND_DESKTOP, view, CopySetupDlgProc, NULLHANDLE, DLG_COPY_SETUP, entry));
 }
 
 ULONG runProgress(HWND view, CopyJob& job)

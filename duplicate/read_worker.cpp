@@ -4,7 +4,6 @@
 
 namespace {
 
-
 APIRET AllocateImage(CopyJob& job)
 {
     const ULONG bytes = ULONG{job.bpb.bytesPerSector} * job.bpb.totalSectors;

@@ -1,8 +1,8 @@
 #include "duplicate/worker_frame.h"
 
-#include "program_state/shell_state.h"
 #include "duplicate/progress_messages.h"
 #include "platform/pm/win.h"
+#include "program_state/shell_state.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ APIRET DriveControl(HFILE drive, ULONG function)
     BYTE data = 0;
     ULONG parameterLength = 1;
     ULONG dataLength = 1;
-    return DosDevIOCtl(drive, IOCTL_DISK, function, &parameter, OneByteMax, &parameterLength,
-                       &data, OneByteMax, &dataLength);
+    return DosDevIOCtl(drive, IOCTL_DISK, function, &parameter, OneByteMax, &parameterLength, &data,
+                       OneByteMax, &dataLength);
 }
 
 }  // namespace
@@ -51,14 +51,13 @@ APIRET QueryMediumParameters(HFILE drive, BIOSPARAMETERBLOCK& bpb)
     BYTE command = DEVPARAMS_MEDIUM;
     ULONG commandLength = 1;
     ULONG dataLength = 0;
-    return DosDevIOCtl(drive, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, OneByteMax,
-                       &commandLength, &bpb, sizeof bpb, &dataLength);
+    return DosDevIOCtl(drive, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, OneByteMax, &commandLength, &bpb,
+                       sizeof bpb, &dataLength);
 }
 
 APIRET CheckLoopFitsImage(const BIOSPARAMETERBLOCK& bpb)
 {
-    const std::uint64_t loopSectors =
-        std::uint64_t{bpb.cylinders} * bpb.heads * bpb.sectorsPerTrack;
+    const std::uint64_t loopSectors = std::uint64_t{bpb.cylinders} * bpb.heads * bpb.sectorsPerTrack;
     return loopSectors > bpb.totalSectors ? ERROR_BAD_FORMAT : NO_ERROR;
 }
 
@@ -71,8 +70,7 @@ bool StopRequested()
 
 void PostProgress(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders)
 {
-    WinPostMsg(progressDialog, UM_PROGRESS, MPFROM2SHORT(head, heads),
-               MPFROM2SHORT(cylinder, cylinders));
+    WinPostMsg(progressDialog, UM_PROGRESS, MPFROM2SHORT(head, heads), MPFROM2SHORT(cylinder, cylinders));
 }
 
 void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
@@ -113,9 +111,7 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
 }
 
 TrackTransferSteps::TrackTransferSteps(WorkerRun& run, ULONG function)
-    : job(run.job),
-      drive(run.drive),
-      function(function),
+    : job(run.job), drive(run.drive), function(function),
       packetLength(4 * ULONG{run.job.bpb.sectorsPerTrack} + 9),
       trackBytes(ULONG{run.job.bpb.sectorsPerTrack} * run.job.bpb.bytesPerSector),
       place(static_cast<BYTE*>(run.job.image))
@@ -136,6 +132,6 @@ APIRET TrackTransferSteps::issueRequest()
 {
     ULONG parameterLength = packetLength;
     ULONG dataLength = trackBytes;
-    return DosDevIOCtl(drive, IOCTL_DISK, function, job.layout, packetLength, &parameterLength, place, trackBytes,
-                       &dataLength);
+    return DosDevIOCtl(drive, IOCTL_DISK, function, job.layout, packetLength, &parameterLength, place,
+                       trackBytes, &dataLength);
 }

@@ -12,14 +12,17 @@ enum class WorkerRole {
     Format,  // the target drive, into writeHandle; UM_FORMATDONE
 };
 
-enum class LoopEnd { Ran, Stopped };
+enum class LoopEnd {
+    Ran,
+    Stopped
+};
 
 // One worker's run, as its body sees it.
 struct WorkerRun {
     CopyJob& job;
-    HFILE drive = 0;                 // the open drive
+    HFILE drive = 0;                      // the open drive
     TRACKFORMAT* formatPacket = nullptr;  // FormatWorker's own, freed by the frame
-    LoopEnd loopEnd = LoopEnd::Ran;  // Stopped: no completion message
+    LoopEnd loopEnd = LoopEnd::Ran;       // Stopped: no completion message
 };
 
 using WorkerBody = APIRET (*)(WorkerRun& run);

@@ -29,7 +29,8 @@ struct VerifiedWriteSteps {
             return rc;
         if (APIRET rc = read.issueRequest())
             return rc == ERROR_NOT_READY ? rc : ERROR_WRITE_FAULT;
-        return std::memcmp(readBack.data(), write.place, write.trackBytes) == 0 ? NO_ERROR : ERROR_WRITE_FAULT;
+        return std::memcmp(readBack.data(), write.place, write.trackBytes) == 0 ? NO_ERROR
+                                                                                : ERROR_WRITE_FAULT;
     }
     void advance() { write.advance(); }  // the read-back buffer stays where it is
 };
@@ -41,14 +42,12 @@ bool TargetVerifies(const CopyJob& job)
     return DosQueryDriveInfo(TargetDriveOf(job), &info) == NO_ERROR && info.verifyWrites;
 }
 
-
 // The five fields the copy depends on; the rest (media descriptor, FAT
 // layout ...) may differ.
 bool SameGeometry(const BIOSPARAMETERBLOCK& a, const BIOSPARAMETERBLOCK& b)
 {
     return a.bytesPerSector == b.bytesPerSector && a.totalSectors == b.totalSectors &&
-           a.sectorsPerTrack == b.sectorsPerTrack && a.heads == b.heads &&
-           a.cylinders == b.cylinders;
+           a.sectorsPerTrack == b.sectorsPerTrack && a.heads == b.heads && a.cylinders == b.cylinders;
 }
 
 APIRET WriteBody(WorkerRun& run)

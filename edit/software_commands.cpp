@@ -3,14 +3,14 @@
 #include <limits>
 #include <new>
 
-#include "program_state/message_catalogue.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/details_view.h"
 #include "catalog/software_entry.h"
 #include "edit/software_entry_dialog.h"
 #include "platform/pm/pm.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 
 namespace {

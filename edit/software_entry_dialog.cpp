@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "program_state/center_dialog.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
 #include "catalog/software_entry.h"
 #include "platform/pm/pm.h"
+#include "program_state/center_dialog.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 
 namespace {
@@ -99,7 +99,8 @@ MRESULT onInit(HWND dialog, MPARAM mp2)
     WinSendDlgItemMsg(dialog, ENTRY_PROTECTION, SPBM_SETARRAY, MPFROMP(definitionTables.protectionNameArray),
                       MPFROMLONG(kProtectionSlots));
     if (inRange(entry->protection, kProtectionSlots)) {
-        WinSendDlgItemMsg(dialog, ENTRY_PROTECTION, SPBM_SETCURRENTVALUE, MPFROMLONG(slotOf(entry->protection)), 0);
+        WinSendDlgItemMsg(dialog, ENTRY_PROTECTION, SPBM_SETCURRENTVALUE,
+                          MPFROMLONG(slotOf(entry->protection)), 0);
     } else {
         unshown.protection = true;
         unshown.protectionShown = spinValue(dialog, ENTRY_PROTECTION);
@@ -140,10 +141,12 @@ void onOk(HWND dialog)
     WinQueryDlgItemText(dialog, ENTRY_RUN, ENTRY_COMMAND_SIZE, entry->runCommand);
     entry->diskCount = spinValue(dialog, ENTRY_DISKCOUNT);
 
-    auto os = static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(dialog, ENTRY_OS_UNKNOWN, BM_QUERYCHECKINDEX, 0, 0)));
+    auto os = static_cast<SHORT>(
+        SHORT1FROMMR(WinSendDlgItemMsg(dialog, ENTRY_OS_UNKNOWN, BM_QUERYCHECKINDEX, 0, 0)));
     if (os >= 0)
         entry->nativeOs = static_cast<char>(CODE_FIRST + os);
-    auto obsolete = static_cast<char>('A' + SHORT1FROMMR(WinSendDlgItemMsg(dialog, ENTRY_OBSOLETE, BM_QUERYCHECK, 0, 0)));
+    auto obsolete =
+        static_cast<char>('A' + SHORT1FROMMR(WinSendDlgItemMsg(dialog, ENTRY_OBSOLETE, BM_QUERYCHECK, 0, 0)));
     if (!(unshown.obsolete && obsolete == 'A'))
         entry->obsolete = obsolete;
     LONG protection = spinValue(dialog, ENTRY_PROTECTION);

@@ -1,7 +1,7 @@
 #include "prefs/about_box.h"
 
-#include "program_state/center_dialog.h"
 #include "platform/pm/pm.h"
+#include "program_state/center_dialog.h"
 
 MRESULT AboutDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
 {

@@ -14,8 +14,8 @@ constexpr LONG kHighest = 999;
 // The working copy; it lives in the dialog's window word while it is open.
 struct BlankStockState {
     LONG blankWork[MAX_DISKTYPES + 1] = {};  // by disk-type slot, 1 to diskTypeCount
-    USHORT blankCurrent = 0;                  // the slot on display; 0: none yet
-    LONG shown = 0;  // what the spin button showed when the slot came up
+    USHORT blankCurrent = 0;                 // the slot on display; 0: none yet
+    LONG shown = 0;                          // what the spin button showed when the slot came up
 };
 
 BlankStockState* stateOf(HWND dialog)
@@ -26,7 +26,8 @@ BlankStockState* stateOf(HWND dialog)
 LONG spinValue(HWND dialog)
 {
     LONG value = 0;
-    WinSendDlgItemMsg(dialog, BLANKS_COUNT, SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+    WinSendDlgItemMsg(dialog, BLANKS_COUNT, SPBM_QUERYVALUE, MPFROMP(&value),
+                      MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
     return value;
 }
 
@@ -71,8 +72,8 @@ MRESULT onInit(HWND dialog)
 
 MRESULT onSelect(HWND dialog, BlankStockState& s)
 {
-    const auto index = static_cast<SHORT>(SHORT1FROMMR(
-        WinSendDlgItemMsg(dialog, BLANKS_LIST, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
+    const auto index = static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(
+        dialog, BLANKS_LIST, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
     if (index < 0)
         return 0;  // nothing selected: the count on display stays where it belongs
     const auto slot = static_cast<USHORT>(index + 1);

@@ -1,9 +1,9 @@
 #include "prefs/colors_dialog.h"
 
+#include "platform/pm/pm.h"
 #include "program_state/center_dialog.h"
 #include "program_state/settings.h"
 #include "program_state/shell_state.h"
-#include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 
 namespace {

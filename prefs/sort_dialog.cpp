@@ -1,10 +1,10 @@
 #include "prefs/sort_dialog.h"
 
+#include "catalog/sort_orders.h"
+#include "platform/pm/pm.h"
 #include "program_state/center_dialog.h"
 #include "program_state/settings.h"
 #include "program_state/shell_state.h"
-#include "catalog/sort_orders.h"
-#include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 
 namespace {
@@ -15,11 +15,8 @@ struct SortChoice {
 
 // In group order: the checked button's index in the group is order - 'A'.
 constexpr SortChoice kChoices[] = {
-    {'A', SORT_BY_NAME},
-    {'B', SORT_BY_PIRACYCLASS},
-    {'C', SORT_BY_SOFTWARETYPE},
-    {'D', SORT_BY_DISKTYPE},
-    {'E', SORT_BY_OS},
+    {'A', SORT_BY_NAME},     {'B', SORT_BY_PIRACYCLASS}, {'C', SORT_BY_SOFTWARETYPE},
+    {'D', SORT_BY_DISKTYPE}, {'E', SORT_BY_OS},
 };
 
 MRESULT onInit(HWND dialog)
@@ -35,8 +32,8 @@ MRESULT onInit(HWND dialog)
 
 void onOk(HWND dialog)
 {
-    auto index = static_cast<SHORT>(
-        SHORT1FROMMR(WinSendDlgItemMsg(dialog, SORT_BY_NAME, BM_QUERYCHECKINDEX, 0, 0)));
+    auto index =
+        static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(dialog, SORT_BY_NAME, BM_QUERYCHECKINDEX, 0, 0)));
     // With no button checked (a stored order outside the five) nothing was chosen.
     if (index < 0)
         return;

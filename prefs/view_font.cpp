@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "platform/pm/font_name_size.h"
 #include "platform/pm/pm.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 
 namespace {
 constexpr PCSZ kPreview = "Ahoy Mates!";
@@ -52,8 +52,9 @@ FONTDLG fontDialogFor(CurrentFont& current)
 // whole fits the setting.
 void storeChoice(const FONTDLG& fd)
 {
-    std::string name = std::to_string(FIXEDINT(fd.fxPointSize)) + "." +
-                       std::string(fd.fAttrs.szFacename, strnlen(fd.fAttrs.szFacename, sizeof fd.fAttrs.szFacename));
+    std::string name =
+        std::to_string(FIXEDINT(fd.fxPointSize)) + "." +
+        std::string(fd.fAttrs.szFacename, strnlen(fd.fAttrs.szFacename, sizeof fd.fAttrs.szFacename));
     name.resize(std::min<std::size_t>(name.size(), kFontNameSizeBytes - 1));
     std::memset(fontNameSize, 0, sizeof fontNameSize);
     std::memcpy(fontNameSize, name.data(), name.size());

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "program_state/shell_state.h"
 #include "platform/pm/pm.h"
+#include "program_state/shell_state.h"
 
 RECTL windowRect = {0, 0, 0, 0};
 char fontNameSize[kFontNameSizeBytes] = {};
@@ -21,23 +21,17 @@ struct ProfileKey {
 
 // In the order they are read.
 const ProfileKey kReadOrder[] = {
-    {"Rcl.xLeft", &windowRect.xLeft, sizeof(LONG)},
-    {"Rcl.yBottom", &windowRect.yBottom, sizeof(LONG)},
-    {"Rcl.xRight", &windowRect.xRight, sizeof(LONG)},
-    {"Rcl.yTop", &windowRect.yTop, sizeof(LONG)},
-    {"Font", fontNameSize, kFontNameSizeBytes},
-    {"Sort", &sortOrder, 1},
-    {"ColorFore", &colorFore, sizeof(LONG)},
-    {"ColorBack", &colorBack, sizeof(LONG)},
+    {"Rcl.xLeft", &windowRect.xLeft, sizeof(LONG)},   {"Rcl.yBottom", &windowRect.yBottom, sizeof(LONG)},
+    {"Rcl.xRight", &windowRect.xRight, sizeof(LONG)}, {"Rcl.yTop", &windowRect.yTop, sizeof(LONG)},
+    {"Font", fontNameSize, kFontNameSizeBytes},       {"Sort", &sortOrder, 1},
+    {"ColorFore", &colorFore, sizeof(LONG)},          {"ColorBack", &colorBack, sizeof(LONG)},
     {"DescOn", &descriptionOn, sizeof(ULONG)},
 };
 
 // In the order they are written after the rectangle.
 const ProfileKey kViewSettings[] = {
-    {"Font", fontNameSize, kFontNameSizeBytes},
-    {"ColorFore", &colorFore, sizeof(LONG)},
-    {"ColorBack", &colorBack, sizeof(LONG)},
-    {"Sort", &sortOrder, 1},
+    {"Font", fontNameSize, kFontNameSizeBytes}, {"ColorFore", &colorFore, sizeof(LONG)},
+    {"ColorBack", &colorBack, sizeof(LONG)},    {"Sort", &sortOrder, 1},
     {"DescOn", &descriptionOn, sizeof(ULONG)},
 };
 
@@ -81,7 +75,8 @@ bool withinLimits(LONG value)
 // reached.
 bool usableRectangle(const RECTL& r, LONG screenCx, LONG screenCy)
 {
-    if (!withinLimits(r.xLeft) || !withinLimits(r.xRight) || !withinLimits(r.yBottom) || !withinLimits(r.yTop))
+    if (!withinLimits(r.xLeft) || !withinLimits(r.xRight) || !withinLimits(r.yBottom) ||
+        !withinLimits(r.yTop))
         return false;
     if (r.xRight <= r.xLeft || r.yTop <= r.yBottom)
         return false;

@@ -6,7 +6,7 @@
 
 constexpr ULONG kFontNameSizeBytes = 36;
 
-extern RECTL windowRect;                     // screen coordinates, origin bottom left
+extern RECTL windowRect;                       // screen coordinates, origin bottom left
 extern char fontNameSize[kFontNameSizeBytes];  // "20.Helv", NUL-terminated; may be empty
 extern char sortOrder;                         // 'A' to 'E'
 extern LONG colorFore;                         // colour index

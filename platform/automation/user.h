@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 
 // What a font dialog shows.
 struct FontDialogLook {
-    std::string face;        // the family with its style words ("Tms Rmn Italic"); "" for none
-    FIXED pointSize = 0;     // 16.16
+    std::string face;     // the family with its style words ("Tms Rmn Italic"); "" for none
+    FIXED pointSize = 0;  // 16.16
     std::string preview;
     bool helpButton = false;
 };
@@ -50,9 +50,9 @@ public:
     static bool fontDialogLook(HWND fontDialog, FontDialogLook* look);
 
     // Acting.
-    void click(HWND control);                    // a mouse click on it
-    void pressButton(HWND dialog, USHORT id);    // click the dialog's button with this id
-    void chooseItem(HWND list, SHORT index);     // click an item of a list box
+    void click(HWND control);                  // a mouse click on it
+    void pressButton(HWND dialog, USHORT id);  // click the dialog's button with this id
+    void chooseItem(HWND list, SHORT index);   // click an item of a list box
     void chooseMenuItem(HWND frame, USHORT item);
     // F1 while the item is highlighted in its open menu.
     void askMenuItemHelp(HWND frame, USHORT item);
@@ -65,7 +65,7 @@ public:
     // services' clock moves on by `length` at once, so what comes next is
     // posted that much later, and the test does not wait.
     void pause(std::chrono::milliseconds length);
-    void closeWindow(HWND frame);                // the window manager's close button
+    void closeWindow(HWND frame);  // the window manager's close button
     // The font dialog's chooser: a family, style and size picked; then its
     // OK, Cancel or Help (DID_HELP_BUTTON) button.
     void chooseFont(HWND fontDialog, const PmFontChoice& choice);

@@ -22,7 +22,10 @@ constexpr std::array<std::uint32_t, 8> kInitial = {
     0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19,
 };
 
-constexpr std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+constexpr std::uint32_t rotr(std::uint32_t x, int n)
+{
+    return (x >> n) | (x << (32 - n));
+}
 
 std::uint32_t bigEndian32(const std::uint8_t* p)
 {
@@ -31,7 +34,9 @@ std::uint32_t bigEndian32(const std::uint8_t* p)
 
 }  // namespace
 
-Sha256::Sha256() : state_(kInitial) {}
+Sha256::Sha256() : state_(kInitial)
+{
+}
 
 void Sha256::compress(const std::uint8_t* block)
 {

@@ -22,7 +22,10 @@ constexpr XdgBaseRule xdgBaseRules[] = {
     {XdgBase::State, "XDG_STATE_HOME", ".local/state"},
 };
 
-bool isAbsolute(const char* path) { return path && path[0] == '/'; }
+bool isAbsolute(const char* path)
+{
+    return path && path[0] == '/';
+}
 
 const XdgBaseRule& ruleOf(XdgBase base)
 {
@@ -41,7 +44,7 @@ std::string homeDirectory()
     if (const char* home = std::getenv("HOME"); isAbsolute(home)) {
         return home;
     }
-    struct passwd entry {};
+    struct passwd entry { };
     struct passwd* found = nullptr;
     char buffer[4096];
     if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&

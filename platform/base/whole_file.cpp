@@ -15,7 +15,7 @@ namespace {
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd) : fd_(fd) { }
     ~Descriptor()
     {
         if (fd_ >= 0) {
@@ -40,7 +40,7 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ma
     why = FileReadProblem::None;
     // Looked at before the open, so that a pipe or a device is never opened;
     // and again on the open descriptor, in case the name changed in between.
-    struct stat info {};
+    struct stat info { };
     const int looked = links == Links::Follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
     if (looked != 0) {
         why = errno == ENOENT || errno == ENOTDIR ? FileReadProblem::Missing : FileReadProblem::Unreadable;
@@ -53,7 +53,7 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ma
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Follow ? 0 : O_NOFOLLOW);
     Descriptor fd(::open(path.c_str(), flags));
     if (fd.get() < 0) {
-        why = errno == ENOENT ? FileReadProblem::Missing
+        why = errno == ENOENT  ? FileReadProblem::Missing
               : errno == ELOOP ? FileReadProblem::NotRegular
                                : FileReadProblem::Unreadable;
         return std::nullopt;

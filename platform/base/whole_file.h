@@ -18,7 +18,10 @@ enum class FileReadProblem {
     Unreadable,  // there, but it cannot be opened or read (the error is in errno)
 };
 
-enum class Links { Refuse, Follow };
+enum class Links {
+    Refuse,
+    Follow
+};
 
 // The whole content of the regular file at path; nullopt when there is none,
 // it cannot be opened or read, or is larger than maxBytes (a file that big is
@@ -26,8 +29,7 @@ enum class Links { Refuse, Follow };
 // not even opened for long, and never waited on, so no read can block for
 // good. `problem`, when given, says why nothing came.
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes,
-                                         FileReadProblem* problem = nullptr,
-                                         Links links = Links::Refuse);
+                                         FileReadProblem* problem = nullptr, Links links = Links::Refuse);
 
 // "is not a regular file" and the like, for a line on standard error.
 std::string describeReadProblem(FileReadProblem problem, int error);

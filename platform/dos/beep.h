@@ -19,7 +19,10 @@ struct BeepRecord {
 BeepRecord LastBeep();
 void ResetBeepRecord();
 
-enum class BeepSound { Audible, Silent };
+enum class BeepSound {
+    Audible,
+    Silent
+};
 // Tests keep the terminal quiet; the record is kept either way.
 void setBeepSound(BeepSound sound);
 

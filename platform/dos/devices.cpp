@@ -6,11 +6,11 @@
 #include <mutex>
 #include <string>
 
+#include "platform/base/ascii.h"
 #include "platform/dos/drives/back_end_call.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/open_drives.h"
 #include "platform/dos/result_codes.h"
-#include "platform/base/ascii.h"
 
 namespace dos {
 
@@ -85,8 +85,8 @@ APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info)
     return NO_ERROR;
 }
 
-APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribute,
-               ULONG openFlags, ULONG openMode, PVOID extendedAttributes)
+APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribute, ULONG openFlags,
+               ULONG openMode, PVOID extendedAttributes)
 {
     char letter;
     if (!dos::driveLetterOf(name, letter))

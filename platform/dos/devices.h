@@ -53,8 +53,8 @@ constexpr ULONG FILE_OPENED = 0x0001;  // *action after a successful open
 //   held by anyone else          ERROR_DEVICE_IN_USE
 // and the drive's own answer otherwise (no medium: ERROR_NOT_READY ...). A
 // letter never names a path.
-APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribute,
-               ULONG openFlags, ULONG openMode, PVOID extendedAttributes);
+APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribute, ULONG openFlags,
+               ULONG openMode, PVOID extendedAttributes);
 // Unlocks the drive if it is still locked and gives it back.
 APIRET DosClose(HFILE file);
 
@@ -75,8 +75,8 @@ constexpr BYTE DEVPARAMS_MEDIUM = 1;      // get: the parameters of the medium n
 constexpr BYTE DEVPARAMS_SET_MEDIUM = 2;  // set: for the medium, and for every later get
 
 // The command byte of the track layout and track format packets.
-constexpr BYTE TRACK_CMD_ANY_LAYOUT = 0;    // sector numbers in any order
-constexpr BYTE TRACK_CMD_CONSECUTIVE = 1;   // sectors numbered 1 to n in order
+constexpr BYTE TRACK_CMD_ANY_LAYOUT = 0;   // sector numbers in any order
+constexpr BYTE TRACK_CMD_CONSECUTIVE = 1;  // sectors numbered 1 to n in order
 
 // One request on an open drive. `params` and `data` are the request's packets
 // with their maximum lengths; *paramsLength and *dataLength carry the lengths
@@ -90,22 +90,22 @@ APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULO
 // (bytes per sector, total sectors, sectors per track, heads, cylinders) and
 // carry the rest along.
 struct BIOSPARAMETERBLOCK {
-    USHORT bytesPerSector;     // 0
-    BYTE sectorsPerCluster;    // 2
-    USHORT reservedSectors;    // 3
-    BYTE fatCount;             // 5
-    USHORT rootEntries;        // 6
-    USHORT totalSectors;       // 8: 0 when largeTotalSectors holds the count
-    BYTE mediaDescriptor;      // 10
-    USHORT sectorsPerFat;      // 11
-    USHORT sectorsPerTrack;    // 13
-    USHORT heads;              // 15
-    ULONG hiddenSectors;       // 17
-    ULONG largeTotalSectors;   // 21
-    BYTE reserved[6];          // 25
-    USHORT cylinders;          // 31
-    BYTE deviceType;           // 33: DEVTYPE_*
-    USHORT deviceAttributes;   // 34: DEVATTR_*
+    USHORT bytesPerSector;    // 0
+    BYTE sectorsPerCluster;   // 2
+    USHORT reservedSectors;   // 3
+    BYTE fatCount;            // 5
+    USHORT rootEntries;       // 6
+    USHORT totalSectors;      // 8: 0 when largeTotalSectors holds the count
+    BYTE mediaDescriptor;     // 10
+    USHORT sectorsPerFat;     // 11
+    USHORT sectorsPerTrack;   // 13
+    USHORT heads;             // 15
+    ULONG hiddenSectors;      // 17
+    ULONG largeTotalSectors;  // 21
+    BYTE reserved[6];         // 25
+    USHORT cylinders;         // 31
+    BYTE deviceType;          // 33: DEVTYPE_*
+    USHORT deviceAttributes;  // 34: DEVATTR_*
 };
 
 // One entry of a track layout's table: a sector to read or write.
@@ -117,11 +117,11 @@ struct TRACKLAYOUTENTRY {
 // Parameter packet of DSK_READTRACK and DSK_WRITETRACK: a 9-byte header and
 // a table of 4 bytes per sector (allocated as 9 + 4 x sectors bytes).
 struct TRACKLAYOUT {
-    BYTE command;          // TRACK_CMD_*
+    BYTE command;  // TRACK_CMD_*
     USHORT head;
     USHORT cylinder;
-    USHORT firstSector;    // index into trackTable of the first sector to move
-    USHORT sectorCount;    // sectors to move from there
+    USHORT firstSector;  // index into trackTable of the first sector to move
+    USHORT sectorCount;  // sectors to move from there
     TRACKLAYOUTENTRY trackTable[];
 };
 
@@ -136,10 +136,10 @@ struct TRACKFORMATENTRY {
 // Parameter packet of DSK_FORMATVERIFY: a 9-byte header and a table of 4
 // bytes per sector.
 struct TRACKFORMAT {
-    BYTE command;          // TRACK_CMD_*
+    BYTE command;  // TRACK_CMD_*
     USHORT head;
     USHORT cylinder;
-    USHORT reserved;       // 0
+    USHORT reserved;  // 0
     USHORT sectorCount;
     TRACKFORMATENTRY formatTable[];
 };
@@ -162,11 +162,11 @@ static_assert(sizeof(TRACKFORMAT) == 9 && offsetof(TRACKFORMAT, formatTable) == 
 static_assert(offsetof(TRACKFORMAT, cylinder) == 3 && offsetof(TRACKFORMAT, sectorCount) == 7);
 
 // Device types of a parameter block (the drive's kind).
-constexpr BYTE DEVTYPE_48TPI = 0;   // 5.25", 40 tracks: 160K to 360K
-constexpr BYTE DEVTYPE_96TPI = 1;   // 5.25", 80 tracks: 1.2M
-constexpr BYTE DEVTYPE_35 = 2;      // 3.5", 720K
-constexpr BYTE DEVTYPE_35_HD = 7;   // 3.5", 1.44M
-constexpr BYTE DEVTYPE_35_ED = 9;   // 3.5", 2.88M
+constexpr BYTE DEVTYPE_48TPI = 0;  // 5.25", 40 tracks: 160K to 360K
+constexpr BYTE DEVTYPE_96TPI = 1;  // 5.25", 80 tracks: 1.2M
+constexpr BYTE DEVTYPE_35 = 2;     // 3.5", 720K
+constexpr BYTE DEVTYPE_35_HD = 7;  // 3.5", 1.44M
+constexpr BYTE DEVTYPE_35_ED = 9;  // 3.5", 2.88M
 
 // Device attributes of a parameter block.
 constexpr USHORT DEVATTR_NONREMOVABLE = 0x0001;

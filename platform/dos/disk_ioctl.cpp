@@ -74,8 +74,7 @@ APIRET getDeviceParams(Drive& drive, const Packets& p)
 
 APIRET setDeviceParams(Drive& drive, const Packets& p)
 {
-    if (!p.haveParams(1) || p.paramByte() != DEVPARAMS_SET_MEDIUM ||
-        !p.haveData(sizeof(BIOSPARAMETERBLOCK)))
+    if (!p.haveParams(1) || p.paramByte() != DEVPARAMS_SET_MEDIUM || !p.haveData(sizeof(BIOSPARAMETERBLOCK)))
         return ERROR_INVALID_PARAMETER;
     BIOSPARAMETERBLOCK bpb;
     std::memcpy(&bpb, p.data, sizeof bpb);
@@ -158,14 +157,22 @@ APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULO
     Drive& drive = *opened->drive;
     return dos::drives::BackEndCall([&]() -> APIRET {
         switch (function) {
-        case DSK_LOCKDRIVE: return Lock(*opened, p);
-        case DSK_UNLOCKDRIVE: return Unlock(*opened, p);
-        case DSK_GETDEVICEPARAMS: return getDeviceParams(drive, p);
-        case DSK_SETDEVICEPARAMS: return setDeviceParams(drive, p);
-        case DSK_READTRACK: return ReadTrack(drive, p);
-        case DSK_WRITETRACK: return WriteTrack(drive, p);
-        case DSK_FORMATVERIFY: return formatVerify(drive, p);
-        default: return ERROR_INVALID_FUNCTION;
+        case DSK_LOCKDRIVE:
+            return Lock(*opened, p);
+        case DSK_UNLOCKDRIVE:
+            return Unlock(*opened, p);
+        case DSK_GETDEVICEPARAMS:
+            return getDeviceParams(drive, p);
+        case DSK_SETDEVICEPARAMS:
+            return setDeviceParams(drive, p);
+        case DSK_READTRACK:
+            return ReadTrack(drive, p);
+        case DSK_WRITETRACK:
+            return WriteTrack(drive, p);
+        case DSK_FORMATVERIFY:
+            return formatVerify(drive, p);
+        default:
+            return ERROR_INVALID_FUNCTION;
         }
     });
 }

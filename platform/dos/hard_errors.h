@@ -14,7 +14,10 @@ APIRET DosError(ULONG flags);
 
 namespace dos {
 
-enum class HardErrors { Enabled, Disabled };
+enum class HardErrors {
+    Enabled,
+    Disabled
+};
 HardErrors hardErrorSetting();
 
 }  // namespace dos

@@ -25,8 +25,7 @@ constexpr ULONG AccessFlags = PAG_READ | PAG_WRITE | PAG_EXECUTE;
 
 APIRET DosAllocMem(PVOID* block, ULONG size, ULONG flags)
 {
-    if (!block || size == 0 || (flags & AccessFlags) == 0 ||
-        (flags & ~(AccessFlags | PAG_COMMIT)) != 0)
+    if (!block || size == 0 || (flags & AccessFlags) == 0 || (flags & ~(AccessFlags | PAG_COMMIT)) != 0)
         return ERROR_INVALID_PARAMETER;
     void* memory = std::calloc(1, size);
     if (!memory)

@@ -10,7 +10,7 @@
 namespace dos {
 
 struct OpenDrive {
-    std::mutex mutex;                      // one request at a time on a handle
+    std::mutex mutex;  // one request at a time on a handle
     std::shared_ptr<drives::Drive> drive;
     bool locked = false;
 };

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -76,8 +76,7 @@ APIRET startThread(TID tid, PFNTHREAD function, ULONG_PTR argument, ULONG stackS
 
 }  // namespace
 
-APIRET DosCreateThread(TID* tid, PFNTHREAD function, ULONG_PTR argument, ULONG flags,
-                       ULONG stackSize)
+APIRET DosCreateThread(TID* tid, PFNTHREAD function, ULONG_PTR argument, ULONG flags, ULONG stackSize)
 {
     if (!tid || !function || flags != CREATE_READY)
         return ERROR_INVALID_PARAMETER;

@@ -15,8 +15,7 @@ constexpr ULONG CREATE_READY = 0x0000;  // the only creation flag: run at once
 
 // Starts `function(argument)` on a new thread; its id goes to *tid. The stack
 // size is a minimum: sizes counted for the old platform are far too small here.
-APIRET DosCreateThread(TID* tid, PFNTHREAD function, ULONG_PTR argument, ULONG flags,
-                       ULONG stackSize);
+APIRET DosCreateThread(TID* tid, PFNTHREAD function, ULONG_PTR argument, ULONG flags, ULONG stackSize);
 
 constexpr ULONG DCWW_WAIT = 0;
 constexpr ULONG DCWW_NOWAIT = 1;

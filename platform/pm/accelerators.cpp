@@ -26,8 +26,7 @@ bool matches(const AccelResource& entry, USHORT flags, USHORT character, USHORT 
 {
     USHORT wanted = modifiersOf(entry.flags);
     if (entry.flags & AF_VIRTUALKEY)
-        return (flags & KC_VIRTUALKEY) && virtualKey == entry.key &&
-               (flags & kModifierFlags) == wanted;
+        return (flags & KC_VIRTUALKEY) && virtualKey == entry.key && (flags & kModifierFlags) == wanted;
     if (entry.flags & AF_CHAR) {
         // Shift is already in the character itself, so only Alt and Ctrl must agree.
         USHORT held = flags & (KC_ALT | KC_CTRL);
@@ -57,8 +56,8 @@ bool commandDisabled(HWND frame, ULONG message, USHORT command)
     HWND menu = menuId ? WinWindowFromID(frame, menuId) : 0;
     if (!menu)
         return false;
-    MRESULT attributes = WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(command, TRUE),
-                                    MPFROMSHORT(MIA_DISABLED));
+    MRESULT attributes =
+        WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(command, TRUE), MPFROMSHORT(MIA_DISABLED));
     return (SHORT1FROMMR(attributes) & MIA_DISABLED) != 0;
 }
 }  // namespace

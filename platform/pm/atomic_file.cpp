@@ -26,7 +26,7 @@ constexpr const char* TEMPORARY_SUFFIX = ".new";
 // Closes a descriptor when it goes out of scope.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd) : fd_(fd) { }
     ~FileDescriptor()
     {
         if (fd_ >= 0) {
@@ -41,7 +41,10 @@ private:
     int fd_;
 };
 
-int OpenFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int OpenFile(const char* path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
 
 int SyncDirectory(const char* directory)
 {
@@ -106,7 +109,10 @@ void closeAndRemove(ReplacementFile& r)
     }
 }
 
-bool isPermissionError(int error) { return error == EACCES || error == EPERM; }
+bool isPermissionError(int error)
+{
+    return error == EACCES || error == EPERM;
+}
 
 // The new file under its fixed name. What a crash left there is removed
 // first: it is ours, and O_EXCL then never writes through anything planted
@@ -114,13 +120,14 @@ bool isPermissionError(int error) { return error == EACCES || error == EPERM; }
 int createTemporary(ReplacementFile& r, mode_t newFileMode)
 {
     r.temporary = temporaryNameFor(r.target);
-    struct stat left {};
+    struct stat left { };
     if (::lstat(r.temporary.c_str(), &left) == 0 && !S_ISDIR(left.st_mode)) {
         ::unlink(r.temporary.c_str());
     }
     // An old file's content is private until its permissions are given.
     const mode_t mode = r.keepMode ? 0600 : newFileMode;
-    const int fd = replacementCalls.open(r.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = replacementCalls.open(r.temporary.c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         r.temporary.clear();
     }
@@ -263,7 +270,7 @@ std::optional<std::string> resolveLinks(const std::string& path)
 {
     std::string at = path;
     for (int followed = 0; followed < MOST_LINKS_FOLLOWED; ++followed) {
-        struct stat info {};
+        struct stat info { };
         if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return at;  // the end of the chain, there or not
         }
@@ -291,7 +298,7 @@ bool openReplacement(ReplacementFile& r, const std::string& path, mode_t newFile
     }
     r.target = *target;
 
-    struct stat old {};
+    struct stat old { };
     r.keepMode = ::stat(r.target.c_str(), &old) == 0;
     if (!r.keepMode && errno != ENOENT) {
         return fail(r, "looking at the file", errno);
@@ -353,7 +360,7 @@ bool replaceFileAtomically(const std::string& path, std::string_view content, mo
 
 bool makeDirectories(const std::string& path, unsigned mode)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) == 0) {
         return S_ISDIR(info.st_mode);
     }

@@ -22,19 +22,19 @@ enum class ReplacementWay {
 // A replacement under way. The new content is written to `file`; nothing
 // reaches `target` before commitReplacement.
 struct ReplacementFile {
-    std::FILE* file = nullptr;   // the new content goes here
+    std::FILE* file = nullptr;       // the new content goes here
     std::unique_ptr<char[]> buffer;  // file's own buffer (Rename), outlives it
-    std::string target;          // the file replaced: a symbolic link's final target
-    std::string temporary;       // the new file beside target (Rename only)
+    std::string target;              // the file replaced: a symbolic link's final target
+    std::string temporary;           // the new file beside target (Rename only)
     ReplacementWay way = ReplacementWay::Rename;
-    bool keepMode = false;       // there is an old file whose permissions the new one takes
-    mode_t mode = 0;             // those permissions
-    off_t oldSize = 0;           // of the old file
-    int targetFd = -1;           // InPlace: the old file, open for writing
-    char* collected = nullptr;   // InPlace: the content, gathered before the old file is touched
+    bool keepMode = false;      // there is an old file whose permissions the new one takes
+    mode_t mode = 0;            // those permissions
+    off_t oldSize = 0;          // of the old file
+    int targetFd = -1;          // InPlace: the old file, open for writing
+    char* collected = nullptr;  // InPlace: the content, gathered before the old file is touched
     std::size_t collectedSize = 0;
-    int error = 0;               // errno of the step that failed, 0 while none did
-    const char* failedStep = ""; // what was being done then, for the user
+    int error = 0;                // errno of the step that failed, 0 while none did
+    const char* failedStep = "";  // what was being done then, for the user
 
     ReplacementFile() = default;
     ReplacementFile(const ReplacementFile&) = delete;

@@ -21,10 +21,10 @@ enum Change : ULONG {
     ChangeText = 0x0010,
     ChangeStyle = 0x0020,
     ChangePresParams = 0x0040,
-    ChangeControl = 0x0080,   // control-specific state (check, items, selection ...)
+    ChangeControl = 0x0080,  // control-specific state (check, items, selection ...)
     ChangeZOrder = 0x0100,
     ChangeFocus = 0x0200,
-    ChangeState = 0x0400,     // minimised, maximised, restored
+    ChangeState = 0x0400,  // minimised, maximised, restored
 };
 
 struct FontInfo {

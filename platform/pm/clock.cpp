@@ -5,8 +5,8 @@
 
 namespace {
 
-std::atomic<ULONG> skipped{0};       // what advanceClock added
-std::atomic<bool> stopped{false};    // stopClock: real time does not count
+std::atomic<ULONG> skipped{0};     // what advanceClock added
+std::atomic<bool> stopped{false};  // stopClock: real time does not count
 std::atomic<ULONG> realWhenStopped{0};
 
 ULONG realMilliseconds()
@@ -19,8 +19,9 @@ ULONG realMilliseconds()
 
 ULONG WinGetCurrentTime(HAB)
 {
-    const ULONG real = stopped.load(std::memory_order_acquire) ? realWhenStopped.load(std::memory_order_relaxed)
-                                                               : realMilliseconds();
+    const ULONG real = stopped.load(std::memory_order_acquire)
+                           ? realWhenStopped.load(std::memory_order_relaxed)
+                           : realMilliseconds();
     return real + skipped.load(std::memory_order_relaxed);
 }
 

@@ -8,10 +8,10 @@
 struct TREEITEMDESC;
 
 struct RECORDCORE {
-    ULONG cb;                      // size of RECORDCORE
-    ULONG flRecordAttr;            // CRA_* emphasis and attributes
+    ULONG cb;            // size of RECORDCORE
+    ULONG flRecordAttr;  // CRA_* emphasis and attributes
     POINTL ptlIcon;
-    RECORDCORE* preccNextRecord;   // next record of an allocated chain, or in item order
+    RECORDCORE* preccNextRecord;  // next record of an allocated chain, or in item order
     PSZ pszIcon;
     HPOINTER hptrIcon;
     HPOINTER hptrMiniIcon;
@@ -34,13 +34,13 @@ constexpr ULONG CRA_FILTERED = 0x00000010;
 // Column descriptions.
 struct FIELDINFO {
     ULONG cb;
-    ULONG flData;          // CFA_* for the data
-    ULONG flTitle;         // CFA_* for the title
-    PVOID pTitleData;      // title text
-    ULONG offStruct;       // offset of the field in the record, from its start
+    ULONG flData;      // CFA_* for the data
+    ULONG flTitle;     // CFA_* for the title
+    PVOID pTitleData;  // title text
+    ULONG offStruct;   // offset of the field in the record, from its start
     PVOID pUserData;
     FIELDINFO* pNextFieldInfo;
-    ULONG cxWidth;         // 0: sized to the contents
+    ULONG cxWidth;  // 0: sized to the contents
 };
 using PFIELDINFO = FIELDINFO*;
 
@@ -60,11 +60,11 @@ constexpr ULONG CFA_DATE = 0x00002000;
 constexpr ULONG CFA_TIME = 0x00004000;
 constexpr ULONG CFA_FIREADONLY = 0x00008000;
 constexpr ULONG CFA_FITITLEREADONLY = 0x00010000;
-constexpr ULONG CFA_ULONG = 0x00020000;          // the field is an unsigned 32-bit number
+constexpr ULONG CFA_ULONG = 0x00020000;  // the field is an unsigned 32-bit number
 
 struct FIELDINFOINSERT {
     ULONG cb;
-    PFIELDINFO pFieldInfoOrder;   // CMA_FIRST, CMA_END or a column to insert after
+    PFIELDINFO pFieldInfoOrder;  // CMA_FIRST, CMA_END or a column to insert after
     ULONG fInvalidateFieldInfo;
     ULONG cFieldInfoInsert;
 };
@@ -75,14 +75,14 @@ using PFNCNRSORT = SHORT (*)(PRECORDCORE a, PRECORDCORE b, PVOID user);
 struct CNRINFO {
     ULONG cb;
     PFNCNRSORT pSortRecord;
-    PFIELDINFO pFieldInfoLast;    // last column of the left pane
+    PFIELDINFO pFieldInfoLast;  // last column of the left pane
     PFIELDINFO pFieldInfoObject;
     PSZ pszCnrTitle;
-    ULONG flWindowAttr;           // CV_* and CA_*
+    ULONG flWindowAttr;  // CV_* and CA_*
     POINTL ptlOrigin;
     ULONG cDelta;
     ULONG cRecords;
-    LONG xVertSplitbar;           // split bar, pixels from the view's left edge; -1 none
+    LONG xVertSplitbar;  // split bar, pixels from the view's left edge; -1 none
 };
 
 // Which CNRINFO fields CM_SETCNRINFO applies.
@@ -106,10 +106,10 @@ constexpr ULONG CA_DETAILSVIEWTITLES = 0x00020000;
 
 struct RECORDINSERT {
     ULONG cb;
-    PRECORDCORE pRecordOrder;     // CMA_FIRST, CMA_END or a record to insert after
+    PRECORDCORE pRecordOrder;  // CMA_FIRST, CMA_END or a record to insert after
     PRECORDCORE pRecordParent;
     ULONG fInvalidateRecord;
-    ULONG zOrder;                 // CMA_TOP or CMA_BOTTOM
+    ULONG zOrder;  // CMA_TOP or CMA_BOTTOM
     ULONG cRecordsInsert;
 };
 
@@ -129,8 +129,14 @@ constexpr ULONG CMA_REPOSITION = 0x00000020;
 constexpr ULONG CMA_TEXTCHANGED = 0x00000040;
 constexpr ULONG CMA_NOREPOSITION = 0x00000080;
 
-inline PRECORDCORE PmCmaPosition(ULONG cma) { return reinterpret_cast<PRECORDCORE>(static_cast<std::uintptr_t>(cma)); }
-inline PFIELDINFO PmCmaFieldPosition(ULONG cma) { return reinterpret_cast<PFIELDINFO>(static_cast<std::uintptr_t>(cma)); }
+inline PRECORDCORE PmCmaPosition(ULONG cma)
+{
+    return reinterpret_cast<PRECORDCORE>(static_cast<std::uintptr_t>(cma));
+}
+inline PFIELDINFO PmCmaFieldPosition(ULONG cma)
+{
+    return reinterpret_cast<PFIELDINFO>(static_cast<std::uintptr_t>(cma));
+}
 
 // Messages. Record results of CM_QUERYRECORD and CM_QUERYRECORDEMPHASIS are
 // 0 when there is none and CNR_ERROR_RECORD when the record given is not in
@@ -138,17 +144,21 @@ inline PFIELDINFO PmCmaFieldPosition(ULONG cma) { return reinterpret_cast<PFIELD
 constexpr ULONG CM_ALLOCDETAILFIELDINFO = 0x0331;  // mp1 count -> first of a chain of FIELDINFOs
 constexpr ULONG CM_ALLOCRECORD = 0x0332;           // mp1 extra bytes, mp2 count -> first of a chain
 constexpr ULONG CM_FREEDETAILFIELDINFO = 0x0336;
-constexpr ULONG CM_FREERECORD = 0x0337;            // mp1 array of records, mp2 count
-constexpr ULONG CM_INSERTDETAILFIELDINFO = 0x033A; // mp1 first FIELDINFO, mp2 FIELDINFOINSERT* -> columns in view
-constexpr ULONG CM_INSERTRECORD = 0x033B;          // mp1 first record of a chain, mp2 RECORDINSERT* -> records in view
-constexpr ULONG CM_INVALIDATERECORD = 0x033D;      // mp1 array (or 0: all), mp2 (count, CMA_ERASE ...)
-constexpr ULONG CM_QUERYCNRINFO = 0x0341;          // mp1 CNRINFO*, mp2 size -> bytes copied
-constexpr ULONG CM_QUERYRECORD = 0x0346;           // mp1 record, mp2 (CMA_FIRST / CMA_NEXT ..., CMA_ITEMORDER)
-constexpr ULONG CM_QUERYRECORDEMPHASIS = 0x0347;   // mp1 CMA_FIRST or a record to search after, mp2 CRA_*
-constexpr ULONG CM_REMOVERECORD = 0x034C;          // mp1 array, mp2 (count, CMA_FREE | CMA_INVALIDATE) -> records left
-constexpr ULONG CM_SETCNRINFO = 0x034E;            // mp1 CNRINFO*, mp2 CMA_* fields
-constexpr ULONG CM_SETRECORDEMPHASIS = 0x034F;     // mp1 record, mp2 (on, CRA_*) -> TRUE; CN_EMPHASIS per record changed
-constexpr ULONG CM_SORTRECORD = 0x0350;            // mp1 sort function, mp2 user data
+constexpr ULONG CM_FREERECORD = 0x0337;  // mp1 array of records, mp2 count
+constexpr ULONG CM_INSERTDETAILFIELDINFO =
+    0x033A;  // mp1 first FIELDINFO, mp2 FIELDINFOINSERT* -> columns in view
+constexpr ULONG CM_INSERTRECORD =
+    0x033B;  // mp1 first record of a chain, mp2 RECORDINSERT* -> records in view
+constexpr ULONG CM_INVALIDATERECORD = 0x033D;     // mp1 array (or 0: all), mp2 (count, CMA_ERASE ...)
+constexpr ULONG CM_QUERYCNRINFO = 0x0341;         // mp1 CNRINFO*, mp2 size -> bytes copied
+constexpr ULONG CM_QUERYRECORD = 0x0346;          // mp1 record, mp2 (CMA_FIRST / CMA_NEXT ..., CMA_ITEMORDER)
+constexpr ULONG CM_QUERYRECORDEMPHASIS = 0x0347;  // mp1 CMA_FIRST or a record to search after, mp2 CRA_*
+constexpr ULONG CM_REMOVERECORD =
+    0x034C;                              // mp1 array, mp2 (count, CMA_FREE | CMA_INVALIDATE) -> records left
+constexpr ULONG CM_SETCNRINFO = 0x034E;  // mp1 CNRINFO*, mp2 CMA_* fields
+constexpr ULONG CM_SETRECORDEMPHASIS =
+    0x034F;  // mp1 record, mp2 (on, CRA_*) -> TRUE; CN_EMPHASIS per record changed
+constexpr ULONG CM_SORTRECORD = 0x0350;  // mp1 sort function, mp2 user data
 constexpr ULONG CM_QUERYVIEWPORTRECT = 0x0352;
 
 // Notifications (WM_CONTROL to the owner).
@@ -157,7 +167,7 @@ constexpr USHORT CN_ENTER = 0x0004;
 
 struct NOTIFYRECORDENTER {
     HWND hwndCnr;
-    ULONG fKey;           // TRUE: Enter; FALSE: a double click
+    ULONG fKey;  // TRUE: Enter; FALSE: a double click
     PRECORDCORE pRecord;
 };
 

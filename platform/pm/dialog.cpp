@@ -108,14 +108,12 @@ MRESULT DefDlg_Destroy(HWND dialog, MPARAM mp1, MPARAM mp2)
 
 using namespace pm;
 
-HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id,
-                void* createParams)
+HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id, void* createParams)
 {
     const DialogResource* dialog = findDialog(module, id);
     if (!dialog)
         return 0;
-    return createDialog(parent, owner, dialogProc, module, *dialog, TemplateUnits::Dialog,
-                        createParams);
+    return createDialog(parent, owner, dialogProc, module, *dialog, TemplateUnits::Dialog, createParams);
 }
 
 ULONG WinProcessDlg(HWND dialog)
@@ -153,8 +151,7 @@ ULONG WinProcessDlg(HWND dialog)
     return progress.exists ? progress.result : DID_ERROR;
 }
 
-ULONG WinDlgBox(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id,
-                void* createParams)
+ULONG WinDlgBox(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id, void* createParams)
 {
     const HWND dialog = WinLoadDlg(parent, owner, dialogProc, module, id, createParams);
     if (!dialog)

@@ -5,11 +5,9 @@
 
 // Dialogs. WinDlgBox loads the template, runs a nested message loop until
 // WinDismissDlg and destroys the dialog; the owner is disabled meanwhile.
-HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id,
-                void* createParams);
+HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id, void* createParams);
 ULONG WinProcessDlg(HWND dialog);
-ULONG WinDlgBox(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id,
-                void* createParams);
+ULONG WinDlgBox(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id, void* createParams);
 BOOL WinDismissDlg(HWND dialog, ULONG result);
 MRESULT WinDefDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -28,8 +28,7 @@ std::vector<HWND> itemsLocked(const Window& parent)
 
 bool isFrameControlId(USHORT id)
 {
-    return std::find(std::begin(frameControlIds), std::end(frameControlIds), id) !=
-           std::end(frameControlIds);
+    return std::find(std::begin(frameControlIds), std::end(frameControlIds), id) != std::end(frameControlIds);
 }
 
 std::vector<HWND> dialogItems(HWND parent)

@@ -45,7 +45,10 @@ bool isAutoRadio(HWND hwnd)
            (WinQueryWindowULong(hwnd, QWL_STYLE) & BS_PRIMARYSTYLES) == BS_AUTORADIOBUTTON;
 }
 
-enum class Direction { Forward, Backward };
+enum class Direction {
+    Forward,
+    Backward
+};
 
 // The next window after `from` (or the first when `from` is not among them)
 // that `fits`, going round; 0 when none does.
@@ -57,8 +60,8 @@ HWND cycle(const std::vector<HWND>& windows, HWND from, Direction direction, Fit
         return 0;
     const std::ptrdiff_t step = direction == Direction::Forward ? 1 : count - 1;
     auto at = std::find(windows.begin(), windows.end(), from);
-    std::ptrdiff_t index = at == windows.end() ? (direction == Direction::Forward ? count - 1 : 0)
-                                               : at - windows.begin();
+    std::ptrdiff_t index =
+        at == windows.end() ? (direction == Direction::Forward ? count - 1 : 0) : at - windows.begin();
     for (std::ptrdiff_t n = 0; n < count; ++n) {
         index = (index + step) % count;
         if (fits(windows[index]))
@@ -142,7 +145,11 @@ bool askForHelp(HWND dialog, HWND current)
     return true;
 }
 
-enum class Shift { Any, Without, With };
+enum class Shift {
+    Any,
+    Without,
+    With
+};
 
 struct KeyAction {
     USHORT virtualKey;
@@ -151,16 +158,11 @@ struct KeyAction {
 };
 
 constexpr KeyAction keyActions[] = {
-    {VK_TAB, Shift::Without, tabForward},
-    {VK_TAB, Shift::With, tabBackward},
-    {VK_BACKTAB, Shift::Any, tabBackward},
-    {VK_DOWN, Shift::Any, groupForward},
-    {VK_RIGHT, Shift::Any, groupForward},
-    {VK_UP, Shift::Any, groupBackward},
-    {VK_LEFT, Shift::Any, groupBackward},
-    {VK_ENTER, Shift::Any, pressEnter},
-    {VK_NEWLINE, Shift::Any, pressEnter},
-    {VK_ESC, Shift::Any, pressEscape},
+    {VK_TAB, Shift::Without, tabForward},  {VK_TAB, Shift::With, tabBackward},
+    {VK_BACKTAB, Shift::Any, tabBackward}, {VK_DOWN, Shift::Any, groupForward},
+    {VK_RIGHT, Shift::Any, groupForward},  {VK_UP, Shift::Any, groupBackward},
+    {VK_LEFT, Shift::Any, groupBackward},  {VK_ENTER, Shift::Any, pressEnter},
+    {VK_NEWLINE, Shift::Any, pressEnter},  {VK_ESC, Shift::Any, pressEscape},
     {VK_F1, Shift::Without, askForHelp},
 };
 

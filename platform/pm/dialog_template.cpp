@@ -75,8 +75,8 @@ bool createItem(HWND frame, HMODULE module, const DialogItemResource& item, Scal
         controlData = &staticData;
     const PresParamBlock presParams(item.presParams);
     // Each item goes to the bottom, so the children stay in template order.
-    return WinCreateWindow(frame, item.className, item.text, item.style, scale.x(item.x),
-                           scale.y(item.y), scale.x(item.cx), scale.y(item.cy), frame, HWND_BOTTOM,
+    return WinCreateWindow(frame, item.className, item.text, item.style, scale.x(item.x), scale.y(item.y),
+                           scale.x(item.cx), scale.y(item.cy), frame, HWND_BOTTOM,
                            static_cast<USHORT>(item.id), controlData, presParams.get()) != 0;
 }
 
@@ -92,15 +92,14 @@ HWND firstTabStop(HWND dialog)
 
 }  // namespace
 
-HWND createDialog(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module,
-                  const DialogResource& dialog, TemplateUnits units, void* createParams)
+HWND createDialog(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, const DialogResource& dialog,
+                  TemplateUnits units, void* createParams)
 {
     const Scale scale{units};
     const PresParamBlock presParams(dialog.presParams);
-    const HWND frame = WinCreateWindow(parent, WC_FRAME, dialog.title, dialog.frameStyle & ~WS_VISIBLE,
-                                       scale.x(dialog.x), scale.y(dialog.y), scale.x(dialog.cx),
-                                       scale.y(dialog.cy), owner, HWND_TOP, dialog.id, nullptr,
-                                       presParams.get());
+    const HWND frame = WinCreateWindow(
+        parent, WC_FRAME, dialog.title, dialog.frameStyle & ~WS_VISIBLE, scale.x(dialog.x), scale.y(dialog.y),
+        scale.x(dialog.cx), scale.y(dialog.cy), owner, HWND_TOP, dialog.id, nullptr, presParams.get());
     if (!frame)
         return 0;
     bool made = markAsDialog(frame) && createFrameControls(frame, dialog.frameFlags, module, dialog.id);

@@ -196,7 +196,8 @@ FontFace ProgramFaceOf(const PmFontChoice& choice)
     FontFace face{choice.family, choice.weight, choice.slant};
     for (std::string_view name : ProgramFaceNames()) {
         const bool shownHere =
-            haveBackend() && equalsIgnoringCase(backend().fontInfo("10." + std::string(name)).family, choice.family);
+            haveBackend() &&
+            equalsIgnoringCase(backend().fontInfo("10." + std::string(name)).family, choice.family);
         if (equalsIgnoringCase(name, choice.family) || shownHere) {
             face.family = std::string(name);
             break;
@@ -211,11 +212,18 @@ HWND WinFontDlg(HWND parent, HWND owner, FONTDLG* fd)
 {
     if (!acceptable(fd) || !currentQueue())
         return 0;
-    const DialogResource resource = {PM_FONTDIALOG_ID, fd->pszTitle ? fd->pszTitle : kDefaultTitle,
-                                     FS_DLGBORDER | WS_CLIPSIBLINGS | WS_SAVEBITS, FCF_TITLEBAR | FCF_SYSMENU,
-                                     0, 0, kWidth, kHeight, {}};
+    const DialogResource resource = {PM_FONTDIALOG_ID,
+                                     fd->pszTitle ? fd->pszTitle : kDefaultTitle,
+                                     FS_DLGBORDER | WS_CLIPSIBLINGS | WS_SAVEBITS,
+                                     FCF_TITLEBAR | FCF_SYSMENU,
+                                     0,
+                                     0,
+                                     kWidth,
+                                     kHeight,
+                                     {}};
     Setup setup{fd};
-    const HWND dialog = createDialog(parent, owner, FontDlgProc, NULLHANDLE, resource, TemplateUnits::Dialog, &setup);
+    const HWND dialog =
+        createDialog(parent, owner, FontDlgProc, NULLHANDLE, resource, TemplateUnits::Dialog, &setup);
     if (!dialog)
         return 0;
     const ULONG result = WinProcessDlg(dialog);

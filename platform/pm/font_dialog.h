@@ -18,9 +18,9 @@ constexpr USHORT FATTR_SEL_BOLD = 0x0020;
 
 // The font attributes of the choice.
 struct FATTRS {
-    USHORT fsSelection;           // FATTR_SEL_* of the chosen face
-    USHORT usCodePage;            // the code page the caller works in
-    char szFacename[FACESIZE];    // the chosen face with its style words, NUL-terminated
+    USHORT fsSelection;         // FATTR_SEL_* of the chosen face
+    USHORT usCodePage;          // the code page the caller works in
+    char szFacename[FACESIZE];  // the chosen face with its style words, NUL-terminated
 };
 
 // FONTDLG.fl.
@@ -29,25 +29,25 @@ constexpr ULONG FNTS_HELPBUTTON = 0x0002;      // a Help button, which sends WM_
 constexpr ULONG FNTS_INITFROMFATTRS = 0x0004;  // open on fAttrs.szFacename when it names a face
 
 struct FONTDLG {
-    ULONG cbSize;                 // sizeof(FONTDLG)
-    HPS hpsScreen;                // the screen's presentation space (WinGetScreenPS)
-    HPS hpsPrinter;               // unused: no printer fonts
-    PCSZ pszTitle;                // null: "Font"
-    PCSZ pszPreview;              // the sample text; null: the chooser's own
-    PCSZ pszPtSizeList;           // unused: the chooser offers its own sizes
-    PFNWP pfnDlgProc;             // must be null: no dialog procedure of the caller's
-    HMODULE hMod;                 // with usDlgId a template of the caller's: must be 0
+    ULONG cbSize;        // sizeof(FONTDLG)
+    HPS hpsScreen;       // the screen's presentation space (WinGetScreenPS)
+    HPS hpsPrinter;      // unused: no printer fonts
+    PCSZ pszTitle;       // null: "Font"
+    PCSZ pszPreview;     // the sample text; null: the chooser's own
+    PCSZ pszPtSizeList;  // unused: the chooser offers its own sizes
+    PFNWP pfnDlgProc;    // must be null: no dialog procedure of the caller's
+    HMODULE hMod;        // with usDlgId a template of the caller's: must be 0
     USHORT usDlgId;
-    PSZ pszFamilyname;            // in: the family to open on; out: the chosen family
-    USHORT usFamilyBufLen;        // bytes at pszFamilyname
-    FIXED fxPointSize;            // in and out: the point size, 16.16
-    ULONG fl;                     // FNTS_*
-    ULONG flTypeMask;             // unused
-    ULONG flStyleMask;            // unused
-    LONG clrFore;                 // the sample's colour indices
+    PSZ pszFamilyname;      // in: the family to open on; out: the chosen family
+    USHORT usFamilyBufLen;  // bytes at pszFamilyname
+    FIXED fxPointSize;      // in and out: the point size, 16.16
+    ULONG fl;               // FNTS_*
+    ULONG flTypeMask;       // unused
+    ULONG flStyleMask;      // unused
+    LONG clrFore;           // the sample's colour indices
     LONG clrBack;
-    LONG lReturn;                 // out: DID_OK or DID_CANCEL
-    FATTRS fAttrs;                // in: usCodePage (and szFacename); out: the chosen face
+    LONG lReturn;   // out: DID_OK or DID_CANCEL
+    FATTRS fAttrs;  // in: usCodePage (and szFacename); out: the chosen face
 };
 
 // Runs the dialog modally. Non-zero when it was shown and ended (lReturn
@@ -60,10 +60,10 @@ constexpr USHORT PM_FONTDIALOG_ID = 0x7F10;
 // What the user chose in the chooser: a family by the name the chooser
 // shows, a style and a size.
 struct PmFontChoice {
-    std::string family;           // code page 437
+    std::string family;  // code page 437
     pm::FontWeight weight = pm::FontWeight::Normal;
     pm::FontSlant slant = pm::FontSlant::Upright;
-    FIXED pointSize = 0;          // 16.16; 0: as before
+    FIXED pointSize = 0;  // 16.16; 0: as before
 };
 
 // Hands the dialog the user's choice and posts PMM_USERFONT. FALSE when

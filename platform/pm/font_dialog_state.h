@@ -11,11 +11,11 @@ namespace pm {
 
 // The font dialog is a dialog frame with this state of its own.
 struct FontDialogState : FrameState {
-    FontFace face;                // the face the dialog shows, named as the program names it
-    FIXED pointSize = 0;          // 16.16
-    std::string preview;          // the sample text; empty: the chooser's own
+    FontFace face;        // the face the dialog shows, named as the program names it
+    FIXED pointSize = 0;  // 16.16
+    std::string preview;  // the sample text; empty: the chooser's own
     bool helpButton = false;
-    LONG clrFore = 0;             // the sample's colour indices
+    LONG clrFore = 0;  // the sample's colour indices
     LONG clrBack = 0;
     std::deque<PmFontChoice> choices;  // posted by the user, taken by PMM_USERFONT in order
 };

@@ -10,8 +10,14 @@
 
 namespace pm {
 
-enum class FontWeight { Normal, Bold };
-enum class FontSlant { Upright, Italic };
+enum class FontWeight {
+    Normal,
+    Bold
+};
+enum class FontSlant {
+    Upright,
+    Italic
+};
 
 // A face name taken apart: "Tms Rmn Bold Italic" is family "Tms Rmn", bold
 // and italic.

@@ -157,12 +157,12 @@ BOOL createFrameControls(HWND frame, ULONG frameFlags, HMODULE module, ULONG res
     if (frameFlags & FCF_TITLEBAR) {
         char title[256];
         WinQueryWindowText(frame, sizeof title, title);
-        if (!WinCreateWindow(frame, WC_TITLEBAR, title, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP,
-                             FID_TITLEBAR, nullptr, nullptr))
+        if (!WinCreateWindow(frame, WC_TITLEBAR, title, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP, FID_TITLEBAR,
+                             nullptr, nullptr))
             return FALSE;
     }
-    if (menu && !WinCreateWindow(frame, WC_MENU, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP,
-                                 FID_MENU, menu, nullptr))
+    if (menu && !WinCreateWindow(frame, WC_MENU, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP, FID_MENU,
+                                 menu, nullptr))
         return FALSE;
     if (haveBackend())
         backend().windowChanged(frame, ChangeStyle);
@@ -211,15 +211,14 @@ HWND frameOf(HWND hwnd)
 
 using namespace pm;
 
-HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, ULONG* frameFlags, PCSZ clientClass,
-                        PCSZ title, ULONG clientStyle, HMODULE resources, ULONG resourceId,
-                        HWND* client)
+HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, ULONG* frameFlags, PCSZ clientClass, PCSZ title,
+                        ULONG clientStyle, HMODULE resources, ULONG resourceId, HWND* client)
 {
     ULONG flags = frameFlags ? *frameFlags : 0;
     if (client)
         *client = 0;
-    HWND frame = WinCreateWindow(parent, WC_FRAME, title, frameStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0,
-                                 HWND_TOP, resourceId, nullptr, nullptr);
+    HWND frame = WinCreateWindow(parent, WC_FRAME, title, frameStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, HWND_TOP,
+                                 resourceId, nullptr, nullptr);
     if (!frame)
         return 0;
     if (!createFrameControls(frame, flags, resources, resourceId)) {
@@ -227,8 +226,8 @@ HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, ULONG* frameFlags, PCSZ c
         return 0;
     }
     if (clientClass && *clientClass) {
-        HWND made = WinCreateWindow(frame, clientClass, nullptr, clientStyle, 0, 0, 0, 0, frame,
-                                    HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
+        HWND made = WinCreateWindow(frame, clientClass, nullptr, clientStyle, 0, 0, 0, 0, frame, HWND_BOTTOM,
+                                    FID_CLIENT, nullptr, nullptr);
         if (!made) {
             WinDestroyWindow(frame);
             return 0;

@@ -10,14 +10,14 @@
 namespace pm {
 
 struct FrameState : ControlState {
-    ULONG frameFlags = 0;                         // FCF_* it was created with
+    ULONG frameFlags = 0;                            // FCF_* it was created with
     const AccelTableResource* accelTable = nullptr;  // translated for WM_CHAR in the frame
-    HPOINTER icon = 0;                             // FCF_ICON
+    HPOINTER icon = 0;                               // FCF_ICON
     // Dialogs only.
     bool isDialog = false;
-    bool dismissed = false;                        // WinDismissDlg was called
+    bool dismissed = false;  // WinDismissDlg was called
     ULONG dialogResult = DID_ERROR;
-    HWND disabledOwner = 0;                        // owner disabled while the dialog is modal
+    HWND disabledOwner = 0;  // owner disabled while the dialog is modal
 };
 
 // The class procedures of WC_FRAME and of its title bar (WC_TITLEBAR).

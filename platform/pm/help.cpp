@@ -36,8 +36,8 @@ struct HelpInstance {
     const HelpTableResource* table = nullptr;  // nullptr when the table is missing
     std::string windowTitle;
     bool showPanelId = false;
-    std::optional<HelpLibrary> library;        // nullopt when it could not be loaded
-    std::atomic<HWND> helpWindow{0};           // the frame that shows panels, once there is one
+    std::optional<HelpLibrary> library;  // nullopt when it could not be loaded
+    std::atomic<HWND> helpWindow{0};     // the frame that shows panels, once there is one
 };
 
 struct Registry {
@@ -94,7 +94,8 @@ void showInWindow(HWND hwnd, HelpInstance& instance, const HelpPage& page)
     setup.instance = hwnd;
     setup.usingPanel = instance.library ? instance.library->usingPanel : 0;
     setup.title = instance.windowTitle;
-    instance.helpWindow = showHelpWindow(instance.helpWindow, WinQueryActiveWindow(HWND_DESKTOP), setup, page);
+    instance.helpWindow =
+        showHelpWindow(instance.helpWindow, WinQueryActiveWindow(HWND_DESKTOP), setup, page);
 }
 
 // Links to panels the library lacks are left out.
@@ -233,8 +234,8 @@ bool showHelpFor(HWND start, USHORT menuItem)
     if (!instance || !instance->table) {
         return false;
     }
-    const USHORT panel = panelForHelpRequest(instance->tableModule, *instance->table,
-                                             idsOf(windowChain(start)), menuItem);
+    const USHORT panel =
+        panelForHelpRequest(instance->tableModule, *instance->table, idsOf(windowChain(start)), menuItem);
     if (!panel) {
         return false;
     }
@@ -290,8 +291,8 @@ HWND WinCreateHelpInstance(HAB hab, HELPINIT* init)
         return 0;
     }
     WinRegisterClass(hab, helpInstanceClass, HelpInstanceProc, 0, 0);
-    const HWND hwnd = WinCreateWindow(HWND_OBJECT, helpInstanceClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP,
-                                      0, nullptr, nullptr);
+    const HWND hwnd =
+        WinCreateWindow(HWND_OBJECT, helpInstanceClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
     if (!hwnd) {
         return 0;
     }

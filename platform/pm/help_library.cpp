@@ -18,8 +18,8 @@
 // maxHelpPanels are skipped; control characters become spaces.
 #include "platform/pm/help_library.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>

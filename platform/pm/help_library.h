@@ -21,9 +21,9 @@ struct HelpPanel {
 };
 
 struct HelpLibrary {
-    std::string title;                 // ":title", may be empty
-    USHORT keysPanel = 0;              // ":keys", 0 when the library names none
-    USHORT usingPanel = 0;             // ":using", how to use the help window; 0 none
+    std::string title;      // ":title", may be empty
+    USHORT keysPanel = 0;   // ":keys", 0 when the library names none
+    USHORT usingPanel = 0;  // ":using", how to use the help window; 0 none
     std::map<USHORT, HelpPanel> panels;
 
     const HelpPanel* panel(USHORT id) const;

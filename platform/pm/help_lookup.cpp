@@ -34,8 +34,8 @@ std::size_t firstWithEntry(const HelpTableResource& table, std::span<const USHOR
 
 }  // namespace
 
-USHORT panelForHelpRequest(HMODULE module, const HelpTableResource& table,
-                           std::span<const USHORT> windows, USHORT firstItem)
+USHORT panelForHelpRequest(HMODULE module, const HelpTableResource& table, std::span<const USHORT> windows,
+                           USHORT firstItem)
 {
     const std::size_t owner = firstWithEntry(table, windows);
     if (owner == windows.size()) {

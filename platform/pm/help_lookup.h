@@ -19,8 +19,8 @@ USHORT subtablePanel(const HelpSubtableResource& subtable, USHORT item);
 // subtable. Then firstItem (a menu item, 0 for none) and the ids of the
 // windows up to that one are looked up in the subtable in order; none found
 // gives that window's extended-help panel. 0: no window has an entry.
-USHORT panelForHelpRequest(HMODULE module, const HelpTableResource& table,
-                           std::span<const USHORT> windows, USHORT firstItem);
+USHORT panelForHelpRequest(HMODULE module, const HelpTableResource& table, std::span<const USHORT> windows,
+                           USHORT firstItem);
 
 // The extended-help panel of the first window in windows with an entry, or 0.
 USHORT extendedPanelFor(const HelpTableResource& table, std::span<const USHORT> windows);

@@ -118,16 +118,16 @@ MRESULT createControls(HWND client)
 {
     WinSetWindowPtr(client, QWL_USER, new HelpWindowState);
     // A control class that is missing only leaves the window without it.
-    WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK,
-                    0, 0, 0, 0, client, HWND_TOP, helpWindowTextId, nullptr, nullptr);
-    if (HWND links = WinCreateWindow(client, WC_LISTBOX, "", WS_TABSTOP, 0, 0, 0, 0, client,
-                                     HWND_TOP, helpWindowLinksId, nullptr, nullptr)) {
+    WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK, 0, 0, 0, 0,
+                    client, HWND_TOP, helpWindowTextId, nullptr, nullptr);
+    if (HWND links = WinCreateWindow(client, WC_LISTBOX, "", WS_TABSTOP, 0, 0, 0, 0, client, HWND_TOP,
+                                     helpWindowLinksId, nullptr, nullptr)) {
         auto* words = new LinkListWords;
         WinSetWindowPtr(links, QWL_USER, words);
         words->ownProc = WinSubclassWindow(links, LinkListProc);
     }
-    WinCreateWindow(client, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT,
-                    0, 0, 0, 0, client, HWND_TOP, helpWindowOkId, nullptr, nullptr);
+    WinCreateWindow(client, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 0, 0, 0, 0,
+                    client, HWND_TOP, helpWindowOkId, nullptr, nullptr);
     return 0;
 }
 
@@ -264,14 +264,14 @@ HWND createHelpFrame(HWND owner, const std::string& title)
     if (owner && !WinIsWindow(0, owner)) {
         owner = 0;
     }
-    const HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, title.c_str(), 0, 0, 0, 0, 0, owner,
-                                       HWND_TOP, 0, nullptr, nullptr);
+    const HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, title.c_str(), 0, 0, 0, 0, 0, owner, HWND_TOP,
+                                       0, nullptr, nullptr);
     if (!frame) {
         return 0;
     }
     if (!createFrameControls(frame, FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER, NULLHANDLE, 0) ||
-        !WinCreateWindow(frame, helpClientClass, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame,
-                         HWND_BOTTOM, FID_CLIENT, nullptr, nullptr)) {
+        !WinCreateWindow(frame, helpClientClass, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_BOTTOM,
+                         FID_CLIENT, nullptr, nullptr)) {
         WinDestroyWindow(frame);
         return 0;
     }
@@ -287,8 +287,8 @@ HWND createHelpWindow(HWND owner, const std::string& title)
     }
     const LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - windowWidth) / 2;
     const LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - windowHeight) / 2;
-    WinSetWindowPos(frame, HWND_TOP, std::max<LONG>(0, x), std::max<LONG>(0, y), windowWidth,
-                    windowHeight, SWP_MOVE | SWP_SIZE | SWP_ZORDER);
+    WinSetWindowPos(frame, HWND_TOP, std::max<LONG>(0, x), std::max<LONG>(0, y), windowWidth, windowHeight,
+                    SWP_MOVE | SWP_SIZE | SWP_ZORDER);
     return frame;
 }
 

@@ -34,9 +34,9 @@ struct HelpPage {
 
 // Who the window asks when a link is followed or F1 is pressed in it.
 struct HelpWindowSetup {
-    HWND instance = 0;        // gets HM_DISPLAY_HELP
-    USHORT usingPanel = 0;    // how to use help; 0 when there is none
-    std::string title;        // of a new window
+    HWND instance = 0;      // gets HM_DISPLAY_HELP
+    USHORT usingPanel = 0;  // how to use help; 0 when there is none
+    std::string title;      // of a new window
 };
 
 // Shows page in frame if it is still a help window, else in a new one owned

@@ -21,8 +21,8 @@ constexpr int LOCK_ATTEMPTS = 8;
 
 bool sameFile(int fd, const std::string& path)
 {
-    struct stat held {};
-    struct stat named {};
+    struct stat held { };
+    struct stat named { };
     return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
 }
@@ -75,7 +75,8 @@ LockOutcome lockInstance(InstanceLock& lock, const std::string& path)
     }
     const std::string name = lockNameFor(*target);
     for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, LOCK_FILE_MODE);
+        const int fd =
+            ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, LOCK_FILE_MODE);
         if (fd < 0) {
             const int error = errno;
             if (error == EACCES || error == EPERM || error == EROFS) {

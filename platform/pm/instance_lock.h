@@ -14,9 +14,10 @@ enum class LockOutcome {
 };
 
 struct InstanceLock {
-    int fd = -1;             // the locked file, open while held
-    std::string lockPath;    // the lock file beside the target, removed on release; empty when the target itself is locked
-    int error = 0;           // errno when Unavailable
+    int fd = -1;  // the locked file, open while held
+    std::string
+        lockPath;  // the lock file beside the target, removed on release; empty when the target itself is locked
+    int error = 0;  // errno when Unavailable
 
     InstanceLock() = default;
     InstanceLock(const InstanceLock&) = delete;

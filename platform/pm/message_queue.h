@@ -22,8 +22,8 @@ struct PendingSend {
     ULONG msg;
     MPARAM mp1;
     MPARAM mp2;
-    MRESULT result = 0;            // written before done is set
-    std::atomic<bool> done{false};  // read by the sender without the target's lock
+    MRESULT result = 0;                    // written before done is set
+    std::atomic<bool> done{false};         // read by the sender without the target's lock
     std::shared_ptr<MessageQueue> sender;  // woken when done; null for a thread without a queue
     std::condition_variable doneNoQueue;   // used when there is no sender queue
 };
@@ -79,8 +79,7 @@ enum class Delivery {
 };
 
 // Calls a window's procedure on the current thread (which must own it).
-MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2,
-                       Delivery delivery = Delivery::Sent);
+MRESULT callWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, Delivery delivery = Delivery::Sent);
 
 // How the message being handled on this thread now arrived; Sent outside
 // any window procedure. For tests that record the order of messages.

@@ -14,7 +14,11 @@
 
 namespace pm {
 
-enum class TraceEvent { Send, Post, Dispatch };
+enum class TraceEvent {
+    Send,
+    Post,
+    Dispatch
+};
 
 // A message's name: "WM_CONTROL", "WM_USER+0x5" for the program's own, or
 // its number in hex.

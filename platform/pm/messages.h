@@ -16,23 +16,23 @@ constexpr ULONG WM_SIZE = 0x0007;
 constexpr ULONG WM_SETWINDOWPARAMS = 0x000A;  // text changed through WinSetWindowText
 constexpr ULONG WM_QUERYWINDOWPARAMS = 0x000B;
 constexpr ULONG WM_ACTIVATE = 0x000D;
-constexpr ULONG WM_SETFOCUS = 0x000F;         // mp1 other window, mp2 TRUE gaining / FALSE losing
-constexpr ULONG WM_COMMAND = 0x0020;          // mp1 command id, mp2 (source CMDSRC_*, pointer flag)
-constexpr ULONG WM_SYSCOMMAND = 0x0021;       // mp1 SC_* command, mp2 as WM_COMMAND
-constexpr ULONG WM_HELP = 0x0022;             // mp1 id, mp2 as WM_COMMAND
+constexpr ULONG WM_SETFOCUS = 0x000F;    // mp1 other window, mp2 TRUE gaining / FALSE losing
+constexpr ULONG WM_COMMAND = 0x0020;     // mp1 command id, mp2 (source CMDSRC_*, pointer flag)
+constexpr ULONG WM_SYSCOMMAND = 0x0021;  // mp1 SC_* command, mp2 as WM_COMMAND
+constexpr ULONG WM_HELP = 0x0022;        // mp1 id, mp2 as WM_COMMAND
 constexpr ULONG WM_PAINT = 0x0023;
 constexpr ULONG WM_TIMER = 0x0024;
 constexpr ULONG WM_CLOSE = 0x0029;
 constexpr ULONG WM_QUIT = 0x002A;
-constexpr ULONG WM_CONTROL = 0x0030;          // mp1 (control id, notification code), mp2 control data
-constexpr ULONG WM_INITDLG = 0x003B;          // mp1 focus window, mp2 creation parameter
+constexpr ULONG WM_CONTROL = 0x0030;  // mp1 (control id, notification code), mp2 control data
+constexpr ULONG WM_INITDLG = 0x003B;  // mp1 focus window, mp2 creation parameter
 constexpr ULONG WM_CONTROLPOINTER = 0x003C;
-constexpr ULONG WM_PRESPARAMCHANGED = 0x005E; // mp1 presentation-parameter id
-constexpr ULONG WM_MOUSEMOVE = 0x0070;        // mp1 (x, y) in window coordinates
+constexpr ULONG WM_PRESPARAMCHANGED = 0x005E;  // mp1 presentation-parameter id
+constexpr ULONG WM_MOUSEMOVE = 0x0070;         // mp1 (x, y) in window coordinates
 constexpr ULONG WM_BUTTON1DOWN = 0x0071;
 constexpr ULONG WM_BUTTON1UP = 0x0072;
 constexpr ULONG WM_BUTTON1DBLCLK = 0x0073;
-constexpr ULONG WM_CHAR = 0x007A;             // mp1 (KC_* flags, repeat|scan), mp2 (char, virtual key)
+constexpr ULONG WM_CHAR = 0x007A;  // mp1 (KC_* flags, repeat|scan), mp2 (char, virtual key)
 constexpr ULONG WM_USER = 0x1000;
 
 // Command sources, low half of mp2 of WM_COMMAND / WM_SYSCOMMAND / WM_HELP.
@@ -104,8 +104,8 @@ constexpr ULONG MM_DELETEITEM = 0x0181;
 constexpr ULONG MM_QUERYITEM = 0x0182;
 constexpr ULONG MM_QUERYITEMCOUNT = 0x0184;
 constexpr ULONG MM_QUERYITEMTEXT = 0x018B;
-constexpr ULONG MM_QUERYITEMATTR = 0x0190;    // mp1 (id, include submenus), mp2 mask
-constexpr ULONG MM_SETITEMATTR = 0x0191;      // mp1 (id, include submenus), mp2 (mask, data)
+constexpr ULONG MM_QUERYITEMATTR = 0x0190;  // mp1 (id, include submenus), mp2 mask
+constexpr ULONG MM_SETITEMATTR = 0x0191;    // mp1 (id, include submenus), mp2 (mask, data)
 constexpr ULONG MM_ISITEMVALID = 0x0192;
 constexpr USHORT MIA_CHECKED = 0x2000;
 constexpr USHORT MIA_DISABLED = 0x4000;
@@ -134,10 +134,10 @@ constexpr SHORT LIT_END = -1;
 constexpr SHORT LIT_SORTASCENDING = -2;
 constexpr SHORT LIT_NONE = -1;
 constexpr SHORT LIT_FIRST = -1;
-constexpr SHORT LIT_ERROR = -3;               // answer to a list message naming no item
+constexpr SHORT LIT_ERROR = -3;  // answer to a list message naming no item
 constexpr USHORT LN_SELECT = 1;
 constexpr USHORT LN_ENTER = 5;
-constexpr USHORT CBN_LBSELECT = 4;            // a combo box's selection changed
+constexpr USHORT CBN_LBSELECT = 4;  // a combo box's selection changed
 
 // Spin-button messages and notifications.
 constexpr ULONG SPBM_OVERRIDESETLIMITS = 0x0200;
@@ -145,9 +145,9 @@ constexpr ULONG SPBM_QUERYLIMITS = 0x0201;
 constexpr ULONG SPBM_SETTEXTLIMIT = 0x0202;
 constexpr ULONG SPBM_SPINUP = 0x0203;
 constexpr ULONG SPBM_SPINDOWN = 0x0204;
-constexpr ULONG SPBM_QUERYVALUE = 0x0205;     // mp1 buffer, mp2 (size, SPBQ_*)
-constexpr ULONG SPBM_SETARRAY = 0x0206;       // mp1 array of texts, mp2 count
-constexpr ULONG SPBM_SETLIMITS = 0x0207;      // mp1 upper, mp2 lower
+constexpr ULONG SPBM_QUERYVALUE = 0x0205;  // mp1 buffer, mp2 (size, SPBQ_*)
+constexpr ULONG SPBM_SETARRAY = 0x0206;    // mp1 array of texts, mp2 count
+constexpr ULONG SPBM_SETLIMITS = 0x0207;   // mp1 upper, mp2 lower
 constexpr ULONG SPBM_SETCURRENTVALUE = 0x0208;
 constexpr USHORT SPBQ_UPDATEIFVALID = 0;
 constexpr USHORT SPBQ_ALWAYSUPDATE = 1;
@@ -161,12 +161,12 @@ constexpr USHORT SPBN_CHANGE = 0x020D;
 constexpr ULONG VM_QUERYITEM = 0x0370;          // mp1 (row, column) -> the item's value
 constexpr ULONG VM_QUERYSELECTEDITEM = 0x0371;  // -> (row, column) of the selected item; (0, 0) when none is
 constexpr ULONG VM_SELECTITEM = 0x0372;         // mp1 (row, column)
-constexpr ULONG VM_SETITEM = 0x0373;            // mp1 (row, column), mp2 the value (a colour index with VS_COLORINDEX)
-constexpr USHORT VN_SELECT = 120;               // mp2 of WM_CONTROL: (row, column)
+constexpr ULONG VM_SETITEM = 0x0373;  // mp1 (row, column), mp2 the value (a colour index with VS_COLORINDEX)
+constexpr USHORT VN_SELECT = 120;     // mp2 of WM_CONTROL: (row, column)
 constexpr USHORT VN_ENTER = 121;
 
 // Help-manager messages.
-constexpr ULONG HM_DISPLAY_HELP = 0x0222;     // mp1 panel id, mp2 HM_RESOURCEID / HM_PANELNAME
+constexpr ULONG HM_DISPLAY_HELP = 0x0222;  // mp1 panel id, mp2 HM_RESOURCEID / HM_PANELNAME
 constexpr ULONG HM_HELP_CONTENTS = 0x0223;
 constexpr ULONG HM_HELP_INDEX = 0x0224;
 constexpr ULONG HM_KEYS_HELP = 0x0225;
@@ -178,17 +178,24 @@ constexpr USHORT HM_PANELNAME = 1;
 // Layer-private messages: what a drawing back end reports of the user's
 // input, posted to the window concerned. Program code never sees them unless it
 // passes them on to default processing.
-constexpr ULONG PMM_USERMOVE = 0x0F01;   // the user moved a frame: mp1 x, mp2 y (screen, origin bottom left)
-constexpr ULONG PMM_USERSIZE = 0x0F02;   // the user sized a frame: mp1 cx, mp2 cy
-constexpr ULONG PMM_USERSTATE = 0x0F03;  // the user minimised, maximised or restored: mp1 SWP_MINIMIZE / SWP_MAXIMIZE / SWP_RESTORE
-constexpr ULONG PMM_USERFOCUS = 0x0F04;  // the user put the focus on this window
-constexpr ULONG PMM_USERCLICK = 0x0F05;  // the user clicked this control: mp1 1 for a double click
-constexpr ULONG PMM_MENUSELECT = 0x0F06; // the user chose an item of this menu: mp1 item id
-constexpr ULONG PMM_KEY = 0x0F07;        // a key (WM_CHAR's mp1, mp2) for whichever window has the focus when it is taken
-constexpr ULONG PMM_FRAMEMARGINS = 0x0F09; // the window manager's border or title around this frame changed
-constexpr ULONG PMM_MENUHELP = 0x0F08;   // the user pressed F1 on a highlighted item of this menu: mp1 item id
-constexpr ULONG PMM_USERSETSEL = 0x0F10; // the user clicked or dragged in this entry field: mp1 (anchor, cursor)
-constexpr ULONG PMM_USERPASTE = 0x0F11;  // the user pasted into this entry field; the text waits in its paste box
-constexpr ULONG PMM_USERITEM = 0x0F12;   // the user chose item mp1 of this list or combo box (value set: mp1 (row, column)): mp2 1 for a double click
-constexpr ULONG PMM_USERSPIN = 0x0F13;   // the user pressed an arrow of this spin button: mp1 TRUE up, FALSE down
-constexpr ULONG PMM_USERFONT = 0x0F14;   // the user chose a font in this font dialog; the choice waits in its state
+constexpr ULONG PMM_USERMOVE = 0x0F01;  // the user moved a frame: mp1 x, mp2 y (screen, origin bottom left)
+constexpr ULONG PMM_USERSIZE = 0x0F02;  // the user sized a frame: mp1 cx, mp2 cy
+constexpr ULONG PMM_USERSTATE =
+    0x0F03;  // the user minimised, maximised or restored: mp1 SWP_MINIMIZE / SWP_MAXIMIZE / SWP_RESTORE
+constexpr ULONG PMM_USERFOCUS = 0x0F04;   // the user put the focus on this window
+constexpr ULONG PMM_USERCLICK = 0x0F05;   // the user clicked this control: mp1 1 for a double click
+constexpr ULONG PMM_MENUSELECT = 0x0F06;  // the user chose an item of this menu: mp1 item id
+constexpr ULONG PMM_KEY =
+    0x0F07;  // a key (WM_CHAR's mp1, mp2) for whichever window has the focus when it is taken
+constexpr ULONG PMM_FRAMEMARGINS = 0x0F09;  // the window manager's border or title around this frame changed
+constexpr ULONG PMM_MENUHELP = 0x0F08;  // the user pressed F1 on a highlighted item of this menu: mp1 item id
+constexpr ULONG PMM_USERSETSEL =
+    0x0F10;  // the user clicked or dragged in this entry field: mp1 (anchor, cursor)
+constexpr ULONG PMM_USERPASTE =
+    0x0F11;  // the user pasted into this entry field; the text waits in its paste box
+constexpr ULONG PMM_USERITEM =
+    0x0F12;  // the user chose item mp1 of this list or combo box (value set: mp1 (row, column)): mp2 1 for a double click
+constexpr ULONG PMM_USERSPIN =
+    0x0F13;  // the user pressed an arrow of this spin button: mp1 TRUE up, FALSE down
+constexpr ULONG PMM_USERFONT =
+    0x0F14;  // the user chose a font in this font dialog; the choice waits in its state

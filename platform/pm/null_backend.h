@@ -15,14 +15,14 @@ public:
     static constexpr LONG kScreenHeight = 768;
     static constexpr LONG kMenuBarHeight = 20;
 
-    void windowChanged(HWND, ULONG) override {}
-    void windowDestroyed(HWND) override {}
+    void windowChanged(HWND, ULONG) override { }
+    void windowDestroyed(HWND) override { }
     LONG screenWidth() override { return kScreenWidth; }
     LONG screenHeight() override { return kScreenHeight; }
     FontInfo fontInfo(const std::string& fontNameSize) override;
     LONG textWidth(const std::string& fontNameSize, const std::string& text) override;
     LONG menuBarHeight(HWND menu) override { return menu ? kMenuBarHeight : 0; }
-    void setPointer(HPOINTER) override {}
+    void setPointer(HPOINTER) override { }
     void waitOnGuiThread(std::chrono::milliseconds limit) override;
     void wake() override;
 

@@ -85,8 +85,8 @@ ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG* idFound, ULONG s
             if (idFound)
                 *idFound = id;
             std::string bytes = p->bytes;
-            bool wantsRgb = (id == id1 && (options & QPF_ID1COLORINDEX)) ||
-                            (id == id2 && (options & QPF_ID2COLORINDEX));
+            bool wantsRgb =
+                (id == id1 && (options & QPF_ID1COLORINDEX)) || (id == id2 && (options & QPF_ID2COLORINDEX));
             if (wantsRgb && isIndexId(id) && bytes.size() == sizeof(LONG)) {
                 LONG index;
                 ULONG rgb = 0;

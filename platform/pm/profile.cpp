@@ -39,7 +39,8 @@ void reportUnusableProfile(const std::string& path, base::FileReadProblem proble
 {
     static std::mutex mutex;
     static std::string lastSaid;
-    const std::string line = "brinekeg: the user profile " + path + ' ' + base::describeReadProblem(problem, error) +
+    const std::string line = "brinekeg: the user profile " + path + ' ' +
+                             base::describeReadProblem(problem, error) +
                              "; the settings are neither read nor saved\n";
     std::lock_guard<std::mutex> guard(mutex);
     if (line == lastSaid) {
@@ -70,9 +71,8 @@ std::optional<pm::ProfileEntries> loadEntries(const std::string& path)
 class ProfileWriteLock {
 public:
     explicit ProfileWriteLock(const std::string& directory)
-        : guard_(mutex()),
-          fd_(::open((directory + '/' + lockFileName).c_str(),
-                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, profileFileMode))
+        : guard_(mutex()), fd_(::open((directory + '/' + lockFileName).c_str(),
+                                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, profileFileMode))
     {
         if (fd_ >= 0) {
             ::flock(fd_, LOCK_EX);
@@ -190,6 +190,5 @@ BOOL PrfWriteProfileData(HINI hini, PCSZ app, PCSZ key, const void* buffer, ULON
     } else {
         (*entries)[{app, key}] = std::string(static_cast<const char*>(buffer), size);
     }
-    return pm::replaceFileAtomically(path, pm::formatProfile(*entries), profileFileMode) ? TRUE
-                                                                                         : FALSE;
+    return pm::replaceFileAtomically(path, pm::formatProfile(*entries), profileFileMode) ? TRUE : FALSE;
 }

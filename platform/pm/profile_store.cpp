@@ -67,7 +67,10 @@ void appendHexByte(std::string& out, unsigned char byte)
     out += hexDigits[byte & 0xF];
 }
 
-bool isPlainNameByte(unsigned char byte) { return byte > ' ' && byte <= '~' && byte != '%'; }
+bool isPlainNameByte(unsigned char byte)
+{
+    return byte > ' ' && byte <= '~' && byte != '%';
+}
 
 std::string escapeName(std::string_view name)
 {
@@ -215,8 +218,8 @@ std::string formatProfile(const ProfileEntries& entries)
 {
     std::string text = "# Brinekeg user profile: application, key, value (hex), CRC-32\n";
     for (const auto& [name, value] : entries) {
-        std::string line = escapeName(name.first) + '\t' + escapeName(name.second) + '\t' +
-                           encodeValue(value);
+        std::string line =
+            escapeName(name.first) + '\t' + escapeName(name.second) + '\t' + encodeValue(value);
         text += line + '\t' + checkField(line) + '\n';
     }
     return text;

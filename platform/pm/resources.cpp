@@ -123,9 +123,8 @@ const ImageResource* findImage(HMODULE module, ULONG id, ImageKind kind)
     if (!m) {
         return nullptr;
     }
-    return findIn(m->images, [id, kind](const ImageResource& image) {
-        return image.id == id && image.kind == kind;
-    });
+    return findIn(m->images,
+                  [id, kind](const ImageResource& image) { return image.id == id && image.kind == kind; });
 }
 
 const ImageResource* pointerImage(HPOINTER pointer)

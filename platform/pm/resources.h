@@ -30,9 +30,9 @@ struct StringResource {
 
 struct MenuItemResource {
     USHORT id;
-    const char* text;  // "~" marks the mnemonic, "\t" starts the accelerator text
-    ULONG style;       // MIS_*
-    USHORT attributes; // MIA_* at load time
+    const char* text;   // "~" marks the mnemonic, "\t" starts the accelerator text
+    ULONG style;        // MIS_*
+    USHORT attributes;  // MIA_* at load time
     std::span<const MenuItemResource> submenu;
 };
 
@@ -61,7 +61,7 @@ struct PresParamResource {
 };
 
 struct DialogItemResource {
-    PCSZ className;  // WC_*
+    PCSZ className;    // WC_*
     const char* text;  // for SS_ICON / SS_BITMAP: "#<resource id>"
     ULONG style;
     SHORT x, y, cx, cy;  // dialog units, origin bottom left of the dialog
@@ -73,9 +73,9 @@ struct DialogItemResource {
 struct DialogResource {
     ULONG id;
     const char* title;
-    ULONG frameStyle;  // FS_* and WS_*
-    ULONG frameFlags;  // FCF_TITLEBAR, FCF_SYSMENU ...
-    SHORT x, y, cx, cy;  // dialog units
+    ULONG frameStyle;                           // FS_* and WS_*
+    ULONG frameFlags;                           // FCF_TITLEBAR, FCF_SYSMENU ...
+    SHORT x, y, cx, cy;                         // dialog units
     std::span<const DialogItemResource> items;  // template order = tab order
     std::span<const PresParamResource> presParams = {};
 };
@@ -101,7 +101,11 @@ struct HelpTableResource {
     std::span<const HelpTableEntry> entries;
 };
 
-enum class ImageKind { Icon, Pointer, Bitmap };
+enum class ImageKind {
+    Icon,
+    Pointer,
+    Bitmap
+};
 
 struct ImageResource {
     ULONG id;

@@ -50,7 +50,7 @@ struct Watch {
     ULONG message = 0;
     int readFd = -1;
     std::thread reader;
-    struct sigaction previous[std::size(watchedSignals)] {};
+    struct sigaction previous[std::size(watchedSignals)]{};
 };
 
 // Never destroyed: the display's loss is reported from exit(), after static
@@ -136,7 +136,7 @@ BOOL PmWatchSessionEnd(HWND window, ULONG message)
     wakeFd.store(fds[1]);
     w.reader = std::thread(readSignals, fds[0]);
 
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -160,8 +160,7 @@ void PmStopWatchingSessionEnd()
         sigaction(watchedSignals[i].number, &w.previous[i], nullptr);
     }
     const unsigned char stop = STOP_WATCHING;
-    while (::write(fd, &stop, 1) < 0 && errno == EINTR) {
-    }
+    while (::write(fd, &stop, 1) < 0 && errno == EINTR) { }
     if (w.reader.joinable()) {
         w.reader.join();
     }

@@ -8,10 +8,10 @@
 #include "platform/pm/types.h"
 
 enum class SessionEnd : ULONG {
-    Terminated = 1,    // SIGTERM
-    HungUp = 2,        // SIGHUP
-    DesktopEnds = 3,   // the desktop session ends (the session manager asks to save)
-    DisplayLost = 4,   // the connection to the display broke
+    Terminated = 1,   // SIGTERM
+    HungUp = 2,       // SIGHUP
+    DesktopEnds = 3,  // the desktop session ends (the session manager asks to save)
+    DisplayLost = 4,  // the connection to the display broke
 };
 
 // From now on each session end posts `message` (mp1 the SessionEnd) to

@@ -11,7 +11,7 @@ HAB WinInitialize(ULONG options);
 BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, LONG queueSize);  // 0: the default size
 BOOL WinDestroyMsgQueue(HMQ hmq);
-HMQ WinQueueFromThread();                           // the calling thread's queue, or 0
+HMQ WinQueueFromThread();  // the calling thread's queue, or 0
 // Why the last WinInitialize failed (no display, ...), or "".
 const char* PmInitializeFailureReason();
 
@@ -61,12 +61,11 @@ struct CREATESTRUCT {
 
 // Creation and destruction. presParams, if given, points to a PRESPARAMS
 // (presparams.h). A WM_CREATE answered with TRUE makes the creation fail.
-HWND WinCreateWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx,
-                     LONG cy, HWND owner, HWND insertBehind, ULONG id, const void* controlData,
+HWND WinCreateWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,
+                     HWND owner, HWND insertBehind, ULONG id, const void* controlData,
                      const void* presParams);
-HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, ULONG* frameFlags, PCSZ clientClass,
-                        PCSZ title, ULONG clientStyle, HMODULE resources, ULONG resourceId,
-                        HWND* client);
+HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, ULONG* frameFlags, PCSZ clientClass, PCSZ title,
+                        ULONG clientStyle, HMODULE resources, ULONG resourceId, HWND* client);
 BOOL WinDestroyWindow(HWND hwnd);
 BOOL WinIsWindow(HAB hab, HWND hwnd);
 

@@ -16,10 +16,10 @@ namespace pm {
 class MessageQueue;
 
 struct WindowClass {
-    std::string name;        // "#3" for built-in classes, the program's own name otherwise
-    PFNWP proc = nullptr;    // the class procedure
-    ULONG style = 0;         // CS_*
-    ULONG windowWords = 0;   // bytes of window words beyond QWL_USER
+    std::string name;       // "#3" for built-in classes, the program's own name otherwise
+    PFNWP proc = nullptr;   // the class procedure
+    ULONG style = 0;        // CS_*
+    ULONG windowWords = 0;  // bytes of window words beyond QWL_USER
 };
 
 // One presentation parameter: its id and its exact bytes.
@@ -36,24 +36,24 @@ struct ControlState {
 struct Window {
     HWND hwnd = 0;
     const WindowClass* windowClass = nullptr;
-    PFNWP proc = nullptr;             // current procedure (after subclassing)
+    PFNWP proc = nullptr;                 // current procedure (after subclassing)
     std::shared_ptr<MessageQueue> queue;  // queue of the thread that owns the window
     HWND parent = 0;
     HWND owner = 0;
-    std::vector<HWND> children;       // stacking order, topmost first
+    std::vector<HWND> children;  // stacking order, topmost first
     USHORT id = 0;
-    ULONG style = 0;                  // WS_* and the class's own low bits
-    std::string text;                 // code page 437
+    ULONG style = 0;                    // WS_* and the class's own low bits
+    std::string text;                   // code page 437
     LONG x = 0, y = 0, cx = 0, cy = 0;  // relative to the parent, origin bottom left
     bool minimized = false;
     bool maximized = false;
     LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;  // normal rectangle
     std::vector<PresParam> presParams;
-    std::uintptr_t userWord = 0;      // QWL_USER (pointer-sized, so it can hold a pointer)
-    std::vector<BYTE> windowWords;    // the class's own window words
+    std::uintptr_t userWord = 0;            // QWL_USER (pointer-sized, so it can hold a pointer)
+    std::vector<BYTE> windowWords;          // the class's own window words
     std::unique_ptr<ControlState> control;  // state of a built-in control
     bool destroying = false;
-    void* backendData = nullptr;      // owned by the drawing back end
+    void* backendData = nullptr;  // owned by the drawing back end
 };
 
 // The lock over the window table, every Window's fields and every control's

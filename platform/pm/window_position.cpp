@@ -136,7 +136,8 @@ BOOL WinSetWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG
     if (!out.found)
         return FALSE;
     if (out.sized)
-        WinSendMsg(hwnd, WM_SIZE, MPFROM2SHORT(static_cast<USHORT>(out.oldCx), static_cast<USHORT>(out.oldCy)),
+        WinSendMsg(hwnd, WM_SIZE,
+                   MPFROM2SHORT(static_cast<USHORT>(out.oldCx), static_cast<USHORT>(out.oldCy)),
                    MPFROM2SHORT(static_cast<USHORT>(out.newCx), static_cast<USHORT>(out.newCy)));
     if (out.moved && out.moveNotify)
         WinSendMsg(hwnd, WM_MOVE, 0, 0);

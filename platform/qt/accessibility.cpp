@@ -19,7 +19,7 @@ constexpr const char* kFrameProperty = "pmFrame";
 // Qt keeps an interface once made.
 class AccessibleFrame : public QAccessibleWidget {
 public:
-    explicit AccessibleFrame(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+    explicit AccessibleFrame(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) { }
     QAccessible::Role role() const override
     {
         return widget()->property(kDialogProperty).toBool() ? QAccessible::Dialog : QAccessible::Window;
@@ -30,7 +30,9 @@ public:
 // still a radio button to the reader, not a check box.
 class AccessibleRadioButton : public QAccessibleWidget {
 public:
-    explicit AccessibleRadioButton(QRadioButton* button) : QAccessibleWidget(button, QAccessible::RadioButton) {}
+    explicit AccessibleRadioButton(QRadioButton* button) : QAccessibleWidget(button, QAccessible::RadioButton)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -47,7 +49,10 @@ public:
         return state;
     }
 
-    QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
+    QStringList actionNames() const override
+    {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
 
     void doAction(const QString& action) override
     {

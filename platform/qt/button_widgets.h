@@ -25,7 +25,7 @@ public:
     void sync(const WindowSnapshot& window);
 
 protected:
-    void nextCheckState() override {}  // the model checks it
+    void nextCheckState() override { }  // the model checks it
 };
 
 class ModelRadioButton : public QRadioButton {
@@ -34,7 +34,7 @@ public:
     void sync(const WindowSnapshot& window);
 
 protected:
-    void nextCheckState() override {}  // the model checks it, and unchecks the group
+    void nextCheckState() override { }  // the model checks it, and unchecks the group
 };
 
 }  // namespace pmqt

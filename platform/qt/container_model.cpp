@@ -131,13 +131,15 @@ unsigned ContainerModel::sync()
             look.windowAttr = state->windowAttr;
             look.title = FromCp437(state->title);
             auto last = std::find(state->columns.begin(), state->columns.end(), state->lastLeftColumn);
-            look.lastLeftColumn = last == state->columns.end() ? -1 : static_cast<int>(last - state->columns.begin());
+            look.lastLeftColumn =
+                last == state->columns.end() ? -1 : static_cast<int>(last - state->columns.begin());
             look.selectedRow = state->selected ? pm::recordIndex(*state, state->selected) : -1;
         }
     }
     const bool reset = layoutGeneration != layoutGeneration_ || rows != rows_ || columns != columns_;
     const int oldSelected = look_.selectedRow;
-    unsigned changed = (reset ? Layout : Nothing) | (contentGeneration != contentGeneration_ ? Content : Nothing) |
+    unsigned changed = (reset ? Layout : Nothing) |
+                       (contentGeneration != contentGeneration_ ? Content : Nothing) |
                        (oldSelected != look.selectedRow ? Selection : Nothing);
     if (reset) {
         beginResetModel();

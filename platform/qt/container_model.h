@@ -15,10 +15,10 @@ namespace pmqt {
 
 // What the views draw of the container beyond its cells.
 struct ContainerLook {
-    ULONG windowAttr = 0;        // CV_* and CA_*
-    QString title;               // the container title
-    int lastLeftColumn = -1;     // the left pane's last column; -1: one pane
-    int selectedRow = -1;        // the row with CRA_SELECTED; -1 none
+    ULONG windowAttr = 0;     // CV_* and CA_*
+    QString title;            // the container title
+    int lastLeftColumn = -1;  // the left pane's last column; -1: one pane
+    int selectedRow = -1;     // the row with CRA_SELECTED; -1 none
 };
 
 class ContainerModel : public QAbstractTableModel {
@@ -58,7 +58,7 @@ public:
 
 private:
     HWND container_;
-    int rows_ = 0;                  // as the views know them
+    int rows_ = 0;  // as the views know them
     int columns_ = 0;
     ULONG layoutGeneration_ = ~0u;  // the container's generations last seen
     ULONG contentGeneration_ = ~0u;

@@ -56,7 +56,7 @@ protected:
 // Titles: a line under those with CFA_HORZSEPARATOR, and the column's separator.
 class TitleHeader : public QHeaderView {
 public:
-    explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int section) const override
@@ -158,9 +158,12 @@ ContainerView::ContainerView(HWND container, QWidget* parent)
     splitter_->installEventFilter(this);
 
     // One vertical position for both panes; the right pane's bar shows it.
-    connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(), &QScrollBar::setValue);
-    connect(right_->verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
-    connect(splitter_, &QSplitter::splitterMoved, this, [this](int position, int) { splitterMoved(position); });
+    connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(right_->verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(splitter_, &QSplitter::splitterMoved, this,
+            [this](int position, int) { splitterMoved(position); });
 
     setAccessibleName(QStringLiteral("Details view"));
     left_->setAccessibleName(QStringLiteral("Details view, left pane"));

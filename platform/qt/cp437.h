@@ -22,7 +22,10 @@ std::optional<unsigned char> unicodeToCp437(char32_t character);
 QString FromCp437(std::string_view text);
 
 // What to do with characters that code page 437 cannot hold.
-enum class Unmappable { Drop, Question };
+enum class Unmappable {
+    Drop,
+    Question
+};
 
 std::string toCp437(const QString& text, Unmappable unmappable = Unmappable::Question);
 

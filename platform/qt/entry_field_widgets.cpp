@@ -132,7 +132,8 @@ void ModelEntryField::resizeEvent(QResizeEvent* event)
 
 void ModelEntryField::reportSelection(int anchor, int cursor)
 {
-    WinPostMsg(hwnd_, PMM_USERSETSEL, MPFROM2SHORT(static_cast<USHORT>(anchor), static_cast<USHORT>(cursor)), 0);
+    WinPostMsg(hwnd_, PMM_USERSETSEL, MPFROM2SHORT(static_cast<USHORT>(anchor), static_cast<USHORT>(cursor)),
+               0);
 }
 
 // A press places the cursor (Shift: selects from the anchor); a drag selects.
@@ -178,7 +179,8 @@ void ModelEntryField::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QString shown = text();
-    const int at = std::clamp(cursorPositionAt(event->position().toPoint()), 0, static_cast<int>(shown.size()));
+    const int at =
+        std::clamp(cursorPositionAt(event->position().toPoint()), 0, static_cast<int>(shown.size()));
     int start = at;
     int end = at;
     while (start > 0 && !isBlank(shown[start - 1]))
@@ -195,7 +197,8 @@ void ModelEntryField::contextMenuEvent(QContextMenuEvent* event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(QStringLiteral("Cu&t"), this, [this] { cutSelection(); })
         ->setEnabled(field.hasSelection() && field.editable());
-    menu->addAction(QStringLiteral("&Copy"), this, [this] { copySelection(); })->setEnabled(field.hasSelection());
+    menu->addAction(QStringLiteral("&Copy"), this, [this] { copySelection(); })
+        ->setEnabled(field.hasSelection());
     menu->addAction(QStringLiteral("&Paste"), this, [this] { pasteFrom(QClipboard::Clipboard); })
         ->setEnabled(field.editable() && !QGuiApplication::clipboard()->text().isEmpty());
     menu->addSeparator();

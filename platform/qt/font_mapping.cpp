@@ -38,8 +38,7 @@ const std::vector<FaceFamily>& faceFamilies()
          {"Times", "Nimbus Roman", "Liberation Serif", "Tinos", "Times New Roman", "DejaVu Serif"},
          QFont::Serif},
         {{"Courier", "System Monospaced", "System VIO"},
-         {"Courier", "Nimbus Mono PS", "Liberation Mono", "Cousine", "Courier New",
-          "DejaVu Sans Mono"},
+         {"Courier", "Nimbus Mono PS", "Liberation Mono", "Cousine", "Courier New", "DejaVu Sans Mono"},
          QFont::Monospace},
     };
     return families;

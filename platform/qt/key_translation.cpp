@@ -118,8 +118,8 @@ std::optional<CharMessage> translateKeyPress(const KeyPress& press)
 
 std::optional<CharMessage> translateKeyPress(const QKeyEvent& event)
 {
-    return translateKeyPress(KeyPress{event.key(), event.modifiers(), event.text(), event.count(),
-                                      event.nativeScanCode()});
+    return translateKeyPress(
+        KeyPress{event.key(), event.modifiers(), event.text(), event.count(), event.nativeScanCode()});
 }
 
 }  // namespace pmqt

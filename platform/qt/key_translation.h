@@ -14,11 +14,11 @@ class QKeyEvent;
 namespace pmqt {
 
 struct KeyPress {
-    int key = 0;                                  // Qt::Key
+    int key = 0;  // Qt::Key
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    QString text;                                 // what Qt says the key types
+    QString text;  // what Qt says the key types
     int repeat = 1;
-    quint32 scanCode = 0;                         // native, 0 when unknown
+    quint32 scanCode = 0;  // native, 0 when unknown
 };
 
 struct CharMessage {

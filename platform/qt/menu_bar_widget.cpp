@@ -101,8 +101,7 @@ void ModelMenuBar::chosen(USHORT id)
 {
     if (auto it = actions_.find(id); it != actions_.end())
         it->second->setChecked(checked_[id]);
-    WinPostMsg(hwnd_, PMM_MENUSELECT, MPFROMSHORT(id),
-               MPFROMSHORT(lastChoiceByPointer_ ? TRUE : FALSE));
+    WinPostMsg(hwnd_, PMM_MENUSELECT, MPFROMSHORT(id), MPFROMSHORT(lastChoiceByPointer_ ? TRUE : FALSE));
 }
 
 // F1 on a highlighted item asks the model for its help; the open menus

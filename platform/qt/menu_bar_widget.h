@@ -30,10 +30,10 @@ private:
     bool askHelp(QMenu& menu);
 
     HWND hwnd_;
-    std::vector<pm::MenuItem> shown_;            // the items as last built
-    std::map<USHORT, QAction*> actions_;         // by item id
-    std::map<USHORT, bool> checked_;             // the model's check marks
-    bool lastChoiceByPointer_ = false;           // how the open drop-down was last used
+    std::vector<pm::MenuItem> shown_;     // the items as last built
+    std::map<USHORT, QAction*> actions_;  // by item id
+    std::map<USHORT, bool> checked_;      // the model's check marks
+    bool lastChoiceByPointer_ = false;    // how the open drop-down was last used
 };
 
 // Whether two menus have the same items, texts and styles (attributes aside).

@@ -1,8 +1,8 @@
 #include "platform/qt/qt_backend.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -175,7 +175,8 @@ pm::FontInfo QtBackend::fontInfo(const std::string& fontNameSize)
 // Rounded up: a label given exactly this width must not break the line.
 LONG QtBackend::textWidth(const std::string& fontNameSize, const std::string& text)
 {
-    return static_cast<LONG>(std::ceil(QFontMetricsF(QtFont(fontNameSize)).horizontalAdvance(FromCp437(text))));
+    return static_cast<LONG>(
+        std::ceil(QFontMetricsF(QtFont(fontNameSize)).horizontalAdvance(FromCp437(text))));
 }
 
 // The bar is one line high in its font; other threads get the last height measured.

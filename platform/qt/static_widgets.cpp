@@ -124,7 +124,8 @@ protected:
         // height above it.
         QPainter painter(this);
         const QFontMetrics metrics(font());
-        const QRectF frame = QRectF(rect().adjusted(0, metrics.height() / 2, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF frame =
+            QRectF(rect().adjusted(0, metrics.height() / 2, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRoundedRect(frame, 2, 2);
@@ -165,7 +166,8 @@ void syncPictureLabel(QLabel& label, const WindowSnapshot& window)
         // An icon drawn larger than the pointer size its control has is
         // drawn to fit, never cut off.
         QPixmap pixmap = resourcePixmap(*window.picture);
-        const QSize room(std::max(1, static_cast<int>(window.rect.cx)), std::max(1, static_cast<int>(window.rect.cy)));
+        const QSize room(std::max(1, static_cast<int>(window.rect.cx)),
+                         std::max(1, static_cast<int>(window.rect.cy)));
         if (pixmap.width() > room.width() || pixmap.height() > room.height())
             pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         label.setPixmap(pixmap);

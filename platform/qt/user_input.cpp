@@ -55,7 +55,9 @@ bool isMenuWidget(const QWidget* widget)
     return false;
 }
 
-UserInput::UserInput(WindowMirror& mirror) : mirror_(mirror) {}
+UserInput::UserInput(WindowMirror& mirror) : mirror_(mirror)
+{
+}
 
 bool UserInput::eventFilter(QObject* watched, QEvent* event)
 {
@@ -182,7 +184,8 @@ void UserInput::geometryChanged(QWidget& widget)
     WindowSnapshot window;
     if (!takeSnapshot(hwnd, &window))
         return;
-    QRect shown = (widget.geometry() + mirror_.qtFrameMargins(hwnd)).translated(-WindowMirror::screenOrigin());
+    QRect shown =
+        (widget.geometry() + mirror_.qtFrameMargins(hwnd)).translated(-WindowMirror::screenOrigin());
     PmRect rect = fromQtRect(shown, window.parentCy);
     if (rect == window.rect)
         return;

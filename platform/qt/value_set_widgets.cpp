@@ -28,7 +28,9 @@ pm::ValueSetState stateOf(HWND hwnd)
 
 }  // namespace
 
-ModelValueSet::ModelValueSet(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {}
+ModelValueSet::ModelValueSet(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd)
+{
+}
 
 void ModelValueSet::sync(const WindowSnapshot& window)
 {

@@ -287,7 +287,8 @@ void WindowMirror::syncTopLevelGeometry(View& view, const WindowSnapshot& window
         return;
     // The model's rectangle is the outer one; Qt places what lies inside the
     // window manager's frame.
-    QRect target = toQtRect(window.rect, window.parentCy).translated(screenOrigin()) - qtFrameMargins(window.hwnd);
+    QRect target =
+        toQtRect(window.rect, window.parentCy).translated(screenOrigin()) - qtFrameMargins(window.hwnd);
     bool resized = widget.size() != target.size();
     keepSizable(widget, window, target.size());
     if (widget.geometry() != target)
@@ -308,8 +309,8 @@ bool WindowMirror::waitingForUserGeometry(View& view, const WindowSnapshot& wind
         view.pendingUserRect.reset();
         return true;
     }
-    bool onTheWay = (model.cx == wanted.cx && model.cy == wanted.cy) ||
-                    (model.x == wanted.x && model.y == wanted.y);
+    bool onTheWay =
+        (model.cx == wanted.cx && model.cy == wanted.cy) || (model.x == wanted.x && model.y == wanted.y);
     if (onTheWay)
         return true;
     view.pendingUserRect.reset();  // the program placed it elsewhere: the model wins

@@ -27,22 +27,22 @@ enum class ViewKind {
     Container,    // ContainerView: the details view with its two panes
     LeftPane,     // a container's record areas: the panes its view already has
     RightPane,
-    EntryField,   // ModelEntryField (QLineEdit)
-    SpinButton,   // ModelSpinButton (a spin box frame with arrows)
-    ComboBox,     // ModelComboBox: a QComboBox along the top of the model's rectangle
-    ListBox,      // ModelListBox (QListWidget)
-    ValueSet,     // ModelValueSet: a grid of colour patches
-    FontDialog,   // ModelFontChooser: a top-level QFontDialog
-    Plain,        // QWidget: clients and classes without a widget of their own
+    EntryField,  // ModelEntryField (QLineEdit)
+    SpinButton,  // ModelSpinButton (a spin box frame with arrows)
+    ComboBox,    // ModelComboBox: a QComboBox along the top of the model's rectangle
+    ListBox,     // ModelListBox (QListWidget)
+    ValueSet,    // ModelValueSet: a grid of colour patches
+    FontDialog,  // ModelFontChooser: a top-level QFontDialog
+    Plain,       // QWidget: clients and classes without a widget of their own
 };
 
 // What a font dialog opens on.
 struct FontChooserSnapshot {
-    pm::FontFace face;         // "" family: none
-    FIXED pointSize = 0;       // 16.16
-    std::string preview;       // code page 437; empty: the chooser's own
+    pm::FontFace face;    // "" family: none
+    FIXED pointSize = 0;  // 16.16
+    std::string preview;  // code page 437; empty: the chooser's own
     bool helpButton = false;
-    LONG clrFore = 0;          // the sample's colour indices
+    LONG clrFore = 0;  // the sample's colour indices
     LONG clrBack = 0;
 };
 
@@ -50,13 +50,13 @@ struct WindowSnapshot {
     HWND hwnd = 0;
     HWND parent = 0;
     HWND owner = 0;
-    bool topLevel = false;       // the parent is the desktop
+    bool topLevel = false;  // the parent is the desktop
     ViewKind kind = ViewKind::Plain;
     USHORT id = 0;
     ULONG style = 0;
-    std::string text;            // code page 437
-    PmRect rect;                 // relative to the parent, origin bottom left
-    LONG parentCy = 0;           // the parent's height (the screen's for top-levels)
+    std::string text;   // code page 437
+    PmRect rect;        // relative to the parent, origin bottom left
+    LONG parentCy = 0;  // the parent's height (the screen's for top-levels)
     bool minimized = false;
     bool maximized = false;
     std::vector<HWND> children;  // topmost first
@@ -67,10 +67,10 @@ struct WindowSnapshot {
     std::optional<ULONG> background;
 
     // Frames.
-    std::string title;           // the title bar's text, else the frame's own
+    std::string title;  // the title bar's text, else the frame's own
     HPOINTER icon = 0;
     bool isDialog = false;
-    ULONG frameFlags = 0;        // FCF_*: which frame controls the window manager draws
+    ULONG frameFlags = 0;  // FCF_*: which frame controls the window manager draws
 
     // Buttons.
     USHORT check = 0;
@@ -78,7 +78,7 @@ struct WindowSnapshot {
 
     // Statics showing a picture.
     const ImageResource* picture = nullptr;
-    LONG systemIcon = 0;         // SPTR_* of a system icon, 0 none
+    LONG systemIcon = 0;  // SPTR_* of a system icon, 0 none
 
     // Menus.
     std::vector<pm::MenuItem> menuItems;

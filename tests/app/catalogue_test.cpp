@@ -20,8 +20,8 @@ using namespace std::chrono_literals;
 using automation::User;
 
 namespace {
-std::string entry(const std::string& name, const std::string& version, const std::string& letters,
-                  int disks, const std::string& comment)
+std::string entry(const std::string& name, const std::string& version, const std::string& letters, int disks,
+                  const std::string& comment)
 {
     return entryLines(name, version, letters, disks, "INSTALL", "RUN", comment);
 }
@@ -31,8 +31,8 @@ std::string threeEntries()
 {
     return lines({"BRINEKEG", "%VERSION=1.10", "%DISKTYPES=3", "Floppy A       AB", "Floppy B       @@",
                   "Floppy C       @@", "%CLASSES=0", "%SOFTWARETYPES=0", "%BLANKS=0,0,0", "%NUMENTRYS=3"}) +
-           entry("Charlie", "1.0", "BAABAA", 2, "the C one") + entry("alpha", "2.0", "DAABAA", 1, "the a one") +
-           entry("Bravo", "3.0", "CAABAA", 3, "the B one");
+           entry("Charlie", "1.0", "BAABAA", 2, "the C one") +
+           entry("alpha", "2.0", "DAABAA", 1, "the a one") + entry("Bravo", "3.0", "CAABAA", 3, "the B one");
 }
 
 // Names of the records in the view's item order.
@@ -77,11 +77,32 @@ TEST_F(Catalogue, DefaultBootyIsWrittenOnClosingExactly)
         "5\xAC\" HD         @@",
         "CD-ROM         @@",
         "%CLASSES=8",
-        "Admiral", "Captain", "Rental", "First Officer", "Commander", "Lieutennant", "Cabin Boy", "Landlover",
+        "Admiral",
+        "Captain",
+        "Rental",
+        "First Officer",
+        "Commander",
+        "Lieutennant",
+        "Cabin Boy",
+        "Landlover",
         "%SOFTWARETYPES=17",
-        "Action Game", "Adventure Game", "Board Game", "Card Game", "Data", "Database", "Device Driver",
-        "Diagnostics", "Engineering/Scientific", "Graphics", "Operating System", "Programming Tools",
-        "Spreadsheet", "Telecommunications", "Utility", "War Game", "Word Processor",
+        "Action Game",
+        "Adventure Game",
+        "Board Game",
+        "Card Game",
+        "Data",
+        "Database",
+        "Device Driver",
+        "Diagnostics",
+        "Engineering/Scientific",
+        "Graphics",
+        "Operating System",
+        "Programming Tools",
+        "Spreadsheet",
+        "Telecommunications",
+        "Utility",
+        "War Game",
+        "Word Processor",
         "%BLANKS=0,0,0,0,0",
         "%NUMENTRYS=0",
     });
@@ -163,8 +184,8 @@ TEST_F(Catalogue, SelectingARecordShowsItsCommentInThePane)
         paneHeight = swp.cy;
         user.chooseMenuItem(frame, IDM_EXIT);
     });
-    EXPECT_EQ(before, "");  // nothing selected yet
-    EXPECT_EQ(after, "the B one");   // sorted by name: alpha, Bravo, Charlie
+    EXPECT_EQ(before, "");             // nothing selected yet
+    EXPECT_EQ(after, "the B one");     // sorted by name: alpha, Bravo, Charlie
     EXPECT_EQ(paneText, "the C one");  // the newly selected record's comment wins
     EXPECT_GT(paneHeight, 0);
 }

@@ -94,28 +94,55 @@ TEST(CommandLineParse, ExportCsvTakesTheNextArgumentOrWhatFollowsEquals)
         const char* dataFile;   // null: none
     };
     const Row rows[] = {
-        {"a file name after it", {"--export-csv", "out.csv"}, CommandLineAction::ExportCsv, "out.csv", nullptr},
-        {"then the data file", {"--export-csv", "out.csv", "my.dat"}, CommandLineAction::ExportCsv, "out.csv", "my.dat"},
-        {"the data file first", {"my.dat", "--export-csv", "out.csv"}, CommandLineAction::ExportCsv, "out.csv", "my.dat"},
+        {"a file name after it",
+         {"--export-csv", "out.csv"},
+         CommandLineAction::ExportCsv,
+         "out.csv",
+         nullptr},
+        {"then the data file",
+         {"--export-csv", "out.csv", "my.dat"},
+         CommandLineAction::ExportCsv,
+         "out.csv",
+         "my.dat"},
+        {"the data file first",
+         {"my.dat", "--export-csv", "out.csv"},
+         CommandLineAction::ExportCsv,
+         "out.csv",
+         "my.dat"},
         {"spelt with equals", {"--export-csv=out.csv"}, CommandLineAction::ExportCsv, "out.csv", nullptr},
         {"standard output", {"--export-csv", "-"}, CommandLineAction::ExportCsv, "-", nullptr},
-        {"a name like an option is still the name", {"--export-csv", "--help"}, CommandLineAction::ExportCsv,
-         "--help", nullptr},
-        {"the last one counts", {"--export-csv", "a.csv", "--export-csv", "b.csv"}, CommandLineAction::ExportCsv,
-         "b.csv", nullptr},
+        {"a name like an option is still the name",
+         {"--export-csv", "--help"},
+         CommandLineAction::ExportCsv,
+         "--help",
+         nullptr},
+        {"the last one counts",
+         {"--export-csv", "a.csv", "--export-csv", "b.csv"},
+         CommandLineAction::ExportCsv,
+         "b.csv",
+         nullptr},
         {"help wins", {"--export-csv", "out.csv", "--help"}, CommandLineAction::ShowHelp, "out.csv", nullptr},
-        {"version wins", {"--version", "--export-csv", "out.csv"}, CommandLineAction::ShowVersion, "out.csv", nullptr},
+        {"version wins",
+         {"--version", "--export-csv", "out.csv"},
+         CommandLineAction::ShowVersion,
+         "out.csv",
+         nullptr},
         {"no name at the end", {"--export-csv"}, CommandLineAction::Refuse, nullptr, nullptr},
         {"an empty name", {"--export-csv="}, CommandLineAction::Refuse, nullptr, nullptr},
         {"an empty name after it", {"--export-csv", ""}, CommandLineAction::Refuse, nullptr, nullptr},
-        {"a value for an option that takes none", {"--desktop=yes"}, CommandLineAction::Refuse, nullptr, nullptr},
+        {"a value for an option that takes none",
+         {"--desktop=yes"},
+         CommandLineAction::Refuse,
+         nullptr,
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const CommandLine line = parse(row.arguments);
         EXPECT_EQ(line.action, row.action);
         if (row.action == CommandLineAction::Refuse) {
-            EXPECT_NE(line.problem.find(row.arguments[0].substr(0, row.arguments[0].find('='))), std::string::npos)
+            EXPECT_NE(line.problem.find(row.arguments[0].substr(0, row.arguments[0].find('='))),
+                      std::string::npos)
                 << line.problem;
             continue;
         }
@@ -217,7 +244,7 @@ TEST_F(CommandLineRun, DesktopKeepsTheCatalogueInTheDataFolderMadeOnFirstUse)
         user.chooseMenuItem(frame, IDM_EXIT);
     });
     EXPECT_EQ(status, 0);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(home.read("data/brinekeg/PIRATE.DAT").rfind("BRINEKEG\r\n", 0), 0u);

@@ -1,9 +1,9 @@
 // The main window's own commands and the menu states that follow the catalogue.
 #include <gtest/gtest.h>
 
-#include "program_state/settings.h"
 #include "platform/pm/help_log.h"
 #include "platform/pm/pm.h"
+#include "program_state/settings.h"
 #include "resources/Brinekeg.h"
 #include "tests/support/program/program_run.h"
 #include "tests/support/scratch_home.h"
@@ -108,7 +108,7 @@ TEST_F(Commands, DescOnTogglesTheCheckAndThePaneAndIsSaved)
     EXPECT_EQ(seen[0].paneHeight, 0);
     EXPECT_EQ(seen[0].viewY, 0);
     EXPECT_TRUE(seen[1].checked);
-    EXPECT_GT(seen[1].paneHeight, 0);          // one line of the font
+    EXPECT_GT(seen[1].paneHeight, 0);              // one line of the font
     EXPECT_EQ(seen[1].viewY, seen[1].paneHeight);  // the view sits on top of it
     ULONG on = 0, size = sizeof on;
     PrfQueryProfileData(HINI_USERPROFILE, "Brinekeg", "DescOn", &on, &size);

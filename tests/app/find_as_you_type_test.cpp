@@ -23,7 +23,14 @@ namespace {
 
 // In the order "by Name" shows them.
 const std::vector<std::string> kNames = {
-    "Admiral's Log", "Adventure", "Battle Chess", "battleship", "Sea Chart", "Sea Kraken", "\x81" "ber Pirate",
+    "Admiral's Log",
+    "Adventure",
+    "Battle Chess",
+    "battleship",
+    "Sea Chart",
+    "Sea Kraken",
+    "\x81"
+    "ber Pirate",
 };
 
 enum class Act {
@@ -53,14 +60,26 @@ const Step kSteps[] = {
     {"a pause", Act::Pause, "", kLong, 0, "battleship"},
     {"a space inside a name", Act::Type, "sea k", 0, 0, "Sea Kraken"},
     {"a pause", Act::Pause, "", kLong, 0, "Sea Kraken"},
-    {"a code page 437 letter", Act::Type, "\x81", 0, 0, "\x81" "ber Pirate"},
-    {"a pause", Act::Pause, "", kLong, 0, "\x81" "ber Pirate"},
-    {"its capital is another letter to the sort: nothing moves", Act::Type, "\x9A", 0, 0, "\x81" "ber Pirate"},
-    {"a pause", Act::Pause, "", kLong, 0, "\x81" "ber Pirate"},
-    {"a letter no name starts with moves nothing", Act::Type, "x", 0, 0, "\x81" "ber Pirate"},
+    {"a code page 437 letter", Act::Type, "\x81", 0, 0,
+     "\x81"
+     "ber Pirate"},
+    {"a pause", Act::Pause, "", kLong, 0,
+     "\x81"
+     "ber Pirate"},
+    {"its capital is another letter to the sort: nothing moves", Act::Type, "\x9A", 0, 0,
+     "\x81"
+     "ber Pirate"},
+    {"a pause", Act::Pause, "", kLong, 0,
+     "\x81"
+     "ber Pirate"},
+    {"a letter no name starts with moves nothing", Act::Type, "x", 0, 0,
+     "\x81"
+     "ber Pirate"},
     {"Home is unchanged", Act::Key, "", 0, VK_HOME, "Admiral's Log"},
     {"and the next letter starts anew without a pause", Act::Type, "s", 0, 0, "Sea Chart"},
-    {"End is unchanged", Act::Key, "", 0, VK_END, "\x81" "ber Pirate"},
+    {"End is unchanged", Act::Key, "", 0, VK_END,
+     "\x81"
+     "ber Pirate"},
     {"a letter after End", Act::Type, "b", 0, 0, "Battle Chess"},
     {"a pause just as long as the limit", Act::Pause, "", pm::kTypeAheadPauseMs, 0, "Battle Chess"},
     {"still goes on with the name", Act::Type, "ATTLES", 0, 0, "battleship"},

@@ -4,8 +4,8 @@
 // focus; and the help window worked from the keyboard and the pointer.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,15 +117,33 @@ TEST_F(HelpRequests, F1AndTheHelpButtonShowThePanelOfTheFocusedControl)
 {
     const DialogCase cases[] = {
         {"entry dialog, Name field", IDM_ADD, DLG_SOFTWARE_ENTRY, {}, ENTRY_NAME, ENTRY_HELP, 4201},
-        {"entry dialog, a Native radio button", IDM_ADD, DLG_SOFTWARE_ENTRY, {VK_TAB, VK_DOWN},
-         ENTRY_OS_DOS, ENTRY_HELP, 4202},
-        {"entry dialog, # of disks", IDM_ADD, DLG_SOFTWARE_ENTRY, {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB},
-         ENTRY_DISKCOUNT, ENTRY_HELP, 4208},
+        {"entry dialog, a Native radio button",
+         IDM_ADD,
+         DLG_SOFTWARE_ENTRY,
+         {VK_TAB, VK_DOWN},
+         ENTRY_OS_DOS,
+         ENTRY_HELP,
+         4202},
+        {"entry dialog, # of disks",
+         IDM_ADD,
+         DLG_SOFTWARE_ENTRY,
+         {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB},
+         ENTRY_DISKCOUNT,
+         ENTRY_HELP,
+         4208},
         {"sort dialog, OK", IDM_SORT, DLG_SORT, {}, DID_OK, SORT_HELP, 4707},
-        {"sort dialog, a radio button", IDM_SORT, DLG_SORT, {VK_TAB, VK_TAB, VK_TAB, VK_DOWN},
-         SORT_BY_PIRACYCLASS, SORT_HELP, 4702},
+        {"sort dialog, a radio button",
+         IDM_SORT,
+         DLG_SORT,
+         {VK_TAB, VK_TAB, VK_TAB, VK_DOWN},
+         SORT_BY_PIRACYCLASS,
+         SORT_HELP,
+         4702},
     };
-    enum class Ask { F1, HelpButton };
+    enum class Ask {
+        F1,
+        HelpButton
+    };
     for (const DialogCase& c : cases) {
         for (Ask ask : {Ask::F1, Ask::HelpButton}) {
             SCOPED_TRACE(std::string(c.name) + (ask == Ask::F1 ? ", F1" : ", Help button"));
@@ -184,8 +202,8 @@ TEST_F(HelpRequests, TheMainWindowItsMenuAndAMessageBox)
          [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_DELETE); }, 4011},
         {"F1 on Define > Piracy Class",
          [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_PIRACYCLASSES); }, 4042},
-        {"F1 on a drop-down's title", [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_DISPLAY); },
-         4000},
+        {"F1 on a drop-down's title",
+         [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_DISPLAY); }, 4000},
         {"Help > Keys help", [](User& user, HWND frame) { user.chooseMenuItem(frame, SC_HELPKEYS); }, 4001},
         {"F1 in the Print message box",
          [](User& user, HWND frame) {

@@ -26,8 +26,8 @@ const std::vector<FolderRule>& sourceTreeRules()
         {"duplicate", {"catalog", "program_state", "resources", "platform/pm", "platform/dos"}},
         {"prefs", {"catalog", "program_state", "resources", "platform/pm", "platform/dos"}},
         {"app",
-         {"edit", "definitions", "duplicate", "prefs", "catalog", "program_state", "resources",
-          "platform/pm", "platform/dos"}},
+         {"edit", "definitions", "duplicate", "prefs", "catalog", "program_state", "resources", "platform/pm",
+          "platform/dos"}},
         // Tests use what they test and the test support.
         {"tests/support", {"platform/automation", "resources", "platform/pm", "platform/dos"}},
         {"tests/support/program", {"tests/support", "app", "platform/automation"}},
@@ -144,7 +144,7 @@ std::string RootPath(std::string_view includingFile, const std::string& target)
 }  // namespace
 
 std::vector<std::string> includeViolations(const Layering& layering, std::string_view path,
-                                    std::string_view text)
+                                           std::string_view text)
 {
     std::vector<std::string> found;
     const FolderRule* rule = layering.ruleFor(path);
@@ -177,8 +177,7 @@ std::vector<std::string> includeViolations(const Layering& layering, std::string
     return found;
 }
 
-std::vector<std::string> treeViolations(const Layering& layering,
-                                        const std::filesystem::path& root,
+std::vector<std::string> treeViolations(const Layering& layering, const std::filesystem::path& root,
                                         const std::vector<std::string_view>& topFolders)
 {
     namespace fs = std::filesystem;
@@ -208,9 +207,9 @@ std::vector<std::string> treeViolations(const Layering& layering,
     return found;
 }
 
-std::optional<std::set<std::string>> linkedFolders(
-    const std::filesystem::path& root, std::string_view folder,
-    const std::vector<std::pair<std::string_view, std::string_view>>& targetFolders)
+std::optional<std::set<std::string>>
+linkedFolders(const std::filesystem::path& root, std::string_view folder,
+              const std::vector<std::pair<std::string_view, std::string_view>>& targetFolders)
 {
     std::ifstream in(root / folder / "CMakeLists.txt");
     if (!in)

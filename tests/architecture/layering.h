@@ -14,11 +14,14 @@
 
 namespace layering {
 
-enum class QtHeaders { Forbidden, Allowed };
+enum class QtHeaders {
+    Forbidden,
+    Allowed
+};
 
 struct FolderRule {
-    std::string_view folder;                 // relative to the source root
-    std::vector<std::string_view> mayUse;    // folders included directly
+    std::string_view folder;               // relative to the source root
+    std::vector<std::string_view> mayUse;  // folders included directly
     QtHeaders qt = QtHeaders::Forbidden;
 };
 
@@ -54,11 +57,10 @@ bool isQtHeader(const Include& include);
 // What is wrong with one file's includes: one line per include against the
 // layering, naming the file, the line, the include and what the folder may use.
 std::vector<std::string> includeViolations(const Layering& layering, std::string_view path,
-                                    std::string_view text);
+                                           std::string_view text);
 
 // The same over every C++ source under `root` in the folders given.
-std::vector<std::string> treeViolations(const Layering& layering,
-                                        const std::filesystem::path& root,
+std::vector<std::string> treeViolations(const Layering& layering, const std::filesystem::path& root,
                                         const std::vector<std::string_view>& topFolders);
 
 // The folders that a folder's own CMake library links, read from the
@@ -66,8 +68,8 @@ std::vector<std::string> treeViolations(const Layering& layering,
 // each target named by its folder (`targetFolders`: target, folder). Targets
 // not in the list (Threads::Threads, Qt6::Widgets) are left out; nullopt
 // when the file or the library is not there.
-std::optional<std::set<std::string>> linkedFolders(
-    const std::filesystem::path& root, std::string_view folder,
-    const std::vector<std::pair<std::string_view, std::string_view>>& targetFolders);
+std::optional<std::set<std::string>>
+linkedFolders(const std::filesystem::path& root, std::string_view folder,
+              const std::vector<std::pair<std::string_view, std::string_view>>& targetFolders);
 
 }  // namespace layering

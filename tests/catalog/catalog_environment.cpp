@@ -4,14 +4,14 @@
 #include <cstring>
 #include <thread>
 
-#include "program_state/message_catalogue.h"
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
 #include "platform/automation/user.h"
 #include "platform/pm/pm.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"
 
@@ -50,8 +50,9 @@ CatalogEnvironment::CatalogEnvironment(LONG windowWidth)
     Reset();
     appPointer = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, PTR_APP);
     windowRect = RECTL{100, 50, 100 + windowWidth, 650};
-    detailsView = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_AUTOPOSITION | CCS_READONLY,
-                                  0, 0, 640, 400, 0, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
+    detailsView =
+        WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_AUTOPOSITION | CCS_READONLY, 0,
+                        0, 640, 400, 0, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
     viewSetUp = SetupDetailsView(detailsView);
 }
 

@@ -100,7 +100,8 @@ TEST_F(CsvExport, WhatCannotBeDoneIsSaidAndLeavesTheOutputAlone)
         {"a data file that is a folder", home.file("folder"), home.file("old.csv"), "cannot be read"},
         {"an entry missing", Fixture("entry_missing.dat"), home.file("old.csv"), "damaged"},
         {"an output that is a folder", Fixture("two_entries.dat"), home.file("folder"), "cannot be written"},
-        {"an output in no folder", Fixture("two_entries.dat"), home.file("nowhere/out.csv"), "cannot be written"},
+        {"an output in no folder", Fixture("two_entries.dat"), home.file("nowhere/out.csv"),
+         "cannot be written"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

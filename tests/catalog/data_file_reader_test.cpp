@@ -7,19 +7,19 @@
 #include <unistd.h>
 #include <vector>
 
-#include "program_state/message_catalogue.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
 #include "platform/pm/controls/container.h"
 #include "platform/pm/pm.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/shell_state.h"
 #include "tests/catalog/catalog_environment.h"
 #include "tests/support/damaged_data_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
-#include "tests/support/row_name.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ const FailingHeaderRow failingHeaderRows[] = {
     {"version_one_character.dat", 3},
 };
 
-class FailingHeader : public Reader, public ::testing::WithParamInterface<FailingHeaderRow> {};
+class FailingHeader : public Reader, public ::testing::WithParamInterface<FailingHeaderRow> { };
 
 TEST_P(FailingHeader, ShowsItsMessageAndFails)
 {
@@ -109,7 +109,7 @@ const StoppedHeaderRow stoppedHeaderRows[] = {
     {"lf_line_ends.dat", 2, 2, 2},
 };
 
-class StoppedHeader : public Reader, public ::testing::WithParamInterface<StoppedHeaderRow> {};
+class StoppedHeader : public Reader, public ::testing::WithParamInterface<StoppedHeaderRow> { };
 
 TEST_P(StoppedHeader, KeepsWhatWasReadWithoutEntriesOrMessages)
 {
@@ -128,7 +128,8 @@ TEST_P(StoppedHeader, KeepsWhatWasReadWithoutEntriesOrMessages)
 INSTANTIATE_TEST_SUITE_P(Fixtures, StoppedHeader, ::testing::ValuesIn(stoppedHeaderRows),
                          testing_support::RowNamedBy<&StoppedHeaderRow::fixture>());
 
-class LossyFile : public Reader, public ::testing::WithParamInterface<testing_support::DamagedDataFileRow> {};
+class LossyFile : public Reader,
+                  public ::testing::WithParamInterface<testing_support::DamagedDataFileRow> { };
 
 // A file holding more than the load keeps is damaged, with the line and the
 // reason for standard error: loaded in part, the next save would write the
@@ -158,14 +159,11 @@ TEST_F(Reader, BlankLinesAfterTheLastEntryAreNoDamage)
 }
 
 const PCSZ damagedEntryFixtures[] = {
-    "entry_missing.dat",
-    "entry_without_software_line.dat",
-    "entry_line_b_51.dat",
-    "entry_line_c_30.dat",
-    "entry_without_comment_line.dat",
+    "entry_missing.dat",   "entry_without_software_line.dat", "entry_line_b_51.dat",
+    "entry_line_c_30.dat", "entry_without_comment_line.dat",
 };
 
-class DamagedEntry : public Reader, public ::testing::WithParamInterface<PCSZ> {};
+class DamagedEntry : public Reader, public ::testing::WithParamInterface<PCSZ> { };
 
 // The caller shows message 2; LoadCatalog itself says nothing.
 TEST_P(DamagedEntry, FailsTheLoadWithoutAMessage)
@@ -220,7 +218,8 @@ TEST_F(Reader, BlanksTakeOneNumberPerDiskTypeAndAnySingleSeparator)
         }
         ASSERT_TRUE(Load(Fixture(row.fixture))) << row.fixture;
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(definitionTables.diskTypes[i + 1].blankStock, row.stock[i]) << row.fixture << " slot " << i + 1;
+            EXPECT_EQ(definitionTables.diskTypes[i + 1].blankStock, row.stock[i])
+                << row.fixture << " slot " << i + 1;
         }
     }
 }
@@ -262,7 +261,8 @@ struct NotADataFileRow {
 
 const NotADataFileRow notADataFileRows[] = {
     {"a folder", [](const testing_support::ScratchHome& home) { return home.path(); }, "Is a directory"},
-    {"a device", [](const testing_support::ScratchHome&) { return std::string("/dev/zero"); }, "no plain file"},
+    {"a device", [](const testing_support::ScratchHome&) { return std::string("/dev/zero"); },
+     "no plain file"},
     {"a pipe",
      [](const testing_support::ScratchHome& home) {
          mkfifo(home.file("PIPE.DAT").c_str(), 0600);
@@ -282,7 +282,8 @@ TEST_F(Reader, OnlyAPlainFileIsADataFileAndAnythingElseIsUnreadable)
         EXPECT_EQ(LastDataFileProblem().trouble, DataFileTrouble::Unreadable) << row.what;
         EXPECT_NE(LastDataFileProblem().text.find(path + ": cannot be read"), std::string::npos)
             << LastDataFileProblem().text;
-        EXPECT_NE(LastDataFileProblem().text.find(row.reason), std::string::npos) << LastDataFileProblem().text;
+        EXPECT_NE(LastDataFileProblem().text.find(row.reason), std::string::npos)
+            << LastDataFileProblem().text;
         EXPECT_EQ(catalogDirty, 0u) << row.what;
     }
 }
@@ -306,7 +307,8 @@ TEST_F(Reader, AReadErrorFailsTheLoad)
     EXPECT_FALSE(Load("/proc/self/mem"));
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(LastDataFileProblem().trouble, DataFileTrouble::Unreadable);
-    EXPECT_NE(LastDataFileProblem().text.find("Input/output error"), std::string::npos) << LastDataFileProblem().text;
+    EXPECT_NE(LastDataFileProblem().text.find("Input/output error"), std::string::npos)
+        << LastDataFileProblem().text;
 }
 
 // Numbers that do not fit their fields make the file damaged: taken as their
@@ -317,8 +319,8 @@ struct OutOfRangeRow {
     PCSZ damage;         // in the problem's text
 };
 
-const std::string oneEntry = "%SOFTWARE\r\n" + std::string("Kraken") + std::string(25, ' ') + "1.0" +
-                             std::string(12, ' ') + "BAABAA";
+const std::string oneEntry =
+    "%SOFTWARE\r\n" + std::string("Kraken") + std::string(25, ' ') + "1.0" + std::string(12, ' ') + "BAABAA";
 const std::string lineC = std::string(31, 'I') + "\r\n";
 
 const OutOfRangeRow outOfRangeRows[] = {
@@ -328,7 +330,8 @@ const OutOfRangeRow outOfRangeRows[] = {
     {"DISKTYPES 65537, whose low bits are 1", "%DISKTYPES=65537\r\nFloppy\r\n%NUMENTRYS=0\r\n",
      "count does not fit in 16 bits"},
     {"CLASSES beyond 16 bits", "%CLASSES=4294967297\r\n%NUMENTRYS=0\r\n", "count does not fit in 16 bits"},
-    {"SOFTWARETYPES beyond 16 bits", "%SOFTWARETYPES=65568\r\n%NUMENTRYS=0\r\n", "count does not fit in 16 bits"},
+    {"SOFTWARETYPES beyond 16 bits", "%SOFTWARETYPES=65568\r\n%NUMENTRYS=0\r\n",
+     "count does not fit in 16 bits"},
     {"a blank stock beyond 32 bits", "%DISKTYPES=1\r\nFloppy\r\n%BLANKS=4294967296\r\n%NUMENTRYS=0\r\n",
      "blank stock does not fit in 32 bits"},
     {"a number of disks beyond 32 bits", "%NUMENTRYS=1\r\n" + oneEntry + "2147483648\r\n" + lineC + "\r\n",
@@ -355,7 +358,8 @@ TEST_F(Reader, TheLargestNumbersThatFitAreKept)
 {
     testing_support::ScratchHome home;
     home.write("PIRATE.DAT", "BRINEKEG\r\n%VERSION=1.10\r\n%DISKTYPES=1\r\nFloppy\r\n%BLANKS=2147483647\r\n"
-                             "%NUMENTRYS=1\r\n" + oneEntry + "-2147483648\r\n" + lineC + "\r\n");
+                             "%NUMENTRYS=1\r\n" +
+                                 oneEntry + "-2147483648\r\n" + lineC + "\r\n");
     ASSERT_TRUE(Load(home.file("PIRATE.DAT")));
     EXPECT_EQ(definitionTables.diskTypes[1].blankStock, 2147483647);
     ASSERT_EQ(entryCount, 1);
@@ -456,7 +460,8 @@ TEST_F(Reader, CodeLettersOutsideTheirTablesAreKeptAndShowAsUnknown)
     EXPECT_EQ(r.entry->nativeOs, '?');
     EXPECT_EQ(r.entry->protection, '\xC1');
     EXPECT_EQ(r.entry->obsolete, 'z');
-    for (PCSZ text : {r.diskTypeText, r.piracyClassText, r.softwareTypeText, r.osText, r.protectionText, r.obsoleteText}) {
+    for (PCSZ text : {r.diskTypeText, r.piracyClassText, r.softwareTypeText, r.osText, r.protectionText,
+                      r.obsoleteText}) {
         EXPECT_STREQ(text, "Unknown");
     }
 }

@@ -56,7 +56,8 @@ TEST_F(DefinitionTablesTest, StartUpFillsSlotZeroAndTheFixedTables)
 
 TEST_F(DefinitionTablesTest, StartUpFailsWhenAStringIsMissing)
 {
-    for (ULONG missing : {ULONG{STR_UNKNOWN}, ULONG{STR_OS_LAST}, ULONG{STR_OBSOLETE}, ULONG{STR_PROTECTION_LAST}}) {
+    for (ULONG missing :
+         {ULONG{STR_UNKNOWN}, ULONG{STR_OS_LAST}, ULONG{STR_OBSOLETE}, ULONG{STR_PROTECTION_LAST}}) {
         std::vector<StringResource> strings;
         for (const StringResource& s : BrinekegResources().strings) {
             if (s.id != missing) {
@@ -94,8 +95,10 @@ TEST_F(DefinitionTablesTest, DefaultCatalogue)
     for (const DiskType& slot : t.diskTypes) {
         EXPECT_EQ(slot.blankStock, 0);
     }
-    EXPECT_STREQ(DiskTypeName('B'), "3\xAB" "\" DD");
-    EXPECT_STREQ(DiskTypeName('E'), "5\xAC" "\" HD");
+    EXPECT_STREQ(DiskTypeName('B'), "3\xAB"
+                                    "\" DD");
+    EXPECT_STREQ(DiskTypeName('E'), "5\xAC"
+                                    "\" HD");
     EXPECT_STREQ(DiskTypeName('F'), "CD-ROM");
     EXPECT_STREQ(PiracyClassName('B'), "Admiral");
     EXPECT_STREQ(PiracyClassName('I'), "Landlover");

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
@@ -17,6 +15,8 @@
 #include "platform/pm/controls/container.h"
 #include "platform/pm/pm.h"
 #include "platform/pm/system_pointers.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "tests/catalog/catalog_environment.h"
 
 namespace {
@@ -210,12 +210,12 @@ TEST(Records, ShowUnknownForLettersOutsideTheirTablesAndTheSlotTextAboveTheCount
     CatalogEnvironment environment;
     TwoDefinitions();
     SoftwareEntry* e = NewEntry("Odd");
-    e->softwareType = '!';      // below 'A'
-    e->diskType = '\xC1';       // past the last slot
-    e->nativeOs = 'Z';          // past osNames
+    e->softwareType = '!';  // below 'A'
+    e->diskType = '\xC1';   // past the last slot
+    e->nativeOs = 'Z';      // past osNames
     e->protection = '@';
-    e->obsolete = 'C';          // obsoleteNames has slots 0 and 1 only
-    e->piracyClass = 'F';       // slot 5: inside the table, above the count
+    e->obsolete = 'C';     // obsoleteNames has slots 0 and 1 only
+    e->piracyClass = 'F';  // slot 5: inside the table, above the count
     CatalogRecord* r = Insert({e});
     ASSERT_NE(r, nullptr);
     EXPECT_STREQ(r->softwareTypeText, "Unknown");

@@ -58,28 +58,46 @@ const std::string name31b = std::string(30, 'q') + 'r';
 
 const SetRow setRows[] = {
     {"names that differ only after the first eight bytes",
-     {{"Treasure Map Two", "1", 'B', 'B', 'B', 'B'}, {"Treasure Map One", "1", 'B', 'B', 'B', 'B'},
+     {{"Treasure Map Two", "1", 'B', 'B', 'B', 'B'},
+      {"Treasure Map One", "1", 'B', 'B', 'B', 'B'},
       {"Treasure Map", "1", 'B', 'B', 'B', 'B'}}},
     {"names that differ only in case, versions deciding",
-     {{"KRAKEN", "2.0", 'B', 'B', 'B', 'B'}, {"kraken", "1.0", 'B', 'B', 'B', 'B'},
+     {{"KRAKEN", "2.0", 'B', 'B', 'B', 'B'},
+      {"kraken", "1.0", 'B', 'B', 'B', 'B'},
       {"Kraken", "1.5", 'B', 'B', 'B', 'B'}}},
     {"a name that is a prefix of another",
-     {{"abc", "1", 'B', 'B', 'B', 'B'}, {"ab", "9", 'B', 'B', 'B', 'B'}, {"a", "5", 'B', 'B', 'B', 'B'},
+     {{"abc", "1", 'B', 'B', 'B', 'B'},
+      {"ab", "9", 'B', 'B', 'B', 'B'},
+      {"a", "5", 'B', 'B', 'B', 'B'},
       {"", "1", 'B', 'B', 'B', 'B'}}},
     {"short names, the version and letters inside the first eight bytes",
-     {{"ab", "2", 'B', 'C', 'D', 'E'}, {"ab", "10", 'B', 'C', 'D', 'E'}, {"ab", "1", 'B', 'C', 'C', 'E'},
-      {"ab", "1", 'B', 'B', 'D', 'E'}, {"ab", "1", 'C', 'B', 'D', 'A'}}},
+     {{"ab", "2", 'B', 'C', 'D', 'E'},
+      {"ab", "10", 'B', 'C', 'D', 'E'},
+      {"ab", "1", 'B', 'C', 'C', 'E'},
+      {"ab", "1", 'B', 'B', 'D', 'E'},
+      {"ab", "1", 'C', 'B', 'D', 'A'}}},
     {"code page 437 letters after every ASCII one, not folded",
-     {{"\x81" "ber", "1", 'B', 'B', 'B', 'B'}, {"zebra", "1", 'B', 'B', 'B', 'B'},
-      {"\x9a" "BER", "1", 'B', 'B', 'B', 'B'}, {"[bracket", "1", 'B', 'B', 'B', 'B'}}},
+     {{"\x81"
+       "ber",
+       "1", 'B', 'B', 'B', 'B'},
+      {"zebra", "1", 'B', 'B', 'B', 'B'},
+      {"\x9a"
+       "BER",
+       "1", 'B', 'B', 'B', 'B'},
+      {"[bracket", "1", 'B', 'B', 'B', 'B'}}},
     {"software types beyond Z: '[' to 'a'",
-     {{"x", "1", 'a', 'B', 'B', 'B'}, {"x", "1", '[', 'B', 'B', 'B'}, {"x", "1", 'Z', 'B', 'B', 'B'},
+     {{"x", "1", 'a', 'B', 'B', 'B'},
+      {"x", "1", '[', 'B', 'B', 'B'},
+      {"x", "1", 'Z', 'B', 'B', 'B'},
       {"x", "1", '`', 'B', 'B', 'B'}}},
     {"names of the full width",
-     {{name31b.c_str(), "1", 'B', 'B', 'B', 'B'}, {name31.c_str(), "2", 'B', 'B', 'B', 'B'},
+     {{name31b.c_str(), "1", 'B', 'B', 'B', 'B'},
+      {name31.c_str(), "2", 'B', 'B', 'B', 'B'},
       {name31.c_str(), "1", 'B', 'B', 'B', 'B'}}},
     {"fully equal entries keep their file order",
-     {{"Same", "1", 'B', 'B', 'B', 'B'}, {"Other", "1", 'B', 'B', 'B', 'B'}, {"same", "1", 'B', 'B', 'B', 'B'},
+     {{"Same", "1", 'B', 'B', 'B', 'B'},
+      {"Other", "1", 'B', 'B', 'B', 'B'},
+      {"same", "1", 'B', 'B', 'B', 'B'},
       {"SAME", "1", 'B', 'B', 'B', 'B'}}},
     {"letters that differ in keys an order does not use",
      {{"x", "1", 'C', 'B', 'B', 'B'}, {"x", "1", 'B', 'B', 'B', 'B'}, {"x", "1", 'D', 'B', 'B', 'B'}}},
@@ -91,8 +109,9 @@ const char orders[] = {'A', 'B', 'C', 'D', 'E', 'Z'};
 // stably by the sort function.
 std::vector<std::string> ViewOrder(std::vector<SoftwareEntry*> entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const SoftwareEntry* a, const SoftwareEntry* b) { return CompareEntries(*a, *b) < 0; });
+    std::stable_sort(entries.begin(), entries.end(), [](const SoftwareEntry* a, const SoftwareEntry* b) {
+        return CompareEntries(*a, *b) < 0;
+    });
     std::vector<std::string> comments;
     for (const SoftwareEntry* e : entries) {
         comments.push_back(e->comment);
@@ -194,8 +213,8 @@ TEST_F(EntryOrder, DifferentLeadingKeysAgreeWithTheChain)
                 }
                 ++differing;
                 const int chain = CompareEntries(a, b);
-                ASSERT_EQ(ka < kb, chain < 0) << order << ": \"" << a.name << "\" / \"" << a.version << "\" vs \""
-                                              << b.name << "\" / \"" << b.version << '"';
+                ASSERT_EQ(ka < kb, chain < 0) << order << ": \"" << a.name << "\" / \"" << a.version
+                                              << "\" vs \"" << b.name << "\" / \"" << b.version << '"';
             }
         }
         if (order != 'Z') {

@@ -29,7 +29,7 @@ const LimitRow limitRows[] = {
     {"one character more, last and without a line end", "first\n" + longest + "x", false},
 };
 
-class LineLimit : public ::testing::TestWithParam<LimitRow> {};
+class LineLimit : public ::testing::TestWithParam<LimitRow> { };
 
 TEST_P(LineLimit, HoldsAtTheLongestLine)
 {
@@ -79,7 +79,8 @@ const OpenRow openRows[] = {
      },
      true, false, ENOENT},
     {"a folder", [](const ScratchHome& home) { return home.path(); }, false, true, EISDIR},
-    {"a path through a plain file", [](const ScratchHome& home) {
+    {"a path through a plain file",
+     [](const ScratchHome& home) {
          home.write("plain", "x");
          return home.file("plain/inside");
      },

@@ -1,13 +1,13 @@
 #include "tests/catalog_benchmarks/benchmark_startup.h"
 
-#include "program_state/message_catalogue.h"
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
 #include "platform/pm/pm.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"
 
@@ -26,7 +26,7 @@ void StartCatalogueProgram()
     LoadMessageCatalogue(hab);
     sortOrder = 'A';
     windowRect = RECTL{0, 0, 1000, 700};
-    detailsView = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_READONLY, 0, 0, 800, 600, 0,
-                                  HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
+    detailsView = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_READONLY, 0, 0, 800,
+                                  600, 0, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
     SetupDetailsView(detailsView);
 }

@@ -28,17 +28,17 @@
 #include <string>
 #include <vector>
 
-#include "program_state/message_catalogue.h"
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
-#include "platform/pm/atomic_file.h"
 #include "catalog/sort_orders.h"
+#include "platform/pm/atomic_file.h"
 #include "platform/pm/pm.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"
 #include "tests/catalog_benchmarks/benchmark_startup.h"
@@ -46,7 +46,7 @@
 
 namespace {
 
-std::string directory;   // scratch folder for the files
+std::string directory;     // scratch folder for the files
 std::string dataFiles[2];  // the generated catalogue: entries in random order, in sort order
 std::string fileBytes;     // the first one's content
 
@@ -82,7 +82,7 @@ void ClearView()
     entryCount = 0;
 }
 
-int loadedFile = -1;    // which of dataFiles the view holds
+int loadedFile = -1;     // which of dataFiles the view holds
 int loadGeneration = 0;  // counts the loads EnsureLoaded made
 
 void EnsureLoaded(int file)
@@ -123,7 +123,8 @@ void BM_GetlineBaseline(benchmark::State& state)
         }
         benchmark::DoNotOptimize(lines);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fileBytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(fileBytes.size()));
 }
 BENCHMARK(BM_GetlineBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -138,7 +139,8 @@ void BM_LoadCatalog(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(LoadCatalog(dataFile.c_str()));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fileBytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(fileBytes.size()));
 }
 BENCHMARK(BM_LoadCatalog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -269,11 +271,42 @@ bool KeysBefore(const Keys& a, const Keys& b)
     int r = 0;
     auto text = [&](PCSZ x, PCSZ y) { return r == 0 ? (r = Fold(x, y)) : r; };
     auto slot = [&](unsigned char x, unsigned char y) { return r == 0 ? (r = letters(x, y)) : r; };
-    if constexpr (Order == 'A') { text(a.name, b.name); text(a.version, b.version); slot(a.o, b.o); slot(a.d, b.d); slot(a.p, b.p); }
-    if constexpr (Order == 'B') { slot(a.p, b.p); text(a.name, b.name); text(a.version, b.version); slot(a.o, b.o); slot(a.d, b.d); }
-    if constexpr (Order == 'C') { slot(a.s, b.s); text(a.name, b.name); text(a.version, b.version); slot(a.o, b.o); slot(a.d, b.d); slot(a.p, b.p); }
-    if constexpr (Order == 'D') { slot(a.d, b.d); text(a.name, b.name); text(a.version, b.version); slot(a.o, b.o); slot(a.p, b.p); }
-    if constexpr (Order == 'E') { slot(a.o, b.o); text(a.name, b.name); text(a.version, b.version); slot(a.d, b.d); slot(a.p, b.p); }
+    if constexpr (Order == 'A') {
+        text(a.name, b.name);
+        text(a.version, b.version);
+        slot(a.o, b.o);
+        slot(a.d, b.d);
+        slot(a.p, b.p);
+    }
+    if constexpr (Order == 'B') {
+        slot(a.p, b.p);
+        text(a.name, b.name);
+        text(a.version, b.version);
+        slot(a.o, b.o);
+        slot(a.d, b.d);
+    }
+    if constexpr (Order == 'C') {
+        slot(a.s, b.s);
+        text(a.name, b.name);
+        text(a.version, b.version);
+        slot(a.o, b.o);
+        slot(a.d, b.d);
+        slot(a.p, b.p);
+    }
+    if constexpr (Order == 'D') {
+        slot(a.d, b.d);
+        text(a.name, b.name);
+        text(a.version, b.version);
+        slot(a.o, b.o);
+        slot(a.p, b.p);
+    }
+    if constexpr (Order == 'E') {
+        slot(a.o, b.o);
+        text(a.name, b.name);
+        text(a.version, b.version);
+        slot(a.d, b.d);
+        slot(a.p, b.p);
+    }
     return r < 0;
 }
 

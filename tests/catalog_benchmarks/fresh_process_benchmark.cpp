@@ -28,9 +28,9 @@
 #include "catalog/data_file.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
-#include "tests/support/side_by_side.h"
 #include "tests/catalog_benchmarks/benchmark_startup.h"
 #include "tests/catalog_benchmarks/generated_catalogue.h"
+#include "tests/support/side_by_side.h"
 
 namespace {
 
@@ -185,11 +185,14 @@ int main(int argc, char** argv)
     };
     std::vector<Row> rows = {
         {{"Load, file in random order, fresh process", "LoadCatalog", "getline", 3.0, {}, {}},
-         "load " + random, "getline " + random},
+         "load " + random,
+         "getline " + random},
         {{"Load, saved (sorted) file, fresh process", "LoadCatalog", "getline", 2.0, {}, {}},
-         "load " + sorted, "getline " + sorted},
+         "load " + sorted,
+         "getline " + sorted},
         {{"Save, atomically", "SaveCatalog", "write+fsync", 3.0, {}, {}},
-         "save " + sorted + " " + saved, "write " + sorted + " " + written},
+         "save " + sorted + " " + saved,
+         "write " + sorted + " " + written},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Row& row : rows) {

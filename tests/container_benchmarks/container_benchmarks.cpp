@@ -103,15 +103,15 @@ const Catalogue& catalogue()
 
 HWND createContainer()
 {
-    return WinCreateWindow(HWND_OBJECT, WC_CONTAINER, nullptr, CCS_READONLY, 0, 0, 800, 600, 0, HWND_TOP, 3000,
-                           nullptr, nullptr);
+    return WinCreateWindow(HWND_OBJECT, WC_CONTAINER, nullptr, CCS_READONLY, 0, 0, 800, 600, 0, HWND_TOP,
+                           3000, nullptr, nullptr);
 }
 
 // Records allocated and filled with the catalogue's keys, chained in file order.
 PRECORDCORE allocateFilled(HWND cnr)
 {
-    auto* first = static_cast<PRECORDCORE>(
-        PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(kExtra), MPFROMSHORT(static_cast<USHORT>(kRecords)))));
+    auto* first = static_cast<PRECORDCORE>(PVOIDFROMMR(
+        WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(kExtra), MPFROMSHORT(static_cast<USHORT>(kRecords)))));
     PRECORDCORE r = first;
     for (const Key& key : catalogue().keys) {
         reinterpret_cast<BenchRecord*>(r)->key = key;
@@ -163,7 +163,8 @@ void BM_InsertSorted_StableSortBaseline(benchmark::State& state)
         state.PauseTiming();
         std::vector<Key> keys = catalogue().keys;
         state.ResumeTiming();
-        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return byName(a, b) < 0; });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& a, const Key& b) { return byName(a, b) < 0; });
         benchmark::DoNotOptimize(keys.data());
     }
     state.SetItemsProcessed(state.iterations() * kRecords);

@@ -40,15 +40,17 @@ class Fixture {
 public:
     explicit Fixture(ULONG rows) : texts_(rows)
     {
-        cnr_ = WinCreateWindow(HWND_OBJECT, WC_CONTAINER, nullptr, CCS_READONLY, 0, 0, 800, 600, 0, HWND_TOP, 3000,
-                               nullptr, nullptr);
+        cnr_ = WinCreateWindow(HWND_OBJECT, WC_CONTAINER, nullptr, CCS_READONLY, 0, 0, 800, 600, 0, HWND_TOP,
+                               3000, nullptr, nullptr);
         addColumns();
         for (ULONG i = 0; i < rows; ++i) {
             std::snprintf(texts_[i].name, sizeof texts_[i].name, "Sloop %hu", static_cast<unsigned short>(i));
-            std::snprintf(texts_[i].version, sizeof texts_[i].version, "%hu.0", static_cast<unsigned short>(i % 9));
+            std::snprintf(texts_[i].version, sizeof texts_[i].version, "%hu.0",
+                          static_cast<unsigned short>(i % 9));
         }
-        auto* r = static_cast<PRECORDCORE>(PVOIDFROMMR(WinSendMsg(
-            cnr_, CM_ALLOCRECORD, MPFROMLONG(sizeof(Row) - sizeof(RECORDCORE)), MPFROMSHORT(static_cast<USHORT>(rows)))));
+        auto* r = static_cast<PRECORDCORE>(
+            PVOIDFROMMR(WinSendMsg(cnr_, CM_ALLOCRECORD, MPFROMLONG(sizeof(Row) - sizeof(RECORDCORE)),
+                                   MPFROMSHORT(static_cast<USHORT>(rows)))));
         PRECORDCORE first = r;
         for (ULONG i = 0; i < rows; ++i, r = r->preccNextRecord) {
             auto* row = reinterpret_cast<Row*>(r);
@@ -66,7 +68,8 @@ public:
 private:
     void addColumns()
     {
-        auto* first = static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr_, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(3), 0)));
+        auto* first = static_cast<PFIELDINFO>(
+            PVOIDFROMMR(WinSendMsg(cnr_, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(3), 0)));
         PSZ titles[] = {kName, kDisks, kVersion};
         ULONG types[] = {CFA_STRING, CFA_ULONG, CFA_STRING};
         ULONG offsets[] = {offsetof(Row, name), offsetof(Row, disks), offsetof(Row, version)};
@@ -117,7 +120,8 @@ void BM_ViewSelectionStep(benchmark::State& state)
     const USHORT keys[] = {VK_DOWN, VK_UP};
     int turn = 0;
     for (auto _ : state) {
-        WinSendMsg(fixture.container(), WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, keys[turn ^= 1]));
+        WinSendMsg(fixture.container(), WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1),
+                   MPFROM2SHORT(0, keys[turn ^= 1]));
         view->sync();
     }
 }

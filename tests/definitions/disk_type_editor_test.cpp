@@ -44,7 +44,7 @@ const DriveCountCase kDriveCounts[] = {
     {"TwoDrives", 2, 2, {"-", "A", "B"}},
 };
 
-class DriveChoices : public CatalogueSession, public ::testing::WithParamInterface<DriveCountCase> {};
+class DriveChoices : public CatalogueSession, public ::testing::WithParamInterface<DriveCountCase> { };
 }  // namespace
 
 TEST_P(DriveChoices, FollowTheConfiguredDrives)
@@ -97,13 +97,14 @@ const SpinCase kSpins[] = {
     {"CancelLosesIt", DID_CANCEL, nullptr},
 };
 
-class SpunDrive : public CatalogueSession, public ::testing::WithParamInterface<SpinCase> {};
+class SpunDrive : public CatalogueSession, public ::testing::WithParamInterface<SpinCase> { };
 }  // namespace
 
 TEST_P(SpunDrive, IsKeptWhileAnotherDiskTypeIsShown)
 {
     const SpinCase& c = GetParam();
-    const std::string file = catalogue({{diskTypeLine("Floppy", "AB"), diskTypeLine("Zip", "@@")}, {"Admiral"}, {"Game"}, "1,2"}, {});
+    const std::string file = catalogue(
+        {{diskTypeLine("Floppy", "AB"), diskTypeLine("Zip", "@@")}, {"Admiral"}, {"Game"}, "1,2"}, {});
     home.write("PIRATE.DAT", file);
     LONG zipShows = -1, floppyShowsAgain = -1;
     run([&](User& user, HWND frame) {
@@ -126,7 +127,8 @@ TEST_P(SpunDrive, IsKeptWhileAnotherDiskTypeIsShown)
     EXPECT_EQ(floppyShowsAgain, 2);
     const std::string saved = home.read("PIRATE.DAT");
     if (c.floppyLine) {
-        EXPECT_NE(saved.find(lines({"%DISKTYPES=2", c.floppyLine, diskTypeLine("Zip", "@@")})), std::string::npos)
+        EXPECT_NE(saved.find(lines({"%DISKTYPES=2", c.floppyLine, diskTypeLine("Zip", "@@")})),
+                  std::string::npos)
             << saved;
         EXPECT_NE(saved.find("%BLANKS=1,2\r\n"), std::string::npos) << saved;
     } else {
@@ -154,7 +156,7 @@ const BeyondCase kBeyond[] = {
     {"SpinningItsSourceStoresTheChoiceAndKeepsTheTarget", {VK_TAB, VK_DOWN}, "@B", "A@"},
 };
 
-class DriveBeyondTheChoices : public CatalogueSession, public ::testing::WithParamInterface<BeyondCase> {};
+class DriveBeyondTheChoices : public CatalogueSession, public ::testing::WithParamInterface<BeyondCase> { };
 }  // namespace
 
 TEST_P(DriveBeyondTheChoices, SurvivesUnlessTheUserSpinsIt)
@@ -174,8 +176,9 @@ TEST_P(DriveBeyondTheChoices, SurvivesUnlessTheUserSpinsIt)
     });
     EXPECT_EQ(shownSource, 1);  // "A", the nearest choice
     const std::string saved = home.read("PIRATE.DAT");
-    EXPECT_NE(saved.find(lines({"%DISKTYPES=2", diskTypeLine("Floppy", c.floppy), diskTypeLine("Other", c.other)})),
-              std::string::npos)
+    EXPECT_NE(
+        saved.find(lines({"%DISKTYPES=2", diskTypeLine("Floppy", c.floppy), diskTypeLine("Other", c.other)})),
+        std::string::npos)
         << saved;
 }
 
@@ -220,10 +223,12 @@ TEST_F(CatalogueSession, BlanksFollowsWhetherADiskTypeIsDefined)
 
 TEST_F(CatalogueSession, DeletingADiskTypeTakesItsStockAndTheOthersKeepTheirOwn)
 {
-    home.write("PIRATE.DAT",
-               catalogue({{diskTypeLine("Alpha", "AB"), diskTypeLine("Bravo", "BA"), diskTypeLine("Charlie", "A@")},
-                          {"Admiral"}, {"Game"}, "1,2,3"},
-                         {}));
+    home.write("PIRATE.DAT", catalogue({{diskTypeLine("Alpha", "AB"), diskTypeLine("Bravo", "BA"),
+                                         diskTypeLine("Charlie", "A@")},
+                                        {"Admiral"},
+                                        {"Game"},
+                                        "1,2,3"},
+                                       {}));
     LONG bravoSource = -1, bravoTarget = -1;
     run([&](User& user, HWND frame) {
         HWND dialog = openDialog(user, frame, IDM_DISKTYPES, DLG_DISK_TYPES);

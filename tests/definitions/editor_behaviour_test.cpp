@@ -37,8 +37,9 @@ std::string lettersWith(const EditorIds& editor, char letter)
 
 PCSZ rowText(const EditorIds& editor, const CatalogRecord* r)
 {
-    return editor.dialog == DLG_DISK_TYPES ? r->diskTypeText
-         : editor.dialog == DLG_PIRACY_CLASSES ? r->piracyClassText : r->softwareTypeText;
+    return editor.dialog == DLG_DISK_TYPES       ? r->diskTypeText
+           : editor.dialog == DLG_PIRACY_CLASSES ? r->piracyClassText
+                                                 : r->softwareTypeText;
 }
 
 // The enabled state of each control, as the test reads it.
@@ -49,22 +50,33 @@ struct States {
 
 std::ostream& operator<<(std::ostream& os, const States& s)
 {
-    return os << "list " << s.list << " field " << s.field << " remap " << s.remap << " add " << s.add << " delete "
-              << s.del << " change " << s.change << " source " << s.source << " target " << s.target;
+    return os << "list " << s.list << " field " << s.field << " remap " << s.remap << " add " << s.add
+              << " delete " << s.del << " change " << s.change << " source " << s.source << " target "
+              << s.target;
 }
 
 States statesOf(HWND dialog, const EditorIds& e)
 {
     auto on = [&](USHORT id) { return id != 0 && isEnabled(dialog, id); };
-    return {on(e.list), on(e.field), on(e.remap), on(e.add), on(e.del), on(e.change), on(e.source), on(e.target)};
+    return {on(e.list), on(e.field),  on(e.remap),  on(e.add),
+            on(e.del),  on(e.change), on(e.source), on(e.target)};
 }
 
 // Idle with definitions, idle and empty, adding, changing.
-States idle(const EditorIds& e) { return {true, false, false, true, true, true, e.drives(), e.drives()}; }
-States idleEmpty() { return {true, false, false, true, false, false, false, false}; }
-States editing(bool changing) { return {false, true, changing, false, false, false, false, false}; }
+States idle(const EditorIds& e)
+{
+    return {true, false, false, true, true, true, e.drives(), e.drives()};
+}
+States idleEmpty()
+{
+    return {true, false, false, true, false, false, false, false};
+}
+States editing(bool changing)
+{
+    return {false, true, changing, false, false, false, false, false};
+}
 
-class Editor : public CatalogueSession, public ::testing::WithParamInterface<EditorIds> {};
+class Editor : public CatalogueSession, public ::testing::WithParamInterface<EditorIds> { };
 }  // namespace
 
 TEST_P(Editor, ControlStatesFollowTheModeAndEscapeDropsTheTypedName)
@@ -263,9 +275,9 @@ struct DetachCase {
     const char* name;
     EditorIds editor;
     bool detach;
-    const char* rowText;      // what the entry's row shows afterwards
-    char letter;              // the entry's letter afterwards
-    const char* blanks;       // disk types: the stock afterwards
+    const char* rowText;  // what the entry's row shows afterwards
+    char letter;          // the entry's letter afterwards
+    const char* blanks;   // disk types: the stock afterwards
 };
 
 const DetachCase kDetachCases[] = {
@@ -276,7 +288,7 @@ const DetachCase kDetachCases[] = {
     {"DiskTypeRenamedKeepsItsStock", kDiskTypeEditor, false, "Renamed", 'B', "7,4"},
 };
 
-class Detach : public CatalogueSession, public ::testing::WithParamInterface<DetachCase> {};
+class Detach : public CatalogueSession, public ::testing::WithParamInterface<DetachCase> { };
 }  // namespace
 
 TEST_P(Detach, TheDefinitionKeepsItsPlaceUnderItsNewName)
@@ -284,7 +296,8 @@ TEST_P(Detach, TheDefinitionKeepsItsPlaceUnderItsNewName)
     const DetachCase& c = GetParam();
     const EditorIds& e = c.editor;
     // "Sierra" becomes "Renamed", which still sorts first, so the letters stay.
-    home.write("PIRATE.DAT", catalogueFor(e, {"Sierra", "Tango"}, {entry("Able", lettersWith(e, 'B'))}, "7,4"));
+    home.write("PIRATE.DAT",
+               catalogueFor(e, {"Sierra", "Tango"}, {entry("Able", lettersWith(e, 'B'))}, "7,4"));
     std::string shown;
     run([&](User& user, HWND frame) {
         HWND dialog = openDialog(user, frame, e.menuItem, e.dialog);
@@ -320,29 +333,35 @@ namespace {
 struct UnchangedCommitCase {
     const char* name;
     EditorIds editor;
-    const char* table;  // the list as written, one name a line
+    const char* table;                                  // the list as written, one name a line
     std::vector<std::pair<std::string, char>> entries;  // name, letter afterwards
 };
 
 // "Zebra", "apple", "Apple" in the file; entries 'B', 'C', 'D' in that order.
 const UnchangedCommitCase kUnchangedCommits[] = {
-    {"PiracyClassesKeepListOrder", kPiracyClassEditor, "%CLASSES=3\r\nZebra\r\napple\r\nApple\r\n",
+    {"PiracyClassesKeepListOrder",
+     kPiracyClassEditor,
+     "%CLASSES=3\r\nZebra\r\napple\r\nApple\r\n",
      {{"Able", 'B'}, {"Baker", 'C'}, {"Charlie", 'D'}}},
     // Sorted; the two that compare equal end in the reverse of their list order.
-    {"SoftwareTypesSortAndTheEntriesFollow", kSoftwareTypeEditor, "%SOFTWARETYPES=3\r\nApple\r\napple\r\nZebra\r\n",
+    {"SoftwareTypesSortAndTheEntriesFollow",
+     kSoftwareTypeEditor,
+     "%SOFTWARETYPES=3\r\nApple\r\napple\r\nZebra\r\n",
      {{"Able", 'D'}, {"Baker", 'C'}, {"Charlie", 'B'}}},
 };
 
-class UnchangedCommit : public CatalogueSession, public ::testing::WithParamInterface<UnchangedCommitCase> {};
+class UnchangedCommit : public CatalogueSession,
+                        public ::testing::WithParamInterface<UnchangedCommitCase> { };
 }  // namespace
 
 TEST_P(UnchangedCommit, RewritesTheTableAndSetsCatalogDirty)
 {
     const UnchangedCommitCase& c = GetParam();
     const EditorIds& e = c.editor;
-    home.write("PIRATE.DAT", catalogueFor(e, {"Zebra", "apple", "Apple"},
-                                          {entry("Able", lettersWith(e, 'B')), entry("Baker", lettersWith(e, 'C')),
-                                           entry("Charlie", lettersWith(e, 'D'))}));
+    home.write("PIRATE.DAT",
+               catalogueFor(e, {"Zebra", "apple", "Apple"},
+                            {entry("Able", lettersWith(e, 'B')), entry("Baker", lettersWith(e, 'C')),
+                             entry("Charlie", lettersWith(e, 'D'))}));
     run([&](User& user, HWND frame) {
         HWND dialog = openDialog(user, frame, e.menuItem, e.dialog);
         ASSERT_NE(dialog, 0u);
@@ -353,7 +372,8 @@ TEST_P(UnchangedCommit, RewritesTheTableAndSetsCatalogDirty)
     const std::string saved = home.read("PIRATE.DAT");
     EXPECT_NE(saved.find(c.table), std::string::npos) << saved;
     for (const auto& [name, letter] : c.entries)
-        EXPECT_NE(saved.find(entry(name, lettersWith(e, letter))), std::string::npos) << name << "\n" << saved;
+        EXPECT_NE(saved.find(entry(name, lettersWith(e, letter))), std::string::npos) << name << "\n"
+                                                                                      << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commits, UnchangedCommit, ::testing::ValuesIn(kUnchangedCommits),

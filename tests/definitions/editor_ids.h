@@ -22,13 +22,37 @@ struct EditorIds {
     bool drives() const { return source != 0; }
 };
 
-constexpr EditorIds kSoftwareTypeEditor = {"SoftwareTypes", IDM_SOFTWARETYPES, DLG_SOFTWARE_TYPES, STYPE_LIST,
-                                           STYPE_NAME, STYPE_REMAP, STYPE_ADD, STYPE_DELETE, STYPE_CHANGE, 0, 0, 32, 30, 30};
-constexpr EditorIds kPiracyClassEditor = {"PiracyClasses", IDM_PIRACYCLASSES, DLG_PIRACY_CLASSES, PCLASS_LIST,
-                                          PCLASS_NAME, PCLASS_REMAP, PCLASS_ADD, PCLASS_DELETE, PCLASS_CHANGE, 0, 0, 16, 14, 14};
-constexpr EditorIds kDiskTypeEditor = {"DiskTypes", IDM_DISKTYPES, DLG_DISK_TYPES, DTYPE_LIST, DTYPE_NAME,
-                                       DTYPE_REMAP, DTYPE_ADD, DTYPE_DELETE, DTYPE_CHANGE, DTYPE_SOURCE,
-                                       DTYPE_TARGET, 16, 14, 15};
+constexpr EditorIds kSoftwareTypeEditor = {"SoftwareTypes",
+                                           IDM_SOFTWARETYPES,
+                                           DLG_SOFTWARE_TYPES,
+                                           STYPE_LIST,
+                                           STYPE_NAME,
+                                           STYPE_REMAP,
+                                           STYPE_ADD,
+                                           STYPE_DELETE,
+                                           STYPE_CHANGE,
+                                           0,
+                                           0,
+                                           32,
+                                           30,
+                                           30};
+constexpr EditorIds kPiracyClassEditor = {"PiracyClasses",
+                                          IDM_PIRACYCLASSES,
+                                          DLG_PIRACY_CLASSES,
+                                          PCLASS_LIST,
+                                          PCLASS_NAME,
+                                          PCLASS_REMAP,
+                                          PCLASS_ADD,
+                                          PCLASS_DELETE,
+                                          PCLASS_CHANGE,
+                                          0,
+                                          0,
+                                          16,
+                                          14,
+                                          14};
+constexpr EditorIds kDiskTypeEditor = {
+    "DiskTypes",  IDM_DISKTYPES, DLG_DISK_TYPES, DTYPE_LIST,   DTYPE_NAME, DTYPE_REMAP, DTYPE_ADD,
+    DTYPE_DELETE, DTYPE_CHANGE,  DTYPE_SOURCE,   DTYPE_TARGET, 16,         14,          15};
 
 // A catalogue whose list for `editor` holds `names` (disk types with drives
 // A and B), the other lists one definition each, and the given entries.

@@ -26,7 +26,7 @@ const HelpCase kCases[] = {
     {"BlankDisks", IDM_BLANKS, DLG_BLANKS, BLANKS_HELP, 4901},
 };
 
-class DialogHelp : public CatalogueSession, public ::testing::WithParamInterface<HelpCase> {};
+class DialogHelp : public CatalogueSession, public ::testing::WithParamInterface<HelpCase> { };
 }  // namespace
 
 TEST_P(DialogHelp, TheHelpButtonShowsTheFocusedControlsPanel)

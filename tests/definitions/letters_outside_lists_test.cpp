@@ -40,7 +40,7 @@ const OutsideCase kCases[] = {
     {"SoftwareTypes", kSoftwareTypeEditor, "CCBBBA"},
 };
 
-class LettersOutsideTheList : public CatalogueSession, public ::testing::WithParamInterface<OutsideCase> {};
+class LettersOutsideTheList : public CatalogueSession, public ::testing::WithParamInterface<OutsideCase> { };
 }  // namespace
 
 TEST_P(LettersOutsideTheList, StayAsTheyAreWhenTheListIsCommitted)
@@ -59,8 +59,8 @@ TEST_P(LettersOutsideTheList, StayAsTheyAreWhenTheListIsCommitted)
     });
     const std::string saved = home.read("PIRATE.DAT");
     EXPECT_NE(saved.find(entry("Inside", c.inside)), std::string::npos) << saved;
-    for (const auto& [name, letters] : {std::pair{"Beyond count", "FFFBBA"}, {"Beyond table", "zzzBBA"},
-                                        {"Below A", "!!!BBA"}})
+    for (const auto& [name, letters] :
+         {std::pair{"Beyond count", "FFFBBA"}, {"Beyond table", "zzzBBA"}, {"Below A", "!!!BBA"}})
         EXPECT_NE(saved.find(entry(name, letters)), std::string::npos) << name << "\n" << saved;
 }
 

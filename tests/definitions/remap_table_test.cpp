@@ -13,7 +13,10 @@ std::string lettersOf(const RemapTable& t)
     return std::string(t.letters, t.inUse);
 }
 
-enum class Step { Delete, Detach };
+enum class Step {
+    Delete,
+    Detach
+};
 
 struct Edit {
     Step step;
@@ -47,7 +50,7 @@ const RemapCase kRemapCases[] = {
     {"SoftwareTypesPastZ", 32, {{Step::Delete, 'B'}}, "AA" + run('B', '`')},
 };
 
-class Remap : public ::testing::TestWithParam<RemapCase> {};
+class Remap : public ::testing::TestWithParam<RemapCase> { };
 }  // namespace
 
 TEST_P(Remap, GivesEachOldLetterItsLetterNow)
@@ -84,7 +87,7 @@ const RankCase kRankCases[] = {
     {"OneName", {"Only"}, {1}},
 };
 
-class Ranks : public ::testing::TestWithParam<RankCase> {};
+class Ranks : public ::testing::TestWithParam<RankCase> { };
 }  // namespace
 
 TEST_P(Ranks, AreThePlacesOfTheSortedList)

@@ -18,14 +18,15 @@ std::string entry(const std::string& name, const std::string& letters)
     return entryLines(name, "1", letters, 1, "", "", "");
 }
 
-class WorkedExample : public CatalogueSession {};
+class WorkedExample : public CatalogueSession { };
 }  // namespace
 
 TEST_F(WorkedExample, PiracyClassesDeleteCaptainThenAdmiral)
 {
-    home.write("PIRATE.DAT", catalogue({{diskTypeLine("Floppy", "AB")}, {"Admiral", "Captain", "Rental"}, {"Game"}, "0"},
-                                       {entry("Able", "BBBBBA"), entry("Baker", "BCBBBA"),
-                                        entry("Charlie", "BDBBBA"), entry("Dog", "BABBBA")}));
+    home.write("PIRATE.DAT",
+               catalogue({{diskTypeLine("Floppy", "AB")}, {"Admiral", "Captain", "Rental"}, {"Game"}, "0"},
+                         {entry("Able", "BBBBBA"), entry("Baker", "BCBBBA"), entry("Charlie", "BDBBBA"),
+                          entry("Dog", "BABBBA")}));
     pm::MessageBoxRecord question;
     std::vector<std::string> afterFirst, afterSecond, rowTexts;
     SHORT selectedAfterDelete = 0;
@@ -74,15 +75,16 @@ TEST_F(WorkedExample, PiracyClassesDeleteCaptainThenAdmiral)
 
     const std::string saved = home.read("PIRATE.DAT");
     EXPECT_NE(saved.find("%CLASSES=1\r\nRental\r\n%SOFTWARETYPES"), std::string::npos) << saved;
-    for (const auto& [name, letters] : {std::pair{"Able", "BABBBA"}, {"Baker", "BABBBA"},
-                                        {"Charlie", "BBBBBA"}, {"Dog", "BABBBA"}})
+    for (const auto& [name, letters] :
+         {std::pair{"Able", "BABBBA"}, {"Baker", "BABBBA"}, {"Charlie", "BBBBBA"}, {"Dog", "BABBBA"}})
         EXPECT_NE(saved.find(entry(name, letters)), std::string::npos) << name << "\n" << saved;
 }
 
 TEST_F(WorkedExample, SoftwareTypesRenameAddAndSortWithoutResortingTheView)
 {
-    home.write("PIRATE.DAT", catalogue({{diskTypeLine("Floppy", "AB")}, {"Admiral"}, {"Card Game", "Utility"}, "0"},
-                                       {entry("Alpha", "BBCBBA"), entry("Beta", "BBBBBA")}));
+    home.write("PIRATE.DAT",
+               catalogue({{diskTypeLine("Floppy", "AB")}, {"Admiral"}, {"Card Game", "Utility"}, "0"},
+                         {entry("Alpha", "BBCBBA"), entry("Beta", "BBBBBA")}));
     std::vector<std::string> items, rowNames, rowTypes;
     std::string fieldOnChange;
     run([&](User& user, HWND frame) {
@@ -131,14 +133,19 @@ TEST_F(WorkedExample, SoftwareTypesRenameAddAndSortWithoutResortingTheView)
 TEST_F(WorkedExample, DiskTypesDeleteAddZipAndSpinItsSourceDrive)
 {
     home.write("PIRATE.DAT",
-               catalogue({{diskTypeLine("3\xAB\" DD", "AB"), diskTypeLine("5\xAC\" DD", "BA"), diskTypeLine("CD-ROM", "@@")},
-                          {"Admiral"}, {"Game"}, "10,4,0"},
+               catalogue({{diskTypeLine("3\xAB\" DD", "AB"), diskTypeLine("5\xAC\" DD", "BA"),
+                           diskTypeLine("CD-ROM", "@@")},
+                          {"Admiral"},
+                          {"Game"},
+                          "10,4,0"},
                          {entry("Able", "BBBBBA"), entry("Baker", "CBBBBA"), entry("Charlie", "DBBBBA")}));
     struct Shown {
         SHORT selection;
         LONG source, target;
     };
-    auto shown = [](HWND d) { return Shown{selectionOf(d, DTYPE_LIST), spinValueOf(d, DTYPE_SOURCE), spinValueOf(d, DTYPE_TARGET)}; };
+    auto shown = [](HWND d) {
+        return Shown{selectionOf(d, DTYPE_LIST), spinValueOf(d, DTYPE_SOURCE), spinValueOf(d, DTYPE_TARGET)};
+    };
     Shown atOpening{}, afterDelete{}, afterAdd{}, spun{};
     pm::MessageBoxRecord question;
     run([&](User& user, HWND frame) {
@@ -181,8 +188,8 @@ TEST_F(WorkedExample, DiskTypesDeleteAddZipAndSpinItsSourceDrive)
     EXPECT_EQ(spun.source, 2);
 
     const std::string saved = home.read("PIRATE.DAT");
-    const std::string table = lines({"%DISKTYPES=3", diskTypeLine("3\xAB\" DD", "AB"), diskTypeLine("CD-ROM", "@@"),
-                                     diskTypeLine("Zip", "B@")});
+    const std::string table = lines({"%DISKTYPES=3", diskTypeLine("3\xAB\" DD", "AB"),
+                                     diskTypeLine("CD-ROM", "@@"), diskTypeLine("Zip", "B@")});
     EXPECT_NE(saved.find(table), std::string::npos) << saved;
     EXPECT_NE(saved.find("%BLANKS=10,0,0\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find(entry("Able", "BBBBBA")), std::string::npos) << saved;

@@ -30,12 +30,12 @@ std::vector<BYTE> Pattern(std::size_t bytes, BYTE seed = 0);
 
 // What the dialog shows, read as the user sees it.
 struct Look {
-    std::string action;   // the action button's text
+    std::string action;  // the action button's text
     bool actionEnabled;
     bool cancelEnabled;
     std::string balloon;
-    std::string copy;     // the copy field
-    std::string disk;     // the disk field
+    std::string copy;  // the copy field
+    std::string disk;  // the disk field
 };
 Look LookAt(HWND dialog);
 // The same once the dialog has finished the message it is handling (it

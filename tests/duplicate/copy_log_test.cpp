@@ -76,15 +76,21 @@ TEST_F(CopyLog, ALineHoldsEightFieldsSeparatedByTabs)
     };
     const std::string sha = platform::sha256Hex(image.data(), image.size());
     const Row rows[] = {
-        {"the original of disk 1", {86400, 1, 0, 'A', FALSE}, "UTC",
+        {"the original of disk 1",
+         {86400, 1, 0, 'A', FALSE},
+         "UTC",
          {"1970-01-02T00:00:00+00:00", "Sea Chart \xC2\xBD", "disk 1 of 2", "original", "A: test drive",
           "80x2x18x512", sha, "-"}},
-        {"a verified copy, the offset with a colon", {86400, 2, 3, 'A', TRUE}, "CET-1",
+        {"a verified copy, the offset with a colon",
+         {86400, 2, 3, 'A', TRUE},
+         "CET-1",
          {"1970-01-02T01:00:00+01:00", "Sea Chart \xC2\xBD", "disk 2 of 2", "copy 3 of 3", "A: test drive",
           "80x2x18x512", sha, "verified"}},
-        {"an unverified copy to a drive no longer configured", {0, 1, 1, 'Q', FALSE}, "UTC",
-         {"1970-01-01T00:00:00+00:00", "Sea Chart \xC2\xBD", "disk 1 of 2", "copy 1 of 3", "Q:", "80x2x18x512",
-          sha, "unverified"}},
+        {"an unverified copy to a drive no longer configured",
+         {0, 1, 1, 'Q', FALSE},
+         "UTC",
+         {"1970-01-01T00:00:00+00:00", "Sea Chart \xC2\xBD", "disk 1 of 2", "copy 1 of 3",
+          "Q:", "80x2x18x512", sha, "unverified"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -121,7 +127,7 @@ TEST_F(CopyLog, LinesAreAppendedToTheStateFolderWhichOnlyTheUserReads)
     EXPECT_NE(read[0][6], read[1][6]);
     EXPECT_EQ(read[1][6], platform::sha256Hex(image.data(), image.size()));
     EXPECT_EQ(log.back(), '\n');
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(home.file("state/brinekeg").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat(home.file("state/brinekeg/copies.log").c_str(), &info), 0);
@@ -150,7 +156,8 @@ TEST_F(CopyLog, ALogThatCannotBeWrittenIsSaidOnStandardError)
         testing::internal::CaptureStderr();
         EXPECT_FALSE(LogCopyStep(job, {0, 1, 0, 'A', FALSE}));
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("brinekeg: " + home.file(row.stateHome) + "/brinekeg/copies.log: the copy log cannot "
+        EXPECT_NE(err.find("brinekeg: " + home.file(row.stateHome) +
+                           "/brinekeg/copies.log: the copy log cannot "
                            "be written: "),
                   std::string::npos)
             << err;

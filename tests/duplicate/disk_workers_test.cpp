@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "program_state/shell_state.h"
 #include "duplicate/disk_workers.h"
 #include "duplicate/progress_messages.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/image_file_drive.h"
+#include "program_state/shell_state.h"
 #include "tests/duplicate/worker_fixture.h"
 #include "tests/support/scratch_home.h"
 

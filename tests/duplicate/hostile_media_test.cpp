@@ -47,7 +47,7 @@ protected:
 // written, as another program might during the write.
 class RenamedDuringTheWrite : public Drive {
 public:
-    explicit RenamedDuringTheWrite(std::string path) : path_(path), image_(std::move(path)) {}
+    explicit RenamedDuringTheWrite(std::string path) : path_(path), image_(std::move(path)) { }
     APIRET open() override { return image_.open(); }
     void close() override { image_.close(); }
     APIRET queryParameters(BIOSPARAMETERBLOCK& bpb) override { return image_.queryParameters(bpb); }

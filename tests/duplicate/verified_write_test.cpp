@@ -42,11 +42,11 @@ TEST_F(VerifiedWrite, WhatTheReadBackFindsDecidesTheResult)
     struct Row {
         const char* name;
         bool verify;
-        std::optional<TrackPlace> corrupt;  // the track that reaches the medium changed
+        std::optional<TrackPlace> corrupt;   // the track that reaches the medium changed
         std::optional<TrackFault> readBack;  // the target's read of that track fails so
         APIRET result;
-        ULONG writes;    // tracks written
-        ULONG reads;     // tracks read back
+        ULONG writes;            // tracks written
+        ULONG reads;             // tracks read back
         std::size_t wrongBytes;  // between the tracks written and the original
         BOOL verified;
     };
@@ -55,10 +55,10 @@ TEST_F(VerifiedWrite, WhatTheReadBackFindsDecidesTheResult)
         {"not verified, clean", false, std::nullopt, std::nullopt, NO_ERROR, 160, 0, 0, FALSE},
         {"verified, one byte changed on cylinder 40 head 1", true, TrackPlace{40, 1}, std::nullopt,
          ERROR_WRITE_FAULT, 82, 82, 1, FALSE},
-        {"not verified, the changed byte goes unseen", false, TrackPlace{40, 1}, std::nullopt, NO_ERROR, 160, 0, 1,
-         FALSE},
-        {"verified, a track that cannot be read back", true, std::nullopt,
-         TrackFault{{3, 0}, ERROR_CRC}, ERROR_WRITE_FAULT, 7, 7, 0, FALSE},
+        {"not verified, the changed byte goes unseen", false, TrackPlace{40, 1}, std::nullopt, NO_ERROR, 160,
+         0, 1, FALSE},
+        {"verified, a track that cannot be read back", true, std::nullopt, TrackFault{{3, 0}, ERROR_CRC},
+         ERROR_WRITE_FAULT, 7, 7, 0, FALSE},
         {"verified, the disk taken out before the read-back", true, std::nullopt,
          TrackFault{{0, 0}, ERROR_NOT_READY}, ERROR_NOT_READY, 1, 1, 0, FALSE},
     };

@@ -1,12 +1,12 @@
 #include "tests/duplicate/worker_fixture.h"
 
-#include "program_state/shell_state.h"
 #include "catalog/definition_tables.h"
 #include "duplicate/disk_workers.h"
 #include "duplicate/progress_messages.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/standard_formats.h"
+#include "program_state/shell_state.h"
 
 namespace worker_testing {
 
@@ -70,8 +70,7 @@ std::vector<RecordedMessage> WorkerRun::run(PFNTHREAD worker)
 {
     recorder.clear();
     TID tid = 0;
-    EXPECT_EQ(DosCreateThread(&tid, worker, reinterpret_cast<ULONG_PTR>(&job), CREATE_READY, 4096),
-              NO_ERROR);
+    EXPECT_EQ(DosCreateThread(&tid, worker, reinterpret_cast<ULONG_PTR>(&job), CREATE_READY, 4096), NO_ERROR);
     // Handle the posts while the worker runs, as the dialog does.
     pm.pumpUntil([&] { return DosWaitThread(&tid, DCWW_NOWAIT) == ERROR_INVALID_THREADID; },
                  std::chrono::seconds(50));
@@ -91,14 +90,12 @@ RecordedMessage WorkerRun::message(ULONG msg, MPARAM mp1, MPARAM mp2) const
     return RecordedMessage{dialog, msg, mp1, mp2};
 }
 
-std::vector<RecordedMessage> WorkerRun::wholeRun(USHORT cylinders, USHORT heads, ULONG done,
-                                                 APIRET rc) const
+std::vector<RecordedMessage> WorkerRun::wholeRun(USHORT cylinders, USHORT heads, ULONG done, APIRET rc) const
 {
     std::vector<RecordedMessage> expected;
     for (USHORT c = 0; c < cylinders; ++c)
         for (USHORT h = 0; h < heads; ++h)
-            expected.push_back(
-                message(UM_PROGRESS, MPFROM2SHORT(h, heads), MPFROM2SHORT(c, cylinders)));
+            expected.push_back(message(UM_PROGRESS, MPFROM2SHORT(h, heads), MPFROM2SHORT(c, cylinders)));
     expected.push_back(message(done, MPFROMLONG(rc)));
     return expected;
 }

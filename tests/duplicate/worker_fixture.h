@@ -22,7 +22,7 @@ namespace worker_testing {
 using testing_support::RecordedMessage;
 
 BIOSPARAMETERBLOCK MediumOf(const char* format);  // a standard format by name
-std::vector<BYTE> Pattern(std::size_t bytes);      // no two neighbouring tracks alike
+std::vector<BYTE> Pattern(std::size_t bytes);     // no two neighbouring tracks alike
 
 class WorkerRun : public ::testing::Test {
 protected:

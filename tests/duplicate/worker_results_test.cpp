@@ -14,15 +14,19 @@ using namespace worker_testing;
 
 namespace {
 
-enum class Worker { Read, Write, Format };
+enum class Worker {
+    Read,
+    Write,
+    Format
+};
 
 struct ResultRow {
-    const char* group;      // the dialog's reaction to the code
+    const char* group;  // the dialog's reaction to the code
     Worker worker;
     TestDriveFaults faults;  // on the worker's drive
     const char* medium;      // of the target, for a write or format
     APIRET result;
-    ULONG tracks;            // progress messages before the result
+    ULONG tracks;  // progress messages before the result
 };
 
 TestDriveFaults Open(APIRET rc)
@@ -71,22 +75,28 @@ const ResultRow Rows[] = {
     {"read: read error", Worker::Read, Parameters(ERROR_SECTOR_NOT_FOUND), "", ERROR_SECTOR_NOT_FOUND, 0},
     {"read: read error", Worker::Read, Parameters(ERROR_NOT_DOS_DISK), "", ERROR_NOT_DOS_DISK, 0},
     {"read: read error", Worker::Read, AtTrack(Worker::Read, 40, 1, ERROR_CRC), "", ERROR_CRC, 82},
-    {"read: read error", Worker::Read, AtTrack(Worker::Read, 0, 0, ERROR_READ_FAULT), "", ERROR_READ_FAULT, 1},
-    {"read: unexpected", Worker::Read, AtTrack(Worker::Read, 7, 0, ERROR_GEN_FAILURE), "", ERROR_GEN_FAILURE, 15},
+    {"read: read error", Worker::Read, AtTrack(Worker::Read, 0, 0, ERROR_READ_FAULT), "", ERROR_READ_FAULT,
+     1},
+    {"read: unexpected", Worker::Read, AtTrack(Worker::Read, 7, 0, ERROR_GEN_FAILURE), "", ERROR_GEN_FAILURE,
+     15},
     // UM_WRITEDONE
     {"write: drive busy", Worker::Write, Open(ERROR_DEVICE_IN_USE), "1.44M", ERROR_DEVICE_IN_USE, 0},
     {"write: drive busy", Worker::Write, Lock(ERROR_DRIVE_LOCKED), "1.44M", ERROR_DRIVE_LOCKED, 0},
     {"write: write error", Worker::Write, Open(ERROR_NOT_READY), "1.44M", ERROR_NOT_READY, 0},
     {"write: write error", Worker::Write, AtTrack(Worker::Write, 10, 0, ERROR_CRC), "1.44M", ERROR_CRC, 21},
     {"write: format offer", Worker::Write, {}, "720K", ERROR_BAD_FORMAT, 0},
-    {"write: format offer", Worker::Write, Parameters(ERROR_SECTOR_NOT_FOUND), "1.44M", ERROR_SECTOR_NOT_FOUND, 0},
-    {"write: format offer", Worker::Write, AtTrack(Worker::Write, 5, 1, ERROR_WRITE_FAULT), "1.44M", ERROR_WRITE_FAULT, 12},
+    {"write: format offer", Worker::Write, Parameters(ERROR_SECTOR_NOT_FOUND), "1.44M",
+     ERROR_SECTOR_NOT_FOUND, 0},
+    {"write: format offer", Worker::Write, AtTrack(Worker::Write, 5, 1, ERROR_WRITE_FAULT), "1.44M",
+     ERROR_WRITE_FAULT, 12},
     {"write: write-protected", Worker::Write, Protected(), "1.44M", ERROR_WRITE_PROTECT, 1},
-    {"write: unexpected", Worker::Write, AtTrack(Worker::Write, 0, 1, ERROR_INVALID_PARAMETER), "1.44M", ERROR_INVALID_PARAMETER, 2},
+    {"write: unexpected", Worker::Write, AtTrack(Worker::Write, 0, 1, ERROR_INVALID_PARAMETER), "1.44M",
+     ERROR_INVALID_PARAMETER, 2},
     // UM_FORMATDONE
     {"format: done", Worker::Format, {}, "720K", NO_ERROR, 160},
     {"format: failed", Worker::Format, Protected(), "1.44M", ERROR_WRITE_PROTECT, 0},
-    {"format: failed", Worker::Format, AtTrack(Worker::Format, 79, 1, ERROR_WRITE_FAULT), "720K", ERROR_WRITE_FAULT, 160},
+    {"format: failed", Worker::Format, AtTrack(Worker::Format, 79, 1, ERROR_WRITE_FAULT), "720K",
+     ERROR_WRITE_FAULT, 160},
     {"format: failed", Worker::Format, Open(ERROR_NOT_READY), "1.44M", ERROR_NOT_READY, 0},
 };
 
@@ -102,7 +112,7 @@ ULONG DoneMessageOf(Worker worker)
 
 }  // namespace
 
-class ResultGroups : public WorkerRun {};
+class ResultGroups : public WorkerRun { };
 
 TEST_F(ResultGroups, EachGroupOfEveryStepIsReachedAndTheDriveIsLeftUnlockedAndClosed)
 {

@@ -105,34 +105,34 @@ TEST_F(Editing, AddFromTheKeyboardAloneInsertsInOrderAndIsSavedExactly)
         user.pressKey(VK_INSERT, KC_CTRL);  // Add
         HWND dialog = openEntryDialog(user);
         ASSERT_NE(dialog, 0u);
-        user.typeText("Abandon Ship");        // name
-        user.pressKey(VK_TAB);                // the native OS group, on "Unknown"
-        user.pressKey(VK_DOWN);               // DOS
-        user.pressKey(VK_DOWN);               // Windoze
+        user.typeText("Abandon Ship");  // name
+        user.pressKey(VK_TAB);          // the native OS group, on "Unknown"
+        user.pressKey(VK_DOWN);         // DOS
+        user.pressKey(VK_DOWN);         // Windoze
         for (int i = 0; i < 3; ++i)
-            user.pressKey(VK_TAB);            // every button is a tab stop: OS/2, Other, then the version
-        user.typeText("2.5");                 // version
+            user.pressKey(VK_TAB);  // every button is a tab stop: OS/2, Other, then the version
+        user.typeText("2.5");       // version
         user.pressKey(VK_TAB);
         for (int i = 0; i < 3; ++i)
-            user.pressKey(VK_UP);             // 3 disks
+            user.pressKey(VK_UP);  // 3 disks
         user.pressKey(VK_TAB);
-        user.typeText("SETUP");               // install
+        user.typeText("SETUP");  // install
         user.pressKey(VK_TAB);
-        user.typeText("SHIP");                // run
+        user.typeText("SHIP");  // run
         user.pressKey(VK_TAB);
-        user.pressKey(VK_UP);                 // protection "None"
+        user.pressKey(VK_UP);  // protection "None"
         user.pressKey(VK_TAB);
-        user.typeCharacter(' ');              // obsolete
+        user.typeCharacter(' ');  // obsolete
         user.pressKey(VK_TAB);
-        user.pressKey(VK_DOWN);               // software type "Game"
+        user.pressKey(VK_DOWN);  // software type "Game"
         user.pressKey(VK_TAB);
-        user.pressKey(VK_DOWN);               // disk type "Floppy"
-        user.pressKey(VK_DOWN);               // "CD-ROM"
+        user.pressKey(VK_DOWN);  // disk type "Floppy"
+        user.pressKey(VK_DOWN);  // "CD-ROM"
         user.pressKey(VK_TAB);
-        user.pressKey(VK_DOWN);               // piracy class "Admiral"
+        user.pressKey(VK_DOWN);  // piracy class "Admiral"
         user.pressKey(VK_TAB);
-        user.typeText("Yo ho");               // comment
-        user.pressKey(VK_ENTER);              // OK
+        user.typeText("Yo ho");   // comment
+        user.pressKey(VK_ENTER);  // OK
         EXPECT_TRUE(user.waitFor([&] { return !WinIsWindow(0, dialog); }));
         user.waitFor([&] { return countRecords(frame) == 2; });
         records = countRecords(frame);
@@ -199,7 +199,8 @@ TEST_F(Editing, EnterOnARowShowsEveryFieldAndOkRefreshesTheRowWithoutResorting)
         seen.piracyClass = selection(dialog, ENTRY_PIRACYCLASS);
         seen.name = User::textOf(WinWindowFromID(dialog, ENTRY_NAME));
         char item[32] = {};
-        WinSendDlgItemMsg(dialog, ENTRY_SOFTWARETYPE, LM_QUERYITEMTEXT, MPFROM2SHORT(0, sizeof item), MPFROMP(item));
+        WinSendDlgItemMsg(dialog, ENTRY_SOFTWARETYPE, LM_QUERYITEMTEXT, MPFROM2SHORT(0, sizeof item),
+                          MPFROMP(item));
         seen.firstItem = item;
         // Rename it past "Beta": the row keeps its place.
         WinSetDlgItemText(dialog, ENTRY_NAME, "Zulu");
@@ -240,7 +241,8 @@ TEST_F(Editing, DeleteAsksFirstAndTheLastDeleteDisablesTheEntryCommands)
         user.waitFor([&] { return countRecords(frame) == 0; });
         afterYes = countRecords(frame);
         user.waitFor([&] { return disabled(frame, IDM_CHANGE); });
-        disabledAfter = disabled(frame, IDM_DELETE) && disabled(frame, IDM_CHANGE) && disabled(frame, IDM_PIRATE);
+        disabledAfter =
+            disabled(frame, IDM_DELETE) && disabled(frame, IDM_CHANGE) && disabled(frame, IDM_PIRATE);
     });
     EXPECT_EQ(question.caption, "Shivver me timbers!");
     EXPECT_EQ(question.text, "Should this software walk the plank?");
@@ -264,7 +266,8 @@ TEST_F(Editing, FieldsStopAtTheirLimitsAndTheDiskCountAtNinetyNine)
             size_t limit;
             std::string* got;
         };
-        const Field fields[] = {{ENTRY_NAME, 31, &name}, {ENTRY_VERSION, 15, &version}, {ENTRY_COMMENT, 80, &comment}};
+        const Field fields[] = {
+            {ENTRY_NAME, 31, &name}, {ENTRY_VERSION, 15, &version}, {ENTRY_COMMENT, 80, &comment}};
         for (const Field& f : fields) {
             WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, f.id));
             user.typeText(std::string(f.limit, 'x') + "y");
@@ -330,5 +333,6 @@ TEST_F(Editing, ALetterTheDialogCannotShowIsKeptOnOk)
         user.waitFor([&] { return !WinIsWindow(0, dialog); });
     });
     EXPECT_EQ(shown, LIT_NONE);
-    EXPECT_NE(home.read("PIRATE.DAT").find(padded(padded("Odd", 31) + "1", 46) + "BB~CQA1"), std::string::npos);
+    EXPECT_NE(home.read("PIRATE.DAT").find(padded(padded("Odd", 31) + "1", 46) + "BB~CQA1"),
+              std::string::npos);
 }

@@ -60,9 +60,10 @@ void Empty()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::string pattern = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm")
-                                                              : std::filesystem::temp_directory_path().string()) +
-                          "/brinekeg-folder-fuzz-XXXXXX";
+    std::string pattern =
+        (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm")
+                                             : std::filesystem::temp_directory_path().string()) +
+        "/brinekeg-folder-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) {
         Broken("cannot make a scratch folder");
     }

@@ -64,7 +64,8 @@ void CheckBootSector(const std::vector<BYTE>& content, std::uint64_t fileBytes)
 void ReadWholeDisk(ImageFileDrive& drive, const BIOSPARAMETERBLOCK& bpb, const std::vector<BYTE>& file)
 {
     const std::uint64_t trackBytes = std::uint64_t{bpb.sectorsPerTrack} * bpb.bytesPerSector;
-    if (std::uint64_t{TotalSectors(bpb)} * bpb.bytesPerSector > std::max<std::uint64_t>(file.size(), kLargestDiskette)) {
+    if (std::uint64_t{TotalSectors(bpb)} * bpb.bytesPerSector >
+        std::max<std::uint64_t>(file.size(), kLargestDiskette)) {
         Broken("the drive reports a disk larger than the file and every diskette");
     }
     TrackRequest request;

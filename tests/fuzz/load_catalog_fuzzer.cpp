@@ -13,9 +13,6 @@
 #include <cstring>
 #include <string>
 
-#include "program_state/message_catalogue.h"
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
@@ -25,14 +22,17 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/message_box_log.h"
 #include "platform/pm/pm.h"
+#include "program_state/message_catalogue.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"
 
 namespace {
 
-int inputFile = -1;            // a memory file the input is written to
-std::string inputPath;         // its name under /proc/self/fd
-std::string savedFolder;       // where the round trip saves (a memory file system when there is one)
+int inputFile = -1;       // a memory file the input is written to
+std::string inputPath;    // its name under /proc/self/fd
+std::string savedFolder;  // where the round trip saves (a memory file system when there is one)
 std::string savedPath;
 DefinitionTables startTables;  // the tables as start-up leaves them
 
@@ -117,7 +117,8 @@ std::string CatalogueText()
         add(e.version, sizeof e.version);
         add(e.installCommand, sizeof e.installCommand);
         add(e.runCommand, sizeof e.runCommand);
-        const char letters[] = {e.diskType, e.piracyClass, e.softwareType, e.nativeOs, e.protection, e.obsolete};
+        const char letters[] = {e.diskType, e.piracyClass, e.softwareType,
+                                e.nativeOs, e.protection,  e.obsolete};
         text.append(letters, sizeof letters);
         text += '|' + std::to_string(e.diskCount) + '|';
         add(e.comment, sizeof e.comment);
@@ -164,8 +165,8 @@ void CheckRoundTrip()
 
 void MakeSavedFolder()
 {
-    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                          "/brinekeg-round-trip-XXXXXX";
+    std::string pattern =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/brinekeg-round-trip-XXXXXX";
     if (!mkdtemp(pattern.data())) {
         Broken("cannot make a folder for the round trip");
     }
@@ -212,8 +213,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     LoadStrings();
     sortOrder = 'A';
     windowRect = RECTL{0, 0, 800, 600};
-    detailsView = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_AUTOPOSITION | CCS_READONLY, 0,
-                                  0, 640, 400, 0, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
+    detailsView =
+        WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_AUTOPOSITION | CCS_READONLY, 0,
+                        0, 640, 400, 0, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
     if (!detailsView || !SetupDetailsView(detailsView)) {
         Broken("cannot set up the details view");
     }

@@ -82,7 +82,7 @@ const OkCase kOkCases[] = {
     {"StoresEveryTypeEdited", {VK_TAB, VK_UP, VK_BACKTAB, VK_DOWN, VK_TAB, VK_DOWN}, "11,3"},
 };
 
-class BlankStockOk : public BlankStock, public ::testing::WithParamInterface<OkCase> {};
+class BlankStockOk : public BlankStock, public ::testing::WithParamInterface<OkCase> { };
 }  // namespace
 
 TEST_P(BlankStockOk, WritesTheWorkingCopyBack)
@@ -118,13 +118,14 @@ const LimitCase kLimits[] = {
     {"NoFurtherDownThan0", "2", VK_DOWN, 0},
 };
 
-class BlankStockLimits : public BlankStock, public ::testing::WithParamInterface<LimitCase> {};
+class BlankStockLimits : public BlankStock, public ::testing::WithParamInterface<LimitCase> { };
 }  // namespace
 
 TEST_P(BlankStockLimits, StopTheSpin)
 {
     const LimitCase& c = GetParam();
-    home.write("PIRATE.DAT", catalogue({{diskTypeLine("Floppy", "AB")}, {"Admiral"}, {"Game"}, c.stored}, {}));
+    home.write("PIRATE.DAT",
+               catalogue({{diskTypeLine("Floppy", "AB")}, {"Admiral"}, {"Game"}, c.stored}, {}));
     LONG reached = -1;
     run([&](User& user, HWND frame) {
         HWND dialog = openBlanks(user, frame);
@@ -162,7 +163,7 @@ const BeyondCase kBeyond[] = {
     {"SpinningTheSecondStoresItsNewCount", {VK_DOWN, VK_TAB, VK_DOWN}, "-5,998,7"},
 };
 
-class BlankStockBeyondTheLimits : public BlankStock, public ::testing::WithParamInterface<BeyondCase> {};
+class BlankStockBeyondTheLimits : public BlankStock, public ::testing::WithParamInterface<BeyondCase> { };
 }  // namespace
 
 TEST_P(BlankStockBeyondTheLimits, StayUnlessTheUserSpinsThem)

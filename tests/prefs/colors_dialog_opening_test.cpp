@@ -29,8 +29,8 @@ struct Seen {
 
 std::ostream& operator<<(std::ostream& out, const Seen& s)
 {
-    return out << "{" << s.window << ", 0x" << std::hex << s.msg << ", 0x" << s.mp1 << ", 0x" << s.mp2 << std::dec
-               << "}";
+    return out << "{" << s.window << ", 0x" << std::hex << s.msg << ", 0x" << s.mp1 << ", 0x" << s.mp2
+               << std::dec << "}";
 }
 
 std::vector<Seen> seen;
@@ -43,8 +43,8 @@ bool worthRecording(USHORT id, ULONG msg, MPARAM mp1)
     case VM_SELECTITEM:
         return id == COLOR_FOREGROUND || id == COLOR_BACKGROUND;
     case WM_PRESPARAMCHANGED:
-        return id == COLOR_SAMPLE && (LONGFROMMP(mp1) == PP_FOREGROUNDCOLORINDEX ||
-                                      LONGFROMMP(mp1) == PP_BACKGROUNDCOLORINDEX);
+        return id == COLOR_SAMPLE &&
+               (LONGFROMMP(mp1) == PP_FOREGROUNDCOLORINDEX || LONGFROMMP(mp1) == PP_BACKGROUNDCOLORINDEX);
     default:
         return false;
     }

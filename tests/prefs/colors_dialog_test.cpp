@@ -209,7 +209,9 @@ TEST_F(ColorsDialog, PicksChangeOnlyTheSampleUntilOkAndCancelLeavesTheView)
             user.waitFor([&] { return coloursOf(sample).back == CLR_BROWN; });
             seen.push_back({"after Tab, Left", coloursOf(sample), coloursOf(view)});
             closeWith(user, dialog, ending);
-            user.waitFor([&] { return ending == DID_CANCEL || coloursOf(view) == Colours{CLR_PINK, CLR_BROWN}; });
+            user.waitFor([&] {
+                return ending == DID_CANCEL || coloursOf(view) == Colours{CLR_PINK, CLR_BROWN};
+            });
             (ending == DID_CANCEL ? afterCancel : afterOk) = coloursOf(view);
         }
     });

@@ -170,12 +170,13 @@ TEST_F(ViewFont, TheChoiceBecomesTheMainWindowsFont)
         {"24 points of Tms Rmn Italic", choice("Tms Rmn", MAKEFIXED(24, 0), pm::FontSlant::Italic),
          "24.Tms Rmn Italic"},
         {"9.5 points", choice("Helv", MAKEFIXED(9, 0x8000)), "9.Helv"},
-        {"a program face in other letters", choice("courier", MAKEFIXED(12, 0), pm::FontSlant::Upright,
-                                                   pm::FontWeight::Bold),
+        {"a program face in other letters",
+         choice("courier", MAKEFIXED(12, 0), pm::FontSlant::Upright, pm::FontWeight::Bold),
          "12.Courier Bold"},
         {"a family the program has no name of", choice("Nimbus Sans", MAKEFIXED(14, 0)), "14.Nimbus Sans"},
         {"a size beyond the chooser's keeps the last", choice("Helv", MAKEFIXED(1000, 0)), "10.Helv"},
-        {"a face as long as a face can be", choice("Abcdefghijklmnopqrstuvwxyz Abcdefghij", MAKEFIXED(999, 0)),
+        {"a face as long as a face can be",
+         choice("Abcdefghijklmnopqrstuvwxyz Abcdefghij", MAKEFIXED(999, 0)),
          "999.Abcdefghijklmnopqrstuvwxyz Abcd"},
     };
     for (const Case& c : cases) {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "program_state/message_catalogue.h"
 #include "platform/automation/user.h"
 #include "platform/pm/pm.h"
+#include "program_state/message_catalogue.h"
 #include "resources/resource_module.h"
 #include "tests/support/pm_thread.h"
 #include "tests/support/watchdog.h"

@@ -71,14 +71,10 @@ TEST_F(ArtTest, EveryPictureHasItsKindAndSize)
         unsigned width, height;
         bool sixteenColours;
     } pictures[] = {
-        {ICON_APP, ImageKind::Icon, 32, 32, false},
-        {PTR_APP, ImageKind::Pointer, 32, 32, false},
-        {ICON_ABOUT, ImageKind::Icon, 32, 32, false},
-        {ICON_FLOPPY_LEFT, ImageKind::Icon, 64, 64, true},
-        {ICON_FLOPPY_RIGHT, ImageKind::Icon, 64, 64, true},
-        {ICON_SHIP_LEFT, ImageKind::Icon, 32, 32, true},
-        {ICON_SHIP_RIGHT, ImageKind::Icon, 32, 32, true},
-        {BMP_PIRATE, ImageKind::Bitmap, 384, 256, true},
+        {ICON_APP, ImageKind::Icon, 32, 32, false},         {PTR_APP, ImageKind::Pointer, 32, 32, false},
+        {ICON_ABOUT, ImageKind::Icon, 32, 32, false},       {ICON_FLOPPY_LEFT, ImageKind::Icon, 64, 64, true},
+        {ICON_FLOPPY_RIGHT, ImageKind::Icon, 64, 64, true}, {ICON_SHIP_LEFT, ImageKind::Icon, 32, 32, true},
+        {ICON_SHIP_RIGHT, ImageKind::Icon, 32, 32, true},   {BMP_PIRATE, ImageKind::Bitmap, 384, 256, true},
         {PTR_FLAG, ImageKind::Pointer, 32, 32, false},
     };
     for (const auto& p : pictures) {

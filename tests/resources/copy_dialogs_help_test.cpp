@@ -25,7 +25,7 @@ const HelpSubtableResource* subtable(ULONG id)
     return nullptr;
 }
 
-class CopyDialogsHelp : public ::testing::TestWithParam<USHORT> {};
+class CopyDialogsHelp : public ::testing::TestWithParam<USHORT> { };
 
 }  // namespace
 

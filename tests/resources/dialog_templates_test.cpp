@@ -66,7 +66,8 @@ TEST_F(DialogTemplatesTest, ControlIdsAreUniqueAndFollowTheDialogsNumbering)
             }
             EXPECT_TRUE(seen.insert(item.id).second) << "dialog " << d.id << ": id " << item.id << " twice";
             const bool standardButton = item.id == DID_OK || item.id == DID_CANCEL;
-            const bool ownRange = item.id > static_cast<SHORT>(d.id) && item.id < static_cast<SHORT>(d.id + 100);
+            const bool ownRange =
+                item.id > static_cast<SHORT>(d.id) && item.id < static_cast<SHORT>(d.id + 100);
             EXPECT_TRUE(standardButton || ownRange) << "dialog " << d.id << ": control " << item.id;
         }
     }
@@ -78,8 +79,10 @@ TEST_F(DialogTemplatesTest, ItemsLieInsideTheirDialog)
         for (const DialogItemResource& item : d.items) {
             EXPECT_GE(item.x, 0) << "dialog " << d.id << " item " << item.id << " \"" << item.text << "\"";
             EXPECT_GE(item.y, 0) << "dialog " << d.id << " item " << item.id << " \"" << item.text << "\"";
-            EXPECT_LE(item.x + item.cx, d.cx) << "dialog " << d.id << " item " << item.id << " \"" << item.text << "\"";
-            EXPECT_LE(item.y + item.cy, d.cy) << "dialog " << d.id << " item " << item.id << " \"" << item.text << "\"";
+            EXPECT_LE(item.x + item.cx, d.cx)
+                << "dialog " << d.id << " item " << item.id << " \"" << item.text << "\"";
+            EXPECT_LE(item.y + item.cy, d.cy)
+                << "dialog " << d.id << " item " << item.id << " \"" << item.text << "\"";
             EXPECT_GT(item.cx, 0);
             EXPECT_GT(item.cy, 0);
         }
@@ -123,7 +126,8 @@ TEST_F(DialogTemplatesTest, RadioGroupsHoldTheirButtonsInCodeOrder)
         ULONG dialog;
         std::vector<SHORT> buttons;  // index 0 is code letter 'A'
     } groups[] = {
-        {DLG_SOFTWARE_ENTRY, {ENTRY_OS_UNKNOWN, ENTRY_OS_DOS, ENTRY_OS_WINDOZE, ENTRY_OS_OS2, ENTRY_OS_OTHER}},
+        {DLG_SOFTWARE_ENTRY,
+         {ENTRY_OS_UNKNOWN, ENTRY_OS_DOS, ENTRY_OS_WINDOZE, ENTRY_OS_OS2, ENTRY_OS_OTHER}},
         {DLG_SORT, {SORT_BY_NAME, SORT_BY_PIRACYCLASS, SORT_BY_SOFTWARETYPE, SORT_BY_DISKTYPE, SORT_BY_OS}},
     };
     for (const auto& g : groups) {
@@ -175,7 +179,8 @@ TEST_F(DialogTemplatesTest, MnemonicsDoNotClashWithinADialog)
             }
             const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(tilde[1])));
             auto [it, fresh] = owner.emplace(key, item.text);
-            EXPECT_TRUE(fresh) << "dialog " << d.id << ": \"" << item.text << "\" and \"" << it->second << "\"";
+            EXPECT_TRUE(fresh) << "dialog " << d.id << ": \"" << item.text << "\" and \"" << it->second
+                               << "\"";
         }
     }
 }
@@ -198,13 +203,15 @@ TEST_F(DialogTemplatesTest, TheNameListEditorsDifferOnlyWhereTheyShould)
     ASSERT_EQ(types.items.size(), classes.items.size());
     EXPECT_EQ(types.x, 127);
     EXPECT_EQ(classes.x, 126);
-    EXPECT_EQ(std::make_tuple(types.y, types.cx, types.cy), std::make_tuple(classes.y, classes.cx, classes.cy));
+    EXPECT_EQ(std::make_tuple(types.y, types.cx, types.cy),
+              std::make_tuple(classes.y, classes.cx, classes.cy));
     for (std::size_t i = 0; i < types.items.size(); ++i) {
         const DialogItemResource& a = types.items[i];
         const DialogItemResource& b = classes.items[i];
         EXPECT_STREQ(a.className, b.className) << "item " << i;
         EXPECT_EQ(a.style, b.style) << "item " << i;
-        EXPECT_EQ(std::make_tuple(a.x, a.y, a.cx, a.cy), std::make_tuple(b.x, b.y, b.cx, b.cy)) << "item " << i;
+        EXPECT_EQ(std::make_tuple(a.x, a.y, a.cx, a.cy), std::make_tuple(b.x, b.y, b.cx, b.cy))
+            << "item " << i;
         const bool prompt = i == 2;
         const bool icon = a.text && a.text[0] == '#';
         if (!prompt && !icon) {

@@ -62,7 +62,8 @@ TEST_F(HelpTablesTest, EverySubtableEntryNamesAControlOfItsWindow)
         for (const HelpSubtableEntry& entry : sub->entries) {
             EXPECT_TRUE(controls.count(entry.item))
                 << "subtable " << sub->id << ": item " << entry.item << " is not in window " << window.window;
-            EXPECT_TRUE(seen.insert(entry.item).second) << "subtable " << sub->id << ": item " << entry.item << " twice";
+            EXPECT_TRUE(seen.insert(entry.item).second)
+                << "subtable " << sub->id << ": item " << entry.item << " twice";
             EXPECT_GE(entry.panel, 4000);
         }
     }

@@ -68,7 +68,8 @@ TEST_F(MenuTest, EveryAcceleratorReachesAMenuCommand)
         EXPECT_EQ((a.flags & AF_SYSCOMMAND) != 0, (byId[a.command]->style & MIS_SYSCOMMAND) != 0)
             << "accelerator for " << a.command << " must be sent the way its menu item is";
         EXPECT_NE(a.flags & (AF_CHAR | AF_VIRTUALKEY), 0) << "a key is either a character or a virtual key";
-        EXPECT_TRUE(keys.emplace(std::make_pair(a.flags, a.key), a.command).second) << "key " << a.key << " twice";
+        EXPECT_TRUE(keys.emplace(std::make_pair(a.flags, a.key), a.command).second)
+            << "key " << a.key << " twice";
     }
     // Alt+X and Alt+P work whatever the shift state, as characters.
     for (char c : {'x', 'X', 'p', 'P'}) {

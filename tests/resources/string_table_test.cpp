@@ -83,8 +83,10 @@ TEST_F(StringTableTest, TextsThatAreEasyToGetWrong)
         const char* text;
     } cases[] = {
         // ½ and ¼ are single code page 437 bytes, the inch mark belongs to the name.
-        {10, "3\xAB" "\" DD"},
-        {13, "5\xAC" "\" HD"},
+        {10, "3\xAB"
+             "\" DD"},
+        {13, "5\xAC"
+             "\" HD"},
         // Misspelt in the catalogue as shipped, and kept so.
         {21, "Lieutennant"},
         {23, "Landlover"},

@@ -21,7 +21,8 @@ Latin1Locale::Latin1Locale()
         return;
     }
     folder_ = pattern;
-    const std::string command = "localedef -i en_US -f ISO-8859-1 '" + folder_ + "/" + kName + "' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i en_US -f ISO-8859-1 '" + folder_ + "/" + kName + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
         why_ = "localedef cannot make " + std::string(kName) + " (is the locales package installed?)";
         return;

@@ -12,12 +12,10 @@ class LockRuleCheck : public ::testing::Environment {
 public:
     void TearDown() override
     {
-        EXPECT_EQ(pm::windowLockBreaches(), 0u)
-            << "calls made with the window lock held; stderr says where";
+        EXPECT_EQ(pm::windowLockBreaches(), 0u) << "calls made with the window lock held; stderr says where";
     }
 };
 
-::testing::Environment* const lockRuleCheck =
-    ::testing::AddGlobalTestEnvironment(new LockRuleCheck);
+::testing::Environment* const lockRuleCheck = ::testing::AddGlobalTestEnvironment(new LockRuleCheck);
 
 }  // namespace

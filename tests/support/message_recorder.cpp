@@ -35,16 +35,14 @@ std::string describe(const DeliveredMessage& m)
 std::string describe(const ExpectedMessage& m)
 {
     std::ostringstream out;
-    out << "hwnd " << m.hwnd << " " << pm::messageName(m.msg) << " " << deliveryName(m.delivery)
-        << " mp1 " << parameter(m.mp1, m.compared & CompareMp1) << " mp2 "
-        << parameter(m.mp2, m.compared & CompareMp2);
+    out << "hwnd " << m.hwnd << " " << pm::messageName(m.msg) << " " << deliveryName(m.delivery) << " mp1 "
+        << parameter(m.mp1, m.compared & CompareMp1) << " mp2 " << parameter(m.mp2, m.compared & CompareMp2);
     return out.str();
 }
 
 bool matches(const DeliveredMessage& got, const ExpectedMessage& want)
 {
-    return got.message.hwnd == want.hwnd && got.message.msg == want.msg &&
-           got.delivery == want.delivery &&
+    return got.message.hwnd == want.hwnd && got.message.msg == want.msg && got.delivery == want.delivery &&
            (!(want.compared & CompareMp1) || got.message.mp1 == want.mp1) &&
            (!(want.compared & CompareMp2) || got.message.mp2 == want.mp2);
 }
@@ -53,16 +51,15 @@ bool matches(const DeliveredMessage& got, const ExpectedMessage& want)
 
 std::ostream& operator<<(std::ostream& out, const RecordedMessage& m)
 {
-    return out << "{hwnd " << m.hwnd << ", msg 0x" << std::hex << m.msg << std::dec << ", mp1 "
-               << m.mp1 << ", mp2 " << m.mp2 << "}";
+    return out << "{hwnd " << m.hwnd << ", msg 0x" << std::hex << m.msg << std::dec << ", mp1 " << m.mp1
+               << ", mp2 " << m.mp2 << "}";
 }
 
 ::testing::AssertionResult sequenceIs(const std::vector<DeliveredMessage>& recorded,
                                       const std::vector<ExpectedMessage>& expected)
 {
     std::size_t first = 0;
-    while (first < recorded.size() && first < expected.size() &&
-           matches(recorded[first], expected[first]))
+    while (first < recorded.size() && first < expected.size() && matches(recorded[first], expected[first]))
         ++first;
     if (first == recorded.size() && first == expected.size())
         return ::testing::AssertionSuccess();
@@ -83,8 +80,7 @@ void MessageRecorder::registerClass(HAB hab)
 
 HWND MessageRecorder::create(USHORT id, HWND parent, HWND owner)
 {
-    HWND hwnd = WinCreateWindow(parent, kClassName, "", 0, 0, 0, 0, 0, owner, HWND_TOP, id,
-                                nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(parent, kClassName, "", 0, 0, 0, 0, 0, owner, HWND_TOP, id, nullptr, nullptr);
     WinSetWindowPtr(hwnd, QWL_USER, this);
     return hwnd;
 }

@@ -86,8 +86,7 @@ ChildOutcome runAsOtherUser(const std::function<int(std::string& report)>& work)
     outcome.report = readAll(fds[0]);
     ::close(fds[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
 }

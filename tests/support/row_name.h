@@ -11,8 +11,8 @@ namespace testing_support {
 
 inline std::string rowName(std::string_view words)
 {
-    if (const std::size_t dot = words.rfind('.'); dot != std::string_view::npos && dot > 0 &&
-                                                  words.find(' ') == std::string_view::npos)
+    if (const std::size_t dot = words.rfind('.');
+        dot != std::string_view::npos && dot > 0 && words.find(' ') == std::string_view::npos)
         words = words.substr(0, dot);  // a fixture file: its name without the extension
     std::string name;
     bool startOfWord = true;

@@ -71,7 +71,8 @@ HWND showCopyProgress(User& user)
     user.waitFor([&] { return actionIs(progress, "~Write"); });
     user.pressButton(progress, DID_OK);
     gate->waitUntilReached(std::chrono::seconds(10));
-    user.waitFor([&] { return User::textOf(WinWindowFromID(progress, PROGRESS_TRACK)) == std::to_string(kHalfway); });
+    user.waitFor(
+        [&] { return User::textOf(WinWindowFromID(progress, PROGRESS_TRACK)) == std::to_string(kHalfway); });
     return progress;
 }
 
@@ -106,8 +107,7 @@ void PrepareSceneDrives()
 std::vector<Scene> Scenes()
 {
     return {
-        {"message-13-no-help.png",
-         [](User& user) { return user.waitForMessageBox().box; },
+        {"message-13-no-help.png", [](User& user) { return user.waitForMessageBox().box; },
          [](User& user, HWND) { user.answerMessageBox(MBID_OK); }},
         {"main-window.png",
          [](User& user) {
@@ -128,17 +128,13 @@ std::vector<Scene> Scenes()
          },
          cancel},
         {"dialog-400-software-types.png",
-         [](User& user) { return openDialog(user, IDM_SOFTWARETYPES, DLG_SOFTWARE_TYPES); },
-         cancel},
+         [](User& user) { return openDialog(user, IDM_SOFTWARETYPES, DLG_SOFTWARE_TYPES); }, cancel},
         {"dialog-500-piracy-classes.png",
-         [](User& user) { return openDialog(user, IDM_PIRACYCLASSES, DLG_PIRACY_CLASSES); },
-         cancel},
+         [](User& user) { return openDialog(user, IDM_PIRACYCLASSES, DLG_PIRACY_CLASSES); }, cancel},
         {"dialog-600-disk-types.png",
          // The first disk type selected, with its two drives.
-         [](User& user) { return openDialog(user, IDM_DISKTYPES, DLG_DISK_TYPES); },
-         cancel},
-        {"dialog-900-blanks.png",
-         [](User& user) { return openDialog(user, IDM_BLANKS, DLG_BLANKS); },
+         [](User& user) { return openDialog(user, IDM_DISKTYPES, DLG_DISK_TYPES); }, cancel},
+        {"dialog-900-blanks.png", [](User& user) { return openDialog(user, IDM_BLANKS, DLG_BLANKS); },
          cancel},
         {"dialog-800-colors.png",
          [](User& user) {
@@ -153,17 +149,10 @@ std::vector<Scene> Scenes()
              return dialog;
          },
          cancel},
-        {"font-dialog.png",
-         [](User& user) { return openDialog(user, IDM_FONT, PM_FONTDIALOG_ID); },
-         cancel},
-        {"dialog-700-sort.png",
-         [](User& user) { return openDialog(user, IDM_SORT, DLG_SORT); },
-         cancel},
-        {"dialog-300-about.png",
-         [](User& user) { return openDialog(user, IDM_ABOUT, DLG_ABOUT); },
-         cancel},
-        {"dialog-1500-copy-setup.png", showCopySetup,
-         [](User& user, HWND) { user.pressKey(VK_ENTER); }},
+        {"font-dialog.png", [](User& user) { return openDialog(user, IDM_FONT, PM_FONTDIALOG_ID); }, cancel},
+        {"dialog-700-sort.png", [](User& user) { return openDialog(user, IDM_SORT, DLG_SORT); }, cancel},
+        {"dialog-300-about.png", [](User& user) { return openDialog(user, IDM_ABOUT, DLG_ABOUT); }, cancel},
+        {"dialog-1500-copy-setup.png", showCopySetup, [](User& user, HWND) { user.pressKey(VK_ENTER); }},
         {"dialog-1600-copy-progress.png", showCopyProgress, [](User&, HWND) {}},
         {"dialog-1700-confirm-abandon.png", showConfirmAbandon, abandonAndLeave},
     };

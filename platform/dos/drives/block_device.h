@@ -39,9 +39,9 @@ private:
     BYTE* bounce(std::size_t length);
 
     int fd_ = -1;
-    bool direct_ = false;        // O_DIRECT: the buffer must be aligned
+    bool direct_ = false;  // O_DIRECT: the buffer must be aligned
     bool writeProtected_ = false;
-    BYTE* bounce_ = nullptr;     // aligned track buffer
+    BYTE* bounce_ = nullptr;  // aligned track buffer
     std::size_t bounceSize_ = 0;
 };
 

@@ -4,7 +4,9 @@
 
 namespace dos::drives {
 
-BlockDeviceDrive::BlockDeviceDrive(std::string devicePath) : path_(std::move(devicePath)) {}
+BlockDeviceDrive::BlockDeviceDrive(std::string devicePath) : path_(std::move(devicePath))
+{
+}
 
 APIRET BlockDeviceDrive::readTrack(const TrackRequest& request, BYTE* data)
 {

@@ -16,8 +16,7 @@ USHORT read16(std::span<const BYTE> s, std::size_t at)
 
 ULONG read32(std::span<const BYTE> s, std::size_t at)
 {
-    return ULONG{s[at]} | (ULONG{s[at + 1]} << 8) | (ULONG{s[at + 2]} << 16) |
-           (ULONG{s[at + 3]} << 24);
+    return ULONG{s[at]} | (ULONG{s[at + 1]} << 8) | (ULONG{s[at + 2]} << 16) | (ULONG{s[at + 3]} << 24);
 }
 
 void write16(std::span<BYTE> s, std::size_t at, USHORT v)
@@ -71,9 +70,8 @@ std::optional<BIOSPARAMETERBLOCK> parameterBlockFromBootSector(std::span<const B
         return std::nullopt;
     bpb.cylinders = static_cast<USHORT>(total / perCylinder);
 
-    const StandardFormat* known = bps == 512 ? formatOfGeometry(bpb.cylinders, bpb.heads,
-                                                                bpb.sectorsPerTrack)
-                                             : nullptr;
+    const StandardFormat* known =
+        bps == 512 ? formatOfGeometry(bpb.cylinders, bpb.heads, bpb.sectorsPerTrack) : nullptr;
     bpb.deviceType = known ? known->deviceType : DEVTYPE_35_HD;
     bpb.deviceAttributes = DEVATTR_CHANGELINE;
     return bpb;

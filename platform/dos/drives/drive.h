@@ -44,7 +44,7 @@ public:
     // The open already keeps everyone else out; a back end may refuse the
     // lock all the same (ERROR_DRIVE_LOCKED).
     virtual APIRET lock() { return NO_ERROR; }
-    virtual void unlock() {}
+    virtual void unlock() { }
 
     // The medium now in the drive.
     virtual APIRET queryParameters(BIOSPARAMETERBLOCK& bpb) = 0;

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/base/ascii.h"
 #include "platform/base/user_directories.h"
+#include "platform/base/whole_file.h"
 #include "platform/dos/drives/floppy_drive.h"
 #include "platform/dos/drives/folder_drive.h"
 #include "platform/dos/drives/image_file_drive.h"
 #include "platform/dos/drives/usb_floppy_drive.h"
-#include "platform/base/ascii.h"
-#include "platform/base/whole_file.h"
 
 namespace dos::drives {
 
@@ -170,7 +170,8 @@ private:
         auto kind = std::find_if(std::begin(KindKeys), std::end(KindKeys),
                                  [&](const KindName& k) { return key == k.key; });
         if (kind == std::end(KindKeys))
-            return problem(number, "unknown key \"" + key + "\" (floppy, usb, image, folder, capacity, verify)");
+            return problem(number,
+                           "unknown key \"" + key + "\" (floppy, usb, image, folder, capacity, verify)");
         if (current_->kind)
             return problem(number, "a drive is one thing: this section already names one");
         if (value.empty())
@@ -218,8 +219,7 @@ bool IsBlockDevice(const std::string& path)
 }  // namespace
 
 DriveConfiguration ParseDriveConfiguration(std::string_view text, std::string_view fileName,
-                                           const std::string& baseDirectory,
-                                           const std::string& home)
+                                           const std::string& baseDirectory, const std::string& home)
 {
     Parser parser(fileName, baseDirectory, home);
     int number = 0;

@@ -29,26 +29,30 @@
 
 namespace dos::drives {
 
-enum class DriveKind { Floppy, UsbFloppy, ImageFile, Folder };
+enum class DriveKind {
+    Floppy,
+    UsbFloppy,
+    ImageFile,
+    Folder
+};
 
 struct DriveSetting {
-    char letter;                                // 'A' to 'Z'
+    char letter;  // 'A' to 'Z'
     DriveKind kind;
-    std::string path;                           // absolute
-    const StandardFormat* capacity = nullptr;   // folder drives: of the blank disks
-    bool verify = false;                        // writes are read back and compared
+    std::string path;                          // absolute
+    const StandardFormat* capacity = nullptr;  // folder drives: of the blank disks
+    bool verify = false;                       // writes are read back and compared
 };
 
 struct DriveConfiguration {
-    std::vector<DriveSetting> drives;    // in letter order
-    std::vector<std::string> problems;   // "drives.conf:4: ...", one per line skipped
+    std::vector<DriveSetting> drives;   // in letter order
+    std::vector<std::string> problems;  // "drives.conf:4: ...", one per line skipped
 };
 
 // Relative paths are taken from `baseDirectory`, "~/" from `home`. A section
 // with a problem is left out; the rest still count.
 DriveConfiguration ParseDriveConfiguration(std::string_view text, std::string_view fileName,
-                                           const std::string& baseDirectory,
-                                           const std::string& home);
+                                           const std::string& baseDirectory, const std::string& home);
 
 // $XDG_CONFIG_HOME (else ~/.config) /brinekeg/drives.conf; empty when the
 // user has no home directory.

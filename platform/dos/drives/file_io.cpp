@@ -10,8 +10,8 @@ ssize_t readAt(int fd, void* buffer, std::size_t length, std::uint64_t offset)
 {
     std::size_t done = 0;
     while (done < length) {
-        ssize_t n = pread(fd, static_cast<char*>(buffer) + done, length - done,
-                          static_cast<off_t>(offset + done));
+        ssize_t n =
+            pread(fd, static_cast<char*>(buffer) + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

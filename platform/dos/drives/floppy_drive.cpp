@@ -13,7 +13,9 @@ constexpr ULONG FirstSectorBytes = 512;
 
 }  // namespace
 
-FloppyDrive::FloppyDrive(std::string devicePath) : BlockDeviceDrive(std::move(devicePath)) {}
+FloppyDrive::FloppyDrive(std::string devicePath) : BlockDeviceDrive(std::move(devicePath))
+{
+}
 
 APIRET FloppyDrive::open()
 {

@@ -26,9 +26,9 @@ constexpr TrackClass ExtraDensity{36 * 512, 0x1B, 0x43, 0xAF, 0x54};
 
 const TrackClass* classOfTrack(ULONG trackBytes, FloppyDriveKind kind)
 {
-    const TrackClass* classes[] = {
-        kind == FloppyDriveKind::FiveQuarterHD ? &DoubleDensityAt360Rpm : &DoubleDensity,
-        &HighDensityFiveQuarter, &HighDensity, &HighDensityTight, &ExtraDensity};
+    const TrackClass* classes[] = {kind == FloppyDriveKind::FiveQuarterHD ? &DoubleDensityAt360Rpm
+                                                                          : &DoubleDensity,
+                                   &HighDensityFiveQuarter, &HighDensity, &HighDensityTight, &ExtraDensity};
     for (const TrackClass* c : classes)
         if (trackBytes <= c->maximumTrackBytes)
             return c;
@@ -79,8 +79,7 @@ BIOSPARAMETERBLOCK parameterBlockFromFloppy(const floppy_struct& floppy)
     return bpb;
 }
 
-APIRET floppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind kind,
-                                floppy_struct& floppy)
+APIRET floppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind kind, floppy_struct& floppy)
 {
     const Geometry g = geometryOf(bpb);
     const int sizeCode = SizeCodeOf(g.bytesPerSector);

@@ -25,7 +25,6 @@ BIOSPARAMETERBLOCK parameterBlockFromFloppy(const floppy_struct& floppy);
 
 // ERROR_INVALID_PARAMETER for a sector size other than 128 to 1024 bytes, a
 // track longer than an extra-density one, or sizes the driver cannot count.
-APIRET floppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind kind,
-                                floppy_struct& floppy);
+APIRET floppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind kind, floppy_struct& floppy);
 
 }  // namespace dos::drives

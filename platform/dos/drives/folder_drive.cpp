@@ -16,9 +16,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/base/ascii.h"
 #include "platform/dos/drives/file_io.h"
 #include "platform/dos/drives/linux_errors.h"
-#include "platform/base/ascii.h"
 
 namespace dos::drives {
 
@@ -44,8 +44,7 @@ bool endsWithNoCase(const std::string& name, const char* suffix)
 std::optional<std::uint64_t> copyNumber(std::string_view name)
 {
     constexpr std::string_view prefix = CopyPrefix, suffix = CopySuffix;
-    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
-        !name.ends_with(suffix))
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
         return std::nullopt;
     const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     if (!std::all_of(digits.begin(), digits.end(), ascii::isDigit))
@@ -121,8 +120,8 @@ APIRET FolderDrive::open()
     image_.reset();
     imageName_.clear();
     if (next != images.end()) {
-        auto image = std::make_unique<ImageFileDrive>(folder_ + "/" + *next,
-                                                      ImageFileDrive::Access::WriteProtected);
+        auto image =
+            std::make_unique<ImageFileDrive>(folder_ + "/" + *next, ImageFileDrive::Access::WriteProtected);
         if (APIRET rc = image->open())
             return rc;
         image_ = std::move(image);

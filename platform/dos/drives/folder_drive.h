@@ -53,7 +53,7 @@ private:
     std::string folder_;
     const StandardFormat* blankFormat_;
     MemoryDisk blank_;
-    std::string lastCompleted_;              // the original last read whole
+    std::string lastCompleted_;  // the original last read whole
     bool open_ = false;
     std::unique_ptr<ImageFileDrive> image_;  // the presented original, while open
     std::string imageName_;

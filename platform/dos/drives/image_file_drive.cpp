@@ -58,8 +58,7 @@ int OpenWithoutBlocking(const std::string& path, int access)
 
 }  // namespace
 
-ImageFileDrive::ImageFileDrive(std::string path, Access access)
-    : path_(std::move(path)), access_(access)
+ImageFileDrive::ImageFileDrive(std::string path, Access access) : path_(std::move(path)), access_(access)
 {
 }
 
@@ -219,8 +218,7 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
     written_ = true;
     // A format starts at the first track: from there the file is the size of
     // the medium it now holds.
-    if (request.cylinder == 0 && request.head == 0 &&
-        ftruncate(fd_, static_cast<off_t>(g.capacity())) != 0)
+    if (request.cylinder == 0 && request.head == 0 && ftruncate(fd_, static_cast<off_t>(g.capacity())) != 0)
         return resultFromErrno(errno, DiskOperation::Format);
     const std::uint64_t offset = g.trackOffset(request.cylinder, request.head);
     track_.assign(g.trackBytes(), FormatFillByte);

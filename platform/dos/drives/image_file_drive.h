@@ -54,12 +54,12 @@ private:
     std::string path_;
     Access access_;
     int fd_ = -1;
-    dev_t device_ = 0;                           // the identity of the file opened
+    dev_t device_ = 0;  // the identity of the file opened
     ino_t inode_ = 0;
     bool writeProtected_ = false;
-    bool written_ = false;                       // since the open: flush at close
-    std::optional<BIOSPARAMETERBLOCK> setBpb_;   // handed to the drive by setParameters
-    dev_t setDevice_ = 0;                        // ... for the file with this identity
+    bool written_ = false;                      // since the open: flush at close
+    std::optional<BIOSPARAMETERBLOCK> setBpb_;  // handed to the drive by setParameters
+    dev_t setDevice_ = 0;                       // ... for the file with this identity
     ino_t setInode_ = 0;
     std::vector<BYTE> track_;
 };

@@ -57,8 +57,7 @@ APIRET MemoryDisk::formatTrack(const FormatRequest& request)
     const std::uint64_t offset = geometry_.trackOffset(request.cylinder, request.head);
     if (offset + geometry_.trackBytes() > bytes_.size())
         return ERROR_SECTOR_NOT_FOUND;
-    std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), geometry_.trackBytes(),
-                FormatFillByte);
+    std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), geometry_.trackBytes(), FormatFillByte);
     return NO_ERROR;
 }
 

@@ -12,16 +12,16 @@
 namespace dos::drives {
 
 struct StandardFormat {
-    const char* name;           // "1.44M"
-    USHORT kilobytes;           // capacity in KiB
+    const char* name;  // "1.44M"
+    USHORT kilobytes;  // capacity in KiB
     USHORT cylinders;
     USHORT heads;
-    USHORT sectorsPerTrack;     // of 512 bytes
+    USHORT sectorsPerTrack;  // of 512 bytes
     BYTE mediaDescriptor;
     BYTE sectorsPerCluster;
     USHORT rootEntries;
     USHORT sectorsPerFat;
-    BYTE deviceType;            // DEVTYPE_*
+    BYTE deviceType;  // DEVTYPE_*
 };
 
 std::span<const StandardFormat> standardFormats();

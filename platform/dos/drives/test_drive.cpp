@@ -29,8 +29,8 @@ APIRET TestDrive::record(RequestRecord entry)
     return entry.result;
 }
 
-std::optional<APIRET> TestDrive::trackFault(const std::optional<TrackFault>& fault,
-                                            USHORT cylinder, USHORT head) const
+std::optional<APIRET> TestDrive::trackFault(const std::optional<TrackFault>& fault, USHORT cylinder,
+                                            USHORT head) const
 {
     if (fault && fault->track == TrackPlace{cylinder, head})
         return fault->result;
@@ -99,8 +99,7 @@ APIRET TestDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
 APIRET TestDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
 {
     std::lock_guard lock(mutex_);
-    APIRET rc = faults_.writeProtection == WriteProtection::On ? ERROR_WRITE_PROTECT
-                                                                : faults_.setParameters;
+    APIRET rc = faults_.writeProtection == WriteProtection::On ? ERROR_WRITE_PROTECT : faults_.setParameters;
     if (rc == NO_ERROR) {
         disk_.setParameters(bpb);
         faults_.queryParameters = NO_ERROR;  // the disk now has a format
@@ -116,8 +115,7 @@ APIRET TestDrive::readTrack(const TrackRequest& request, BYTE* data)
     APIRET rc = fault ? *fault : disk_.readTrack(request, data);
     maybeStop(request.cylinder, request.head);
     return record({Request::Read, rc, request.cylinder, request.head,
-                   static_cast<ULONG>(request.sectors.size()), bytesOf(request),
-                   request.packetLength});
+                   static_cast<ULONG>(request.sectors.size()), bytesOf(request), request.packetLength});
 }
 
 APIRET TestDrive::writeTrack(const TrackRequest& request, const BYTE* data)
@@ -137,8 +135,7 @@ APIRET TestDrive::writeTrack(const TrackRequest& request, const BYTE* data)
     }
     maybeStop(request.cylinder, request.head);
     return record({Request::Write, rc, request.cylinder, request.head,
-                   static_cast<ULONG>(request.sectors.size()), bytesOf(request),
-                   request.packetLength});
+                   static_cast<ULONG>(request.sectors.size()), bytesOf(request), request.packetLength});
 }
 
 APIRET TestDrive::formatTrack(const FormatRequest& request)

@@ -25,7 +25,10 @@ struct TrackFault {
     APIRET result;
 };
 
-enum class WriteProtection { Off, On };
+enum class WriteProtection {
+    Off,
+    On
+};
 
 struct TestDriveFaults {
     APIRET open = NO_ERROR;             // e.g. ERROR_NOT_READY, ERROR_DEVICE_IN_USE
@@ -33,7 +36,7 @@ struct TestDriveFaults {
     APIRET queryParameters = NO_ERROR;  // e.g. ERROR_SECTOR_NOT_FOUND: unformatted
     APIRET setParameters = NO_ERROR;
     WriteProtection writeProtection = WriteProtection::Off;  // On: writes and formats give 19
-    std::optional<TrackFault> read;     // that track's read fails so
+    std::optional<TrackFault> read;                          // that track's read fails so
     std::optional<TrackFault> write;
     std::optional<TrackFault> format;
     // That track's write succeeds, but one byte of it reaches the medium
@@ -47,16 +50,26 @@ struct TestDriveFaults {
     std::shared_ptr<TrackGate> gate;
 };
 
-enum class Request { Open, Close, Lock, Unlock, QueryParameters, SetParameters, Read, Write, Format };
+enum class Request {
+    Open,
+    Close,
+    Lock,
+    Unlock,
+    QueryParameters,
+    SetParameters,
+    Read,
+    Write,
+    Format
+};
 
 struct RequestRecord {
     Request request;
     APIRET result;
-    USHORT cylinder = 0;             // track requests
+    USHORT cylinder = 0;  // track requests
     USHORT head = 0;
     ULONG sectors = 0;
-    ULONG bytes = 0;                 // sectors x size moved (read, write)
-    ULONG packetLength = 0;          // the parameter packet's length as passed
+    ULONG bytes = 0;         // sectors x size moved (read, write)
+    ULONG packetLength = 0;  // the parameter packet's length as passed
 };
 
 class TestDrive : public Drive {

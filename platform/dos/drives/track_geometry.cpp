@@ -9,8 +9,7 @@ ULONG totalSectorsOf(const BIOSPARAMETERBLOCK& bpb)
 
 Geometry geometryOf(const BIOSPARAMETERBLOCK& bpb)
 {
-    return Geometry{bpb.bytesPerSector, bpb.sectorsPerTrack, bpb.heads, bpb.cylinders,
-                    totalSectorsOf(bpb)};
+    return Geometry{bpb.bytesPerSector, bpb.sectorsPerTrack, bpb.heads, bpb.cylinders, totalSectorsOf(bpb)};
 }
 
 bool isUsable(const Geometry& g)
@@ -23,11 +22,16 @@ bool isUsable(const Geometry& g)
 int SizeCodeOf(USHORT bytesPerSector)
 {
     switch (bytesPerSector) {
-    case 128: return 0;
-    case 256: return 1;
-    case 512: return 2;
-    case 1024: return 3;
-    default: return -1;
+    case 128:
+        return 0;
+    case 256:
+        return 1;
+    case 512:
+        return 2;
+    case 1024:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -48,8 +52,7 @@ APIRET planTrackTransfer(const Geometry& g, const TrackRequest& request, std::ve
     const std::uint64_t track = g.trackOffset(request.cylinder, request.head);
     ULONG bufferOffset = 0;
     for (const SectorId& sector : request.sectors) {
-        if (sector.number < 1 || sector.number > g.sectorsPerTrack ||
-            sector.size != g.bytesPerSector)
+        if (sector.number < 1 || sector.number > g.sectorsPerTrack || sector.size != g.bytesPerSector)
             return ERROR_SECTOR_NOT_FOUND;
         std::uint64_t offset = track + std::uint64_t{sector.number - 1u} * g.bytesPerSector;
         if (!runs.empty() && runs.back().mediumOffset + runs.back().length == offset)

@@ -50,8 +50,7 @@ struct ByteRun {
 // geometry, a sector id outside 1 to sectors-per-track or a size other than
 // the medium's gives ERROR_SECTOR_NOT_FOUND, as a drive that cannot find the
 // sector would.
-APIRET planTrackTransfer(const Geometry& geometry, const TrackRequest& request,
-                         std::vector<ByteRun>& runs);
+APIRET planTrackTransfer(const Geometry& geometry, const TrackRequest& request, std::vector<ByteRun>& runs);
 
 // A format request that a medium of this geometry can hold as sectors back to
 // back: the track inside the geometry, every id 1 to n once, the id fields

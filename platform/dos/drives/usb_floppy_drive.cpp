@@ -16,7 +16,9 @@ constexpr int SectorBytes = 512;
 
 }  // namespace
 
-UsbFloppyDrive::UsbFloppyDrive(std::string devicePath) : BlockDeviceDrive(std::move(devicePath)) {}
+UsbFloppyDrive::UsbFloppyDrive(std::string devicePath) : BlockDeviceDrive(std::move(devicePath))
+{
+}
 
 APIRET UsbFloppyDrive::open()
 {
@@ -33,8 +35,7 @@ APIRET UsbFloppyDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
 {
     std::uint64_t bytes = 0;
     int sectorSize = 0;
-    if (ioctl(device_.fd(), BLKGETSIZE64, &bytes) != 0 ||
-        ioctl(device_.fd(), BLKSSZGET, &sectorSize) != 0)
+    if (ioctl(device_.fd(), BLKGETSIZE64, &bytes) != 0 || ioctl(device_.fd(), BLKSSZGET, &sectorSize) != 0)
         return resultFromErrno(errno, DiskOperation::QueryParameters);
     if (bytes == 0)
         return ERROR_NOT_READY;  // the kernel reports no medium as no capacity

@@ -15,7 +15,11 @@ namespace pm {
 namespace {
 
 // Who pressed the button; a pointer press is flagged in the command.
-enum class ClickBy { Program, Keyboard, Pointer };
+enum class ClickBy {
+    Program,
+    Keyboard,
+    Pointer
+};
 
 // What a click does, by the button's primary style.
 enum class ClickEffect {
@@ -31,10 +35,8 @@ struct ButtonKind {
 };
 
 constexpr ButtonKind buttonKinds[] = {
-    {BS_PUSHBUTTON, ClickEffect::Command},
-    {BS_CHECKBOX, ClickEffect::NotifyOnly},
-    {BS_AUTOCHECKBOX, ClickEffect::Toggle},
-    {BS_RADIOBUTTON, ClickEffect::NotifyOnly},
+    {BS_PUSHBUTTON, ClickEffect::Command},           {BS_CHECKBOX, ClickEffect::NotifyOnly},
+    {BS_AUTOCHECKBOX, ClickEffect::Toggle},          {BS_RADIOBUTTON, ClickEffect::NotifyOnly},
     {BS_AUTORADIOBUTTON, ClickEffect::CheckInGroup},
 };
 

@@ -99,7 +99,8 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return Container_InsertDetailFieldInfo(s, static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)),
                                                static_cast<const FIELDINFOINSERT*>(PVOIDFROMMP(mp2)));
     case CM_FREEDETAILFIELDINFO:
-        return Container_FreeDetailFieldInfo(s, static_cast<PFIELDINFO*>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2));
+        return Container_FreeDetailFieldInfo(s, static_cast<PFIELDINFO*>(PVOIDFROMMP(mp1)),
+                                             SHORT1FROMMP(mp2));
 
     case CM_QUERYCNRINFO:
         return Container_QueryCnrInfo(s, static_cast<CNRINFO*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
@@ -107,7 +108,8 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return Container_SetCnrInfo(s, static_cast<const CNRINFO*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
 
     case CM_QUERYRECORDEMPHASIS:
-        return Container_QueryRecordEmphasis(s, static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2));
+        return Container_QueryRecordEmphasis(s, static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)),
+                                             SHORT1FROMMP(mp2));
     case CM_SETRECORDEMPHASIS:
         return Container_SetRecordEmphasis(s, static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)),
                                            SHORT1FROMMP(mp2) != 0, SHORT2FROMMP(mp2));

@@ -22,12 +22,12 @@ struct RecordBlock {
 // What the container keeps in front of every record it allocates, in the
 // same block: RECORDCORE and the caller's bytes follow at once.
 struct alignas(16) RecordHeader {
-    ULONG magic;               // kRecordMagic while the record is alive
-    RecordBlock* block;        // the allocation it lies in
-    HWND container;            // the container that allocated it
-    bool inserted;             // in the container's item list
-    ULONG index;               // position in item order while inserted
-    RecordHeader* prevLoose;   // allocated but not inserted: neighbours in that list
+    ULONG magic;              // kRecordMagic while the record is alive
+    RecordBlock* block;       // the allocation it lies in
+    HWND container;           // the container that allocated it
+    bool inserted;            // in the container's item list
+    ULONG index;              // position in item order while inserted
+    RecordHeader* prevLoose;  // allocated but not inserted: neighbours in that list
     RecordHeader* nextLoose;
 };
 constexpr ULONG kRecordMagic = 0x52454344;  // "RECD"
@@ -55,13 +55,13 @@ constexpr ULONG kTypeAheadPauseMs = 1000;
 struct ContainerState : ControlState {
     ~ContainerState() override;  // frees every record and column it allocated
 
-    HWND hwnd = 0;                        // the container itself
-    std::vector<PRECORDCORE> records;     // inserted records in item order
-    RecordHeader* looseRecords = nullptr; // allocated, not (or no longer) inserted
-    PRECORDCORE selected = nullptr;       // the one record with CRA_SELECTED, or nullptr
+    HWND hwnd = 0;                         // the container itself
+    std::vector<PRECORDCORE> records;      // inserted records in item order
+    RecordHeader* looseRecords = nullptr;  // allocated, not (or no longer) inserted
+    PRECORDCORE selected = nullptr;        // the one record with CRA_SELECTED, or nullptr
 
-    std::vector<PFIELDINFO> columns;      // inserted columns, left to right
-    std::vector<PFIELDINFO> looseColumns; // allocated, not inserted
+    std::vector<PFIELDINFO> columns;       // inserted columns, left to right
+    std::vector<PFIELDINFO> looseColumns;  // allocated, not inserted
 
     PFNCNRSORT sortRecord = nullptr;      // places inserted records; nullptr: where asked
     PFIELDINFO lastLeftColumn = nullptr;  // last column of the left pane; nullptr: one pane
@@ -72,22 +72,22 @@ struct ContainerState : ControlState {
     ULONG delta = 0;                      // kept for CM_QUERYCNRINFO only
     LONG splitBar = -1;                   // split bar x from the left edge; -1: the middle
 
-    std::string typedPrefix;              // find as you type: the characters typed so far, code page 437
-    ULONG lastTypedTime = 0;              // when the last of them was typed (WinQueryMsgTime)
+    std::string typedPrefix;  // find as you type: the characters typed so far, code page 437
+    ULONG lastTypedTime = 0;  // when the last of them was typed (WinQueryMsgTime)
 
-    HWND leftPane = 0;                    // the record areas, children of the container
+    HWND leftPane = 0;  // the record areas, children of the container
     HWND rightPane = 0;
 
     // Tell a drawing back end what to read again.
-    ULONG layoutGeneration = 0;           // records or columns inserted, removed or reordered
-    ULONG contentGeneration = 0;          // records invalidated
+    ULONG layoutGeneration = 0;   // records or columns inserted, removed or reordered
+    ULONG contentGeneration = 0;  // records invalidated
 };
 
 // Where the panes lie across a container `cx` pixels wide.
 struct PaneLayout {
-    LONG leftCx;    // the left pane starts at 0
+    LONG leftCx;  // the left pane starts at 0
     LONG rightX;
-    LONG rightCx;   // 0 without a split
+    LONG rightCx;  // 0 without a split
 };
 PaneLayout containerPaneLayout(const ContainerState& state, LONG cx);
 
@@ -119,7 +119,8 @@ LONG recordIndex(const ContainerState& state, PRECORDCORE record);
 
 // container_columns.cpp
 MRESULT Container_AllocDetailFieldInfo(ContainerState& state, ULONG count);
-MRESULT Container_InsertDetailFieldInfo(ContainerState& state, PFIELDINFO first, const FIELDINFOINSERT* insert);
+MRESULT Container_InsertDetailFieldInfo(ContainerState& state, PFIELDINFO first,
+                                        const FIELDINFOINSERT* insert);
 MRESULT Container_FreeDetailFieldInfo(ContainerState& state, PFIELDINFO* columns, ULONG count);
 
 // container_info.cpp

@@ -56,7 +56,8 @@ MRESULT Container_AllocDetailFieldInfo(ContainerState& state, ULONG count)
     return MRFROMP(first);
 }
 
-MRESULT Container_InsertDetailFieldInfo(ContainerState& state, PFIELDINFO first, const FIELDINFOINSERT* insert)
+MRESULT Container_InsertDetailFieldInfo(ContainerState& state, PFIELDINFO first,
+                                        const FIELDINFOINSERT* insert)
 {
     if (!first || !insert || insert->cFieldInfoInsert == 0)
         return 0;
@@ -83,7 +84,8 @@ MRESULT Container_InsertDetailFieldInfo(ContainerState& state, PFIELDINFO first,
         WindowLockGuard lock(windowLock());
         for (PFIELDINFO added : batch)
             state.looseColumns.erase(std::find(state.looseColumns.begin(), state.looseColumns.end(), added));
-        state.columns.insert(state.columns.begin() + static_cast<std::ptrdiff_t>(at), batch.begin(), batch.end());
+        state.columns.insert(state.columns.begin() + static_cast<std::ptrdiff_t>(at), batch.begin(),
+                             batch.end());
         relinkColumns(state.columns);
         ++state.layoutGeneration;
     }

@@ -56,7 +56,8 @@ MRESULT modify(HWND hwnd, const ListControl& control, MRESULT failed, Operation 
             return failed;
         outcome = operation(*list);
         if (control.textShowsSelection) {
-            std::string shown = validIndex(*list, list->selected) ? list->items[list->selected] : std::string();
+            std::string shown =
+                validIndex(*list, list->selected) ? list->items[list->selected] : std::string();
             textChanged = shown != w->text;
             w->text = std::move(shown);
         }
@@ -131,7 +132,8 @@ MRESULT ItemList_InsertItem(HWND hwnd, const ListControl& control, SHORT index, 
             at = list.items.size();
         } else if (index == LIT_SORTASCENDING) {
             // After the items that compare equal, so equal texts keep their order of insertion.
-            at = std::upper_bound(list.items.begin(), list.items.end(), item, lessNoCase) - list.items.begin();
+            at =
+                std::upper_bound(list.items.begin(), list.items.end(), item, lessNoCase) - list.items.begin();
         } else if (index >= 0 && static_cast<std::size_t>(index) <= list.items.size()) {
             at = static_cast<std::size_t>(index);
         } else {
@@ -238,8 +240,8 @@ MRESULT ItemList_QueryItemCount(HWND hwnd, const ListControl& control)
 
 }  // namespace
 
-std::optional<MRESULT> ItemList_ListMessage(HWND hwnd, const ListControl& control, ULONG msg,
-                                            MPARAM mp1, MPARAM mp2)
+std::optional<MRESULT> ItemList_ListMessage(HWND hwnd, const ListControl& control, ULONG msg, MPARAM mp1,
+                                            MPARAM mp2)
 {
     switch (msg) {
     case LM_INSERTITEM:

@@ -53,8 +53,8 @@ inline SHORT itemIndexFrom(MPARAM mp)
 // Answers a list message (LM_*) from the control's list; nullopt for any
 // other message. Indices are SHORT; answers that are indices or counts come
 // back sign-extended, so LIT_NONE and LIT_ERROR read as -1 and -3.
-std::optional<MRESULT> ItemList_ListMessage(HWND hwnd, const ListControl& control, ULONG msg,
-                                            MPARAM mp1, MPARAM mp2);
+std::optional<MRESULT> ItemList_ListMessage(HWND hwnd, const ListControl& control, ULONG msg, MPARAM mp1,
+                                            MPARAM mp2);
 
 // Up, Down, Home and End move the selection without wrapping; a letter
 // selects the next item that starts with it. True when the key was the

@@ -15,7 +15,10 @@ namespace pm {
 namespace {
 
 // Whether a lookup by id looks into the drop-downs or only at the top level.
-enum class Search { TopLevel, Submenus };
+enum class Search {
+    TopLevel,
+    Submenus
+};
 
 Search searchFrom(MPARAM mp1)
 {

@@ -204,7 +204,7 @@ SpinRoom spinRoomOf(HWND hwnd)
     if (!state)
         return {};
     const Range range = rangeOf(*state);
-    return {state->value < range.highest, state->value > range.lowest};
+    return {state->value<range.highest, state->value> range.lowest};
 }
 
 MRESULT SpinButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)

@@ -13,7 +13,7 @@
 namespace pm {
 
 struct SpinButtonState : ControlState {
-    LONG lower = 0;                  // numeric limits (SPBM_SETLIMITS), unused while an array is set
+    LONG lower = 0;  // numeric limits (SPBM_SETLIMITS), unused while an array is set
     LONG upper = 0;
     std::vector<std::string> array;  // SPBM_SETARRAY's texts, copied; empty: the value is a number
     LONG value = 0;                  // the number, or the index of the text shown

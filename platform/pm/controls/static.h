@@ -9,9 +9,10 @@
 namespace pm {
 
 struct StaticState : ControlState {
-    HPOINTER icon = 0;                     // SS_ICON: the pointer shown (loaded or a system one), 0 none
-    bool ownsIcon = false;                 // the icon was loaded from "#<id>" and goes with the control
-    const ImageResource* picture = nullptr;  // SS_ICON / SS_BITMAP: the picture drawn, nullptr none or a system icon
+    HPOINTER icon = 0;      // SS_ICON: the pointer shown (loaded or a system one), 0 none
+    bool ownsIcon = false;  // the icon was loaded from "#<id>" and goes with the control
+    const ImageResource* picture =
+        nullptr;  // SS_ICON / SS_BITMAP: the picture drawn, nullptr none or a system icon
 };
 
 // Control data of WC_STATIC (optional): the module whose resources "#<id>"

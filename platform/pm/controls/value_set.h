@@ -12,10 +12,10 @@
 namespace pm {
 
 struct ValueSetState : ControlState {
-    USHORT rows = 1;             // from the creation data
+    USHORT rows = 1;  // from the creation data
     USHORT columns = 1;
-    std::vector<ULONG> items;    // row by row, rows × columns values (colour indices with VS_COLORINDEX)
-    USHORT selectedRow = 0;      // the selected item; (0, 0) while none is, as at first
+    std::vector<ULONG> items;  // row by row, rows × columns values (colour indices with VS_COLORINDEX)
+    USHORT selectedRow = 0;    // the selected item; (0, 0) while none is, as at first
     USHORT selectedColumn = 0;
 };
 

@@ -74,8 +74,9 @@ struct Setting {
         LoadMessageCatalogue(hab);
         DosCreateEventSem(nullptr, &stopEvent, DC_SEM_SHARED, FALSE);
         const auto& format = *dos::drives::FormatNamed("1.44M");
-        dos::drives::SetDriveTable({{'A', std::make_shared<dos::drives::ImageFileDrive>(disks.original())},
-                                    {'B', std::make_shared<dos::drives::FolderDrive>(disks.copies(), format)}});
+        dos::drives::SetDriveTable(
+            {{'A', std::make_shared<dos::drives::ImageFileDrive>(disks.original())},
+             {'B', std::make_shared<dos::drives::FolderDrive>(disks.copies(), format)}});
         DiskType& type = definitionTables.diskTypes[1];
         std::strcpy(type.name, "Floppy");
         type.sourceDrive = 'A';
@@ -116,7 +117,8 @@ void ThroughTheDialog(benchmark::State& state)
         job.copies = Copies;
         state.ResumeTiming();
 
-        const HWND dialog = WinLoadDlg(HWND_DESKTOP, 0, CopyProgressDlgProc, NULLHANDLE, DLG_COPY_PROGRESS, &job);
+        const HWND dialog =
+            WinLoadDlg(HWND_DESKTOP, 0, CopyProgressDlgProc, NULLHANDLE, DLG_COPY_PROGRESS, &job);
         dialogProc = WinSubclassWindow(dialog, PressingEveryPrompt);
         WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_OK), 0);  // the first prompt came while it opened
         const ULONG result = WinProcessDlg(dialog);
@@ -157,7 +159,8 @@ void WorkersAlone(benchmark::State& state)
     Setting& s = setting();
     static const bool registered = WinRegisterClass(s.hab, "BareWindow", BareWindow, 0, 0);
     benchmark::DoNotOptimize(registered);
-    const HWND window = WinCreateWindow(HWND_OBJECT, "BareWindow", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
+    const HWND window =
+        WinCreateWindow(HWND_OBJECT, "BareWindow", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
     for (auto _ : state) {
         state.PauseTiming();
         s.disks.emptyCopies();

@@ -80,7 +80,8 @@ public:
         hab_ = WinInitialize(0);
         hmq_ = WinCreateMsgQueue(hab_, 0);
         WinRegisterClass(hab_, "BenchDialog", Proc, 0, 0);
-        hwnd_ = WinCreateWindow(HWND_OBJECT, "BenchDialog", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
+        hwnd_ =
+            WinCreateWindow(HWND_OBJECT, "BenchDialog", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
         progressDialog = hwnd_;
         DosCreateEventSem(nullptr, &stopEvent, DC_SEM_SHARED, FALSE);
     }

@@ -29,7 +29,8 @@ class Disks {
 public:
     Disks()
     {
-        folder_ = std::filesystem::temp_directory_path() / ("verified-write-bench-" + std::to_string(getpid()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("verified-write-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
         std::vector<char> bytes(DiskBytes);
         for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -53,8 +54,8 @@ public:
         hab_ = WinInitialize(0);
         hmq_ = WinCreateMsgQueue(hab_, 0);
         WinRegisterClass(hab_, "BenchDialog", WinDefWindowProc, 0, 0);
-        progressDialog = WinCreateWindow(HWND_OBJECT, "BenchDialog", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
-                                         nullptr);
+        progressDialog =
+            WinCreateWindow(HWND_OBJECT, "BenchDialog", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
         DosCreateEventSem(nullptr, &stopEvent, DC_SEM_SHARED, FALSE);
     }
 
@@ -91,9 +92,10 @@ struct Copying {
         auto plain = std::make_shared<dos::drives::ImageFileDrive>(disks.path("plain.img"));
         auto verified = std::make_shared<dos::drives::ImageFileDrive>(disks.path("verified.img"));
         verified->setVerifiesWrites(true);
-        dos::drives::SetDriveTable({{'A', std::make_shared<dos::drives::ImageFileDrive>(disks.path("original.img"))},
-                                    {'B', plain},
-                                    {'C', verified}});
+        dos::drives::SetDriveTable(
+            {{'A', std::make_shared<dos::drives::ImageFileDrive>(disks.path("original.img"))},
+             {'B', plain},
+             {'C', verified}});
         entry.diskType = 'B';
         entry.diskCount = 1;
         job.entry = &entry;

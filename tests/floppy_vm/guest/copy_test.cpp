@@ -25,16 +25,14 @@ TEST(Copy, ReadWorkerGivesTheMediumExactly)
     const std::vector<BYTE>& original = OriginalMedium('A');
     ASSERT_EQ(original.size(), HighDensityBytes);
     ASSERT_NE(host.job.image, nullptr);
-    EXPECT_EQ(FirstDifference(static_cast<const BYTE*>(host.job.image), original,
-                              HighDensityTrackBytes),
+    EXPECT_EQ(FirstDifference(static_cast<const BYTE*>(host.job.image), original, HighDensityTrackBytes),
               "none");
 }
 
 TEST(Copy, WriteWorkerPutsTheImageOntoB)
 {
     WorkerHost host;
-    ASSERT_EQ(host.run(ReadWorker).completions,
-              (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
+    ASSERT_EQ(host.run(ReadWorker).completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
     WorkerOutcome write = host.run(WriteWorker);
     EXPECT_EQ(write.completions, (std::vector<Completion>{{UM_WRITEDONE, NO_ERROR}}));
     EXPECT_EQ(write.progress, EveryTrack(80, 2));

@@ -13,7 +13,11 @@
 namespace floppy_vm {
 
 struct DeviceCall {
-    enum class Kind { Ioctl, Read, Write };
+    enum class Kind {
+        Ioctl,
+        Read,
+        Write
+    };
     Kind kind;
     int fd;
     unsigned long request = 0;    // Ioctl: the request number

@@ -17,8 +17,8 @@ APIRET QueryMediumParameters(HFILE handle, BIOSPARAMETERBLOCK& bpb)
     BYTE command = DEVPARAMS_MEDIUM;
     ULONG paramsLength = 1;
     ULONG dataLength = 0;
-    return DosDevIOCtl(handle, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, 1, &paramsLength, &bpb,
-                       sizeof bpb, &dataLength);
+    return DosDevIOCtl(handle, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, 1, &paramsLength, &bpb, sizeof bpb,
+                       &dataLength);
 }
 
 }  // namespace floppy_vm

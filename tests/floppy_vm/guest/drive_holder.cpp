@@ -44,8 +44,7 @@ DriveHolder::DriveHolder(const std::string& driveName)
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
     const char* argv[] = {"/proc/self/exe", "--hold-drive", driveName.c_str(), nullptr};
-    if (posix_spawn(&pid_, "/proc/self/exe", &actions, nullptr, const_cast<char**>(argv),
-                    environ) != 0)
+    if (posix_spawn(&pid_, "/proc/self/exe", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
         pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
@@ -87,8 +86,7 @@ int HoldDriveUntilReleased(const char* driveName)
     std::printf("%lu\n", static_cast<unsigned long>(rc));
     std::fflush(stdout);
     char c;
-    while (read(STDIN_FILENO, &c, 1) > 0) {
-    }
+    while (read(STDIN_FILENO, &c, 1) > 0) { }
     if (rc == NO_ERROR)
         DosClose(drive);
     return 0;

@@ -22,13 +22,12 @@ const std::vector<BYTE>& OriginalMedium(char drive)
     return drive == 'A' ? a : b;
 }
 
-std::string FirstDifference(const BYTE* actual, const std::vector<BYTE>& expected,
-                            std::size_t trackBytes)
+std::string FirstDifference(const BYTE* actual, const std::vector<BYTE>& expected, std::size_t trackBytes)
 {
     for (std::size_t i = 0; i < expected.size(); ++i)
         if (actual[i] != expected[i])
-            return "track " + std::to_string(i / trackBytes) + ", byte " +
-                   std::to_string(i % trackBytes) + " of " + std::to_string(trackBytes);
+            return "track " + std::to_string(i / trackBytes) + ", byte " + std::to_string(i % trackBytes) +
+                   " of " + std::to_string(trackBytes);
     return "none";
 }
 

@@ -14,7 +14,6 @@ namespace floppy_vm {
 const std::vector<BYTE>& OriginalMedium(char drive);
 
 // Where the first difference lies ("track 12, byte 300 of 9216"), or "none".
-std::string FirstDifference(const BYTE* actual, const std::vector<BYTE>& expected,
-                            std::size_t trackBytes);
+std::string FirstDifference(const BYTE* actual, const std::vector<BYTE>& expected, std::size_t trackBytes);
 
 }  // namespace floppy_vm

@@ -24,14 +24,14 @@ constexpr std::uint64_t TrackBytes = 18 * 512;
 struct FormattedTrack {
     unsigned cylinder;
     unsigned head;
-    bool inSession;          // an FDFMTBEG came before it, and no FDFMTEND since
-    std::uint64_t readBack;  // bytes read inside the track before the next request
+    bool inSession;               // an FDFMTBEG came before it, and no FDFMTEND since
+    std::uint64_t readBack;       // bytes read inside the track before the next request
     std::uint64_t readElsewhere;  // bytes read outside it meanwhile
 };
 
 struct FormatSummary {
     std::vector<floppy_struct> geometriesSet;  // FDSETPRM, in order
-    bool geometrySetFirst = false;  // before the first FDFMTTRK
+    bool geometrySetFirst = false;             // before the first FDFMTTRK
     std::vector<FormattedTrack> tracks;
     bool sessionEnded = false;  // FDFMTEND after the last track
 };
@@ -71,8 +71,7 @@ std::string FirstFaultyTrack(const std::vector<FormattedTrack>& tracks)
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const FormattedTrack& t = tracks[i];
         const std::string which = "format request " + std::to_string(i) + " (cylinder " +
-                                  std::to_string(t.cylinder) + ", head " +
-                                  std::to_string(t.head) + ")";
+                                  std::to_string(t.cylinder) + ", head " + std::to_string(t.head) + ")";
         if (t.cylinder != i / 2 || t.head != i % 2)
             return which + ": out of order";
         if (!t.inSession)
@@ -87,8 +86,7 @@ std::string FirstFaultyTrack(const std::vector<FormattedTrack>& tracks)
 TEST(Format, EveryTrackInOrderEachReadBackThenTheWriteFits)
 {
     WorkerHost host;
-    ASSERT_EQ(host.run(ReadWorker).completions,
-              (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
+    ASSERT_EQ(host.run(ReadWorker).completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
 
     DeviceCallLog log;
     WorkerOutcome format = host.run(FormatWorker);

@@ -21,8 +21,7 @@ TEST(NoMedium, EveryWorkerReportsNotReady)
     // An image to write from, read from the disk in B:, so that the write
     // and the format have everything but a medium.
     host.setDrives('B', 'A');
-    ASSERT_EQ(host.run(ReadWorker).completions,
-              (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
+    ASSERT_EQ(host.run(ReadWorker).completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
     host.setDrives('A', 'A');
 
     const WorkerRow rows[] = {
@@ -33,8 +32,7 @@ TEST(NoMedium, EveryWorkerReportsNotReady)
     for (const WorkerRow& row : rows) {
         SCOPED_TRACE(row.name);
         WorkerOutcome outcome = host.run(row.worker);
-        EXPECT_EQ(outcome.completions,
-                  (std::vector<Completion>{{row.doneMessage, ERROR_NOT_READY}}));
+        EXPECT_EQ(outcome.completions, (std::vector<Completion>{{row.doneMessage, ERROR_NOT_READY}}));
         EXPECT_TRUE(outcome.progress.empty());
         EXPECT_EQ(host.job.readHandle, 0u);
         EXPECT_EQ(host.job.writeHandle, 0u);

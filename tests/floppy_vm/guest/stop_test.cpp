@@ -40,15 +40,13 @@ TEST(Stop, DuringReadEndsAtTheNextTrackWithTheDriveFree)
     EXPECT_EQ(host.job.bpb.totalSectors, 2880);
     std::vector<BYTE> readSoFar(OriginalMedium('A').begin(),
                                 OriginalMedium('A').begin() + read.progress.size() * TrackBytes);
-    EXPECT_EQ(FirstDifference(static_cast<const BYTE*>(host.job.image), readSoFar, TrackBytes),
-              "none");
+    EXPECT_EQ(FirstDifference(static_cast<const BYTE*>(host.job.image), readSoFar, TrackBytes), "none");
 
     // The next read starts afresh and reads the whole disk.
     WorkerOutcome again = host.run(ReadWorker);
     EXPECT_EQ(again.completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
     EXPECT_EQ(again.progress, all);
-    EXPECT_EQ(FirstDifference(static_cast<const BYTE*>(host.job.image), OriginalMedium('A'),
-                              TrackBytes),
+    EXPECT_EQ(FirstDifference(static_cast<const BYTE*>(host.job.image), OriginalMedium('A'), TrackBytes),
               "none");
 }
 

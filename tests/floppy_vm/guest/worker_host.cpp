@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "program_state/shell_state.h"
 #include "catalog/definition_tables.h"
 #include "duplicate/progress_messages.h"
 #include "platform/dos/semaphores.h"
+#include "program_state/shell_state.h"
 
 namespace floppy_vm {
 
@@ -43,8 +43,8 @@ std::size_t ProgressCount(const testing_support::MessageRecorder& recorder)
 
 std::ostream& operator<<(std::ostream& out, const Progress& p)
 {
-    return out << "(head " << p.head << "/" << p.heads << ", cylinder " << p.cylinder << "/"
-               << p.cylinders << ")";
+    return out << "(head " << p.head << "/" << p.heads << ", cylinder " << p.cylinder << "/" << p.cylinders
+               << ")";
 }
 
 std::ostream& operator<<(std::ostream& out, const Completion& c)
@@ -96,8 +96,7 @@ WorkerOutcome WorkerHost::run(PFNTHREAD worker, std::size_t stopAfter)
     recorder_.clear();
     DosResetEventSem(stopEvent, nullptr);
     TID tid = 0;
-    if (DosCreateThread(&tid, worker, reinterpret_cast<ULONG_PTR>(&job), CREATE_READY, 4096) !=
-        NO_ERROR) {
+    if (DosCreateThread(&tid, worker, reinterpret_cast<ULONG_PTR>(&job), CREATE_READY, 4096) != NO_ERROR) {
         ADD_FAILURE() << "the worker's thread did not start";
         return outcome;
     }
@@ -127,8 +126,8 @@ WorkerOutcome WorkerHost::run(PFNTHREAD worker, std::size_t stopAfter)
     thread_.pumpPending();
     for (const auto& m : recorder_.messages()) {
         if (m.msg == UM_PROGRESS)
-            outcome.progress.push_back({SHORT1FROMMP(m.mp1), SHORT2FROMMP(m.mp1),
-                                        SHORT1FROMMP(m.mp2), SHORT2FROMMP(m.mp2)});
+            outcome.progress.push_back(
+                {SHORT1FROMMP(m.mp1), SHORT2FROMMP(m.mp1), SHORT1FROMMP(m.mp2), SHORT2FROMMP(m.mp2)});
         else if (IsCompletion(m.msg))
             outcome.completions.push_back({m.msg, LONGFROMMP(m.mp1)});
     }

@@ -18,8 +18,7 @@ namespace {
 bool ChangesTheMedium(const DeviceCall& call)
 {
     return call.kind == DeviceCall::Kind::Write ||
-           (call.kind == DeviceCall::Kind::Ioctl &&
-            (call.request == FDFMTTRK || call.request == FDSETPRM));
+           (call.kind == DeviceCall::Kind::Ioctl && (call.request == FDFMTTRK || call.request == FDSETPRM));
 }
 
 TEST(WriteProtected, ReadsAsOriginalRefusesWriteAndFormat)
@@ -28,16 +27,14 @@ TEST(WriteProtected, ReadsAsOriginalRefusesWriteAndFormat)
     host.setDrives('B', 'B');
     WorkerOutcome read = host.run(ReadWorker);
     ASSERT_EQ(read.completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
-    EXPECT_EQ(FirstDifference(static_cast<const BYTE*>(host.job.image), OriginalMedium('B'),
-                              18 * 512),
+    EXPECT_EQ(FirstDifference(static_cast<const BYTE*>(host.job.image), OriginalMedium('B'), 18 * 512),
               "none");
 
     DeviceCallLog log;
     WorkerOutcome write = host.run(WriteWorker);
     EXPECT_EQ(write.completions, (std::vector<Completion>{{UM_WRITEDONE, ERROR_WRITE_PROTECT}}));
     WorkerOutcome format = host.run(FormatWorker);
-    EXPECT_EQ(format.completions,
-              (std::vector<Completion>{{UM_FORMATDONE, ERROR_WRITE_PROTECT}}));
+    EXPECT_EQ(format.completions, (std::vector<Completion>{{UM_FORMATDONE, ERROR_WRITE_PROTECT}}));
     EXPECT_EQ(host.job.writeHandle, 0u);
     for (const DeviceCall& call : log.calls())
         EXPECT_FALSE(ChangesTheMedium(call)) << "request 0x" << std::hex << call.request;

@@ -54,7 +54,8 @@ TEST(Cp437ToUtf8, TextsOfTheCatalogue)
     };
     const Row rows[] = {
         {"plain ASCII stays as it is", "Sea Chart 2.1", "Sea Chart 2.1"},
-        {"the inch marks of the default disk types", "3\xAB\" DD and 5\xAC\" HD", "3\xC2\xBD\" DD and 5\xC2\xBC\" HD"},
+        {"the inch marks of the default disk types", "3\xAB\" DD and 5\xAC\" HD",
+         "3\xC2\xBD\" DD and 5\xC2\xBC\" HD"},
         {"an accented letter", "Caf\x82", "Caf\xC3\xA9"},
         {"a box-drawing character takes three bytes", "\xC5", "\xE2\x94\xBC"},
         {"tab and line ends survive", "a\tb\r\n", "a\tb\r\n"},

@@ -69,9 +69,9 @@ TEST(StateDirectory, FollowsXdgStateHomeOnlyWhenAbsolute)
         const char* stateHome;  // nullptr: unset
         const char* expected;
     };
-    for (const Row& row : {Row{"unset", nullptr, "/home/sailor/.local/state/brinekeg"},
-                           Row{"absolute", "/st", "/st/brinekeg"},
-                           Row{"relative", "st", "/home/sailor/.local/state/brinekeg"}}) {
+    for (const Row& row :
+         {Row{"unset", nullptr, "/home/sailor/.local/state/brinekeg"}, Row{"absolute", "/st", "/st/brinekeg"},
+          Row{"relative", "st", "/home/sailor/.local/state/brinekeg"}}) {
         SCOPED_TRACE(row.name);
         if (row.stateHome)
             ::setenv("XDG_STATE_HOME", row.stateHome, 1);

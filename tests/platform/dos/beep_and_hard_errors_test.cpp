@@ -12,7 +12,7 @@ namespace {
 // A display whose bell is counted.
 class BellCountingBackend : public pm::NullBackend {
 public:
-    explicit BellCountingBackend(std::atomic<int>& rung) : rung_(rung) {}
+    explicit BellCountingBackend(std::atomic<int>& rung) : rung_(rung) { }
     bool ringBell() override
     {
         ++rung_;

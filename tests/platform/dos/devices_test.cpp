@@ -48,15 +48,14 @@ TEST_F(Devices, OnlyAConfiguredDriveLetterOpensAndOnlyWithTheDirectAccessMode)
         {"/dev/fd0", DirectAccessMode, ERROR_INVALID_NAME},
         {"PIRATE.DAT", DirectAccessMode, ERROR_INVALID_NAME},
         {"A:", DirectAccessMode & ~OPEN_FLAGS_DASD, ERROR_INVALID_PARAMETER},
-        {"A:", (DirectAccessMode & ~OPEN_SHARE_DENYREADWRITE) | OPEN_SHARE_DENYNONE,
-         ERROR_INVALID_PARAMETER},
+        {"A:", (DirectAccessMode & ~OPEN_SHARE_DENYREADWRITE) | OPEN_SHARE_DENYNONE, ERROR_INVALID_PARAMETER},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         HFILE handle = 0;
         ULONG action = 0;
-        EXPECT_EQ(DosOpen(row.name, &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS,
-                          row.mode, nullptr),
+        EXPECT_EQ(DosOpen(row.name, &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS, row.mode,
+                          nullptr),
                   row.result);
         if (row.result == NO_ERROR) {
             EXPECT_NE(handle, 0u);
@@ -159,14 +158,13 @@ TEST_F(Devices, PacketsTooShortForWhatTheyDescribeAreRefusedBeforeTheDriveSeesTh
     BYTE command = DEVPARAMS_MEDIUM;
     ULONG commandLength = 1, dataLength = 0;
     BIOSPARAMETERBLOCK bpb{};
-    EXPECT_EQ(DosDevIOCtl(handle, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, 16, &commandLength, &bpb,
-                          35, &dataLength),
+    EXPECT_EQ(DosDevIOCtl(handle, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, 16, &commandLength, &bpb, 35,
+                          &dataLength),
               ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosDevIOCtl(handle, 9, DSK_GETDEVICEPARAMS, &command, 16, &commandLength, &bpb, 36,
-                          &dataLength),
-              ERROR_INVALID_CATEGORY);
-    EXPECT_EQ(DosDevIOCtl(handle, IOCTL_DISK, 0x99, &command, 16, &commandLength, &bpb, 36,
-                          &dataLength),
+    EXPECT_EQ(
+        DosDevIOCtl(handle, 9, DSK_GETDEVICEPARAMS, &command, 16, &commandLength, &bpb, 36, &dataLength),
+        ERROR_INVALID_CATEGORY);
+    EXPECT_EQ(DosDevIOCtl(handle, IOCTL_DISK, 0x99, &command, 16, &commandLength, &bpb, 36, &dataLength),
               ERROR_INVALID_FUNCTION);
     DosClose(handle);
 }
@@ -193,7 +191,7 @@ namespace {
 // A back end that fails by throwing, as a library call inside one may.
 class ThrowingDrive : public Drive {
 public:
-    explicit ThrowingDrive(bool throwOnOpen) : throwOnOpen_(throwOnOpen) {}
+    explicit ThrowingDrive(bool throwOnOpen) : throwOnOpen_(throwOnOpen) { }
     APIRET open() override
     {
         if (throwOnOpen_)
@@ -218,7 +216,8 @@ private:
 // thread an exception would end the process with the catalogue unsaved.
 TEST_F(Devices, WhatABackEndThrowsComesBackAsAResultCode)
 {
-    SetDriveTable({{'A', std::make_shared<ThrowingDrive>(false)}, {'B', std::make_shared<ThrowingDrive>(true)}});
+    SetDriveTable(
+        {{'A', std::make_shared<ThrowingDrive>(false)}, {'B', std::make_shared<ThrowingDrive>(true)}});
     HFILE handle = 0;
     EXPECT_EQ(OpenDrive("B:", handle), ERROR_GEN_FAILURE);
     ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);

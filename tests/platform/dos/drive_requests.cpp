@@ -5,24 +5,23 @@ namespace dos_testing {
 APIRET OpenDrive(PCSZ name, HFILE& handle)
 {
     ULONG action = 0;
-    return DosOpen(name, &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS,
-                   DirectAccessMode, nullptr);
+    return DosOpen(name, &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS, DirectAccessMode,
+                   nullptr);
 }
 
 APIRET Control(HFILE drive, ULONG function)
 {
     BYTE parameter = 0, data = 0;
     ULONG parameterLength = 1, dataLength = 1;
-    return DosDevIOCtl(drive, IOCTL_DISK, function, &parameter, 16, &parameterLength, &data, 16,
-                       &dataLength);
+    return DosDevIOCtl(drive, IOCTL_DISK, function, &parameter, 16, &parameterLength, &data, 16, &dataLength);
 }
 
 APIRET getParameters(HFILE drive, BIOSPARAMETERBLOCK& bpb)
 {
     BYTE command = DEVPARAMS_MEDIUM;
     ULONG commandLength = 1, dataLength = 0;
-    return DosDevIOCtl(drive, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, 16, &commandLength, &bpb,
-                       sizeof bpb, &dataLength);
+    return DosDevIOCtl(drive, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, 16, &commandLength, &bpb, sizeof bpb,
+                       &dataLength);
 }
 
 APIRET SetParameters(HFILE drive, const BIOSPARAMETERBLOCK& bpb)
@@ -53,15 +52,15 @@ std::vector<BYTE> layoutPacket(USHORT cylinder, USHORT head, USHORT sectors, USH
 APIRET ReadTrack(HFILE drive, std::vector<BYTE>& packet, BYTE* data, ULONG bytes)
 {
     ULONG packetLength = static_cast<ULONG>(packet.size()), dataLength = bytes;
-    return DosDevIOCtl(drive, IOCTL_DISK, DSK_READTRACK, packet.data(), packetLength,
-                       &packetLength, data, bytes, &dataLength);
+    return DosDevIOCtl(drive, IOCTL_DISK, DSK_READTRACK, packet.data(), packetLength, &packetLength, data,
+                       bytes, &dataLength);
 }
 
 APIRET WriteTrack(HFILE drive, std::vector<BYTE>& packet, const BYTE* data, ULONG bytes)
 {
     ULONG packetLength = static_cast<ULONG>(packet.size()), dataLength = bytes;
-    return DosDevIOCtl(drive, IOCTL_DISK, DSK_WRITETRACK, packet.data(), packetLength,
-                       &packetLength, const_cast<BYTE*>(data), bytes, &dataLength);
+    return DosDevIOCtl(drive, IOCTL_DISK, DSK_WRITETRACK, packet.data(), packetLength, &packetLength,
+                       const_cast<BYTE*>(data), bytes, &dataLength);
 }
 
 std::vector<BYTE> formatPacket(USHORT cylinder, USHORT head, USHORT sectors, BYTE sizeCode)
@@ -82,8 +81,8 @@ APIRET formatTrack(HFILE drive, std::vector<BYTE>& packet)
 {
     ULONG packetLength = static_cast<ULONG>(packet.size()), dataLength = 1;
     BYTE data = 0;
-    return DosDevIOCtl(drive, IOCTL_DISK, DSK_FORMATVERIFY, packet.data(), packetLength,
-                       &packetLength, &data, 16, &dataLength);
+    return DosDevIOCtl(drive, IOCTL_DISK, DSK_FORMATVERIFY, packet.data(), packetLength, &packetLength, &data,
+                       16, &dataLength);
 }
 
 }  // namespace dos_testing

@@ -8,9 +8,8 @@
 
 namespace dos_testing {
 
-constexpr ULONG DirectAccessMode = OPEN_FLAGS_DASD | OPEN_FLAGS_WRITE_THROUGH |
-                                   OPEN_FLAGS_FAIL_ON_ERROR | OPEN_FLAGS_NOINHERIT |
-                                   OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_READWRITE;
+constexpr ULONG DirectAccessMode = OPEN_FLAGS_DASD | OPEN_FLAGS_WRITE_THROUGH | OPEN_FLAGS_FAIL_ON_ERROR |
+                                   OPEN_FLAGS_NOINHERIT | OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_READWRITE;
 
 APIRET OpenDrive(PCSZ name, HFILE& handle);
 APIRET Control(HFILE drive, ULONG function);  // lock or unlock, one-byte packets

@@ -31,7 +31,10 @@ protected:
 
     // Opens the drive, reads or writes every track of the disk it holds and
     // closes it; `stopAfter` tracks when given. Returns the first failure.
-    enum class Action { Read, Write };
+    enum class Action {
+        Read,
+        Write
+    };
     APIRET wholeDisk(Action action, BYTE fill, std::vector<BYTE>* read = nullptr,
                      ULONG stopAfter = 0xFFFFFFFF)
     {
@@ -165,11 +168,15 @@ TEST_F(Folder, CopyNumbersGoOnFromTheHighestAndNeverWrap)
     const Row rows[] = {
         {"after the highest", {"copy-0009.img", "copy-0010.img"}, "copy-0011.img", NO_ERROR},
         {"past four digits", {"copy-9999.img"}, "copy-10000.img", NO_ERROR},
-        {"one below the largest number", {"copy-18446744073709551614.img"}, "copy-18446744073709551615.img",
+        {"one below the largest number",
+         {"copy-18446744073709551614.img"},
+         "copy-18446744073709551615.img",
          NO_ERROR},
         {"the largest number", {"copy-18446744073709551615.img"}, std::nullopt, ERROR_DISK_FULL},
         {"beyond any number", {"copy-18446744073709551616.img"}, std::nullopt, ERROR_DISK_FULL},
-        {"far beyond, beside small ones", {"copy-0001.img", "copy-999999999999999999999999.img"}, std::nullopt,
+        {"far beyond, beside small ones",
+         {"copy-0001.img", "copy-999999999999999999999999.img"},
+         std::nullopt,
          ERROR_DISK_FULL},
     };
     for (const Row& row : rows) {

@@ -31,7 +31,10 @@ protected:
     void SetUp() override { SetDriveTable({{'A', std::make_shared<ImageFileDrive>(image)}}); }
     void TearDown() override { SetDriveTable({}); }
 
-    void writeImage(std::size_t bytes, BYTE fill = 0) { home.write("a.img", std::string(bytes, static_cast<char>(fill))); }
+    void writeImage(std::size_t bytes, BYTE fill = 0)
+    {
+        home.write("a.img", std::string(bytes, static_cast<char>(fill)));
+    }
     std::string contents() const { return home.read("a.img"); }
 
     // The drive's answer to the parameter request, or the open's failure.

@@ -16,10 +16,10 @@ TEST(LinuxErrors, EachErrorMeansWhatItMeansToTheRequestThatGotIt)
         APIRET result;
     };
     const Row rows[] = {
-        {ENXIO, DiskOperation::Open, ERROR_NOT_READY},          // floppy: no disk
-        {ENOMEDIUM, DiskOperation::Open, ERROR_NOT_READY},      // USB: no disk
-        {ENOENT, DiskOperation::Open, ERROR_NOT_READY},         // image: no file
-        {EBUSY, DiskOperation::Open, ERROR_DEVICE_IN_USE},      // another exclusive opener
+        {ENXIO, DiskOperation::Open, ERROR_NOT_READY},            // floppy: no disk
+        {ENOMEDIUM, DiskOperation::Open, ERROR_NOT_READY},        // USB: no disk
+        {ENOENT, DiskOperation::Open, ERROR_NOT_READY},           // image: no file
+        {EBUSY, DiskOperation::Open, ERROR_DEVICE_IN_USE},        // another exclusive opener
         {EWOULDBLOCK, DiskOperation::Open, ERROR_DEVICE_IN_USE},  // image locked by another process
         {EACCES, DiskOperation::Open, ERROR_ACCESS_DENIED},
         {EPERM, DiskOperation::Format, ERROR_ACCESS_DENIED},
@@ -35,7 +35,7 @@ TEST(LinuxErrors, EachErrorMeansWhatItMeansToTheRequestThatGotIt)
         {ENOSPC, DiskOperation::Write, ERROR_WRITE_FAULT},
         {EINVAL, DiskOperation::SetParameters, ERROR_INVALID_PARAMETER},
         {ENOTTY, DiskOperation::QueryParameters, ERROR_NOT_SUPPORTED},
-        {EHOSTDOWN, DiskOperation::Read, ERROR_READ_FAULT},   // anything else: by the request
+        {EHOSTDOWN, DiskOperation::Read, ERROR_READ_FAULT},  // anything else: by the request
         {EHOSTDOWN, DiskOperation::Write, ERROR_WRITE_FAULT},
         {EHOSTDOWN, DiskOperation::Open, ERROR_NOT_READY},
     };

@@ -8,7 +8,11 @@
 
 namespace {
 
-enum class Step { Post, Reset, Query };
+enum class Step {
+    Post,
+    Reset,
+    Query
+};
 
 struct Row {
     Step step;
@@ -23,12 +27,9 @@ TEST(EventSemaphores, PostResetAndQueryCountAsTheTableSays)
     HEV hev = 0;
     ASSERT_EQ(DosCreateEventSem(nullptr, &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
     const Row rows[] = {
-        {Step::Query, NO_ERROR, 0},
-        {Step::Reset, ERROR_ALREADY_RESET, 0},
-        {Step::Post, NO_ERROR, 1},
-        {Step::Post, ERROR_ALREADY_POSTED, 2},
-        {Step::Query, NO_ERROR, 2},
-        {Step::Reset, NO_ERROR, 2},
+        {Step::Query, NO_ERROR, 0}, {Step::Reset, ERROR_ALREADY_RESET, 0},
+        {Step::Post, NO_ERROR, 1},  {Step::Post, ERROR_ALREADY_POSTED, 2},
+        {Step::Query, NO_ERROR, 2}, {Step::Reset, NO_ERROR, 2},
         {Step::Query, NO_ERROR, 0},
     };
     for (const Row& row : rows) {

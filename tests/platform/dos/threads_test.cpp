@@ -26,7 +26,9 @@ void waitAtGate(ULONG_PTR argument)
         std::this_thread::sleep_for(1ms);
 }
 
-void endAtOnce(ULONG_PTR) {}
+void endAtOnce(ULONG_PTR)
+{
+}
 
 }  // namespace
 
@@ -36,8 +38,7 @@ TEST(Threads, TheArgumentCarriesAWholeAddressAndWaitingFollowsTheThreadsLife)
     static_assert(sizeof(ULONG_PTR) == sizeof(void*));
     auto gate = std::make_unique<Gate>();
     TID tid = 0;
-    ASSERT_EQ(DosCreateThread(&tid, waitAtGate, reinterpret_cast<ULONG_PTR>(gate.get()), CREATE_READY,
-                              4096),
+    ASSERT_EQ(DosCreateThread(&tid, waitAtGate, reinterpret_cast<ULONG_PTR>(gate.get()), CREATE_READY, 4096),
               NO_ERROR);
     EXPECT_NE(tid, 0u);
     while (gate->seen == 0)

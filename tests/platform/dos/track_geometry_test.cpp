@@ -24,7 +24,9 @@ TrackRequest Sectors(USHORT cylinder, USHORT head, std::vector<USHORT> numbers, 
 TEST(TrackGeometry, AdjacentSectorsMoveAsOneRunAtTheTracksOffset)
 {
     std::vector<ByteRun> runs;
-    ASSERT_EQ(planTrackTransfer(HighDensity, Sectors(1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}), runs),
+    ASSERT_EQ(planTrackTransfer(
+                  HighDensity, Sectors(1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}),
+                  runs),
               NO_ERROR);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].mediumOffset, 3u * 9216);  // (1 x 2 + 1) tracks in
@@ -44,11 +46,11 @@ TEST(TrackGeometry, AdjacentSectorsMoveAsOneRunAtTheTracksOffset)
 TEST(TrackGeometry, ASectorTheMediumDoesNotHaveIsNotFound)
 {
     const TrackRequest requests[] = {
-        Sectors(80, 0, {1}),        // past the last cylinder
-        Sectors(0, 2, {1}),         // no third head
-        Sectors(0, 0, {0}),         // ids start at 1
-        Sectors(0, 0, {19}),        // 18 sectors a track
-        Sectors(0, 0, {1}, 1024),   // another sector size
+        Sectors(80, 0, {1}),       // past the last cylinder
+        Sectors(0, 2, {1}),        // no third head
+        Sectors(0, 0, {0}),        // ids start at 1
+        Sectors(0, 0, {19}),       // 18 sectors a track
+        Sectors(0, 0, {1}, 1024),  // another sector size
     };
     std::vector<ByteRun> runs;
     for (const TrackRequest& r : requests)

@@ -1,6 +1,6 @@
 // Crash-safe file replacement and bounded reads.
-#include "platform/pm/atomic_file.h"
 #include "platform/base/whole_file.h"
+#include "platform/pm/atomic_file.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +130,7 @@ TEST_F(AtomicFileTest, NewContentIsWrittenInLargePieces)
     ASSERT_EQ(r.way, pm::ReplacementWay::Rename);
     const std::string piece(60 * 1024, 'x');
     ASSERT_EQ(std::fwrite(piece.data(), 1, piece.size(), r.file), piece.size());
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(r.temporary.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 0) << "bytes reached the file before the buffer was full";
     ASSERT_TRUE(pm::commitReplacement(r));
@@ -184,12 +184,14 @@ TEST_F(AtomicFileTest, ReadsOnlyRegularFilesAndSaysWhyNot)
     };
     const Row rows[] = {
         {"a file", file, base::Links::Refuse, "text", base::FileReadProblem::None},
-        {"nothing there", (root / "missing").string(), base::Links::Refuse, std::nullopt, base::FileReadProblem::Missing},
+        {"nothing there", (root / "missing").string(), base::Links::Refuse, std::nullopt,
+         base::FileReadProblem::Missing},
         {"a pipe", pipe, base::Links::Refuse, std::nullopt, base::FileReadProblem::NotRegular},
         {"a folder", root.string(), base::Links::Refuse, std::nullopt, base::FileReadProblem::NotRegular},
         {"a link refused", link, base::Links::Refuse, std::nullopt, base::FileReadProblem::NotRegular},
         {"a link followed", link, base::Links::Follow, "text", base::FileReadProblem::None},
-        {"a link to a pipe followed", pipeLink, base::Links::Follow, std::nullopt, base::FileReadProblem::NotRegular},
+        {"a link to a pipe followed", pipeLink, base::Links::Follow, std::nullopt,
+         base::FileReadProblem::NotRegular},
         {"too large", file, base::Links::Refuse, std::nullopt, base::FileReadProblem::TooLarge},
     };
     for (const Row& row : rows) {

@@ -31,12 +31,15 @@ protected:
 
     HWND make(USHORT id, ULONG style, PCSZ text = "button")
     {
-        return WinCreateWindow(owner, WC_BUTTON, text, style | WS_VISIBLE, 0, 0, 40, 14, owner,
-                               HWND_BOTTOM, id, nullptr, nullptr);
+        return WinCreateWindow(owner, WC_BUTTON, text, style | WS_VISIBLE, 0, 0, 40, 14, owner, HWND_BOTTOM,
+                               id, nullptr, nullptr);
     }
 
     USHORT checked(HWND button) { return SHORT1FROMMR(WinSendMsg(button, BM_QUERYCHECK, 0, 0)); }
-    LONG checkIndex(HWND button) { return static_cast<LONG>(LONGFROMMR(WinSendMsg(button, BM_QUERYCHECKINDEX, 0, 0))); }
+    LONG checkIndex(HWND button)
+    {
+        return static_cast<LONG>(LONGFROMMR(WinSendMsg(button, BM_QUERYCHECKINDEX, 0, 0)));
+    }
 };
 
 }  // namespace
@@ -60,8 +63,9 @@ TEST_F(Button, PushButtonsPostTheirCommandToTheOwner)
         WinSendMsg(button, BM_CLICK, 0, 0);
         EXPECT_TRUE(recorder.messages().empty()) << c.name << ": posted, not sent";
         thread.pumpPending();
-        EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{
-                                           {owner, c.message, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE)}}))
+        EXPECT_EQ(recorder.messages(),
+                  (std::vector<RecordedMessage>{
+                      {owner, c.message, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE)}}))
             << c.name;
     }
 }
@@ -117,12 +121,13 @@ TEST_F(Button, CheckBoxesToggleAndNotify)
     EXPECT_EQ(checked(autoBox), 1);
     // Notifications are sent: they have arrived without a loop.
     const MPARAM clicked40 = MPFROM2SHORT(40, BN_CLICKED);
-    EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{
-                                       {owner, WM_CONTROL, clicked40, MPFROMHWND(autoBox)},
-                                       {owner, WM_CONTROL, clicked40, MPFROMHWND(autoBox)},
-                                       {owner, WM_CONTROL, MPFROM2SHORT(41, BN_CLICKED), MPFROMHWND(plainBox)},
-                                       {owner, WM_CONTROL, clicked40, MPFROMHWND(autoBox)},
-                                   }));
+    EXPECT_EQ(recorder.messages(),
+              (std::vector<RecordedMessage>{
+                  {owner, WM_CONTROL, clicked40, MPFROMHWND(autoBox)},
+                  {owner, WM_CONTROL, clicked40, MPFROMHWND(autoBox)},
+                  {owner, WM_CONTROL, MPFROM2SHORT(41, BN_CLICKED), MPFROMHWND(plainBox)},
+                  {owner, WM_CONTROL, clicked40, MPFROMHWND(autoBox)},
+              }));
 }
 
 TEST_F(Button, RadioGroupsCheckOneButtonAndReportItsIndex)

@@ -32,8 +32,9 @@ protected:
         MessageRecorder::registerClass(thread.hab());
         recorder.only({WM_CONTROL});
         owner = recorder.create(1, HWND_DESKTOP);
-        combo = WinCreateWindow(owner, WC_COMBOBOX, "ignored", CBS_DROPDOWNLIST | CBS_COMPATIBLE | WS_TABSTOP | WS_VISIBLE,
-                                8, 40, 84, 43, owner, HWND_BOTTOM, kComboId, nullptr, nullptr);
+        combo = WinCreateWindow(owner, WC_COMBOBOX, "ignored",
+                                CBS_DROPDOWNLIST | CBS_COMPATIBLE | WS_TABSTOP | WS_VISIBLE, 8, 40, 84, 43,
+                                owner, HWND_BOTTOM, kComboId, nullptr, nullptr);
     }
 
     std::string field() const
@@ -45,12 +46,14 @@ protected:
 
     SHORT append(const char* text)
     {
-        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(combo, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(text))));
+        return static_cast<SHORT>(SHORT1FROMMR(
+            WinSendMsg(combo, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(text))));
     }
 
     SHORT selection() const
     {
-        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(combo, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
+        return static_cast<SHORT>(SHORT1FROMMR(
+            WinSendMsg(combo, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
     }
 };
 
@@ -72,20 +75,25 @@ TEST_F(ComboBox, TheFieldShowsTheSelectedItemOnly)
         SHORT selected;
     };
     const std::vector<Step> steps = {
-        {"selected by the program", [&] { WinSendMsg(combo, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE)); },
-         "Arcade", 2},
-        {"the program cannot write in it", [&] { EXPECT_FALSE(WinSetWindowText(combo, "Typed")); }, "Arcade", 2},
-        {"the selected item renamed", [&] { WinSendMsg(combo, LM_SETITEMTEXT, MPFROMSHORT(2), MPFROMP("Shoot")); },
-         "Shoot", 2},
-        {"the cursor keys", [&] {
-             WinSendMsg(combo, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_DOWN));
-         }, "Utility", 3},
-        {"chosen from the list", [&] {
+        {"selected by the program",
+         [&] { WinSendMsg(combo, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE)); }, "Arcade", 2},
+        {"the program cannot write in it", [&] { EXPECT_FALSE(WinSetWindowText(combo, "Typed")); }, "Arcade",
+         2},
+        {"the selected item renamed",
+         [&] { WinSendMsg(combo, LM_SETITEMTEXT, MPFROMSHORT(2), MPFROMP("Shoot")); }, "Shoot", 2},
+        {"the cursor keys",
+         [&] { WinSendMsg(combo, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_DOWN)); },
+         "Utility", 3},
+        {"chosen from the list",
+         [&] {
              WinPostMsg(combo, PMM_USERITEM, MPFROMSHORT(1), 0);
              thread.pumpPending();
-         }, "Adventure", 1},
-        {"the selected item deleted", [&] { WinSendMsg(combo, LM_DELETEITEM, MPFROMSHORT(1), 0); }, "", LIT_NONE},
-        {"selected again", [&] { WinSendMsg(combo, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE)); }, "Unknown", 0},
+         },
+         "Adventure", 1},
+        {"the selected item deleted", [&] { WinSendMsg(combo, LM_DELETEITEM, MPFROMSHORT(1), 0); }, "",
+         LIT_NONE},
+        {"selected again", [&] { WinSendMsg(combo, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE)); },
+         "Unknown", 0},
         {"all deleted", [&] { WinSendMsg(combo, LM_DELETEALL, 0, 0); }, "", LIT_NONE},
     };
     for (const Step& step : steps) {
@@ -104,6 +112,7 @@ TEST_F(ComboBox, EachNewChoiceIsToldAsASelectionOfTheList)
     WinSendMsg(combo, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_DOWN));
     WinSendMsg(combo, PMM_USERITEM, MPFROMSHORT(1), 0);  // the one already chosen
     WinSendMsg(combo, PMM_USERITEM, MPFROMSHORT(2), 0);
-    const RecordedMessage selected{owner, WM_CONTROL, MPFROM2SHORT(kComboId, CBN_LBSELECT), MPFROMHWND(combo)};
+    const RecordedMessage selected{owner, WM_CONTROL, MPFROM2SHORT(kComboId, CBN_LBSELECT),
+                                   MPFROMHWND(combo)};
     EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{selected, selected, selected}));
 }

@@ -33,7 +33,10 @@ struct Heard {
 
 std::ostream& operator<<(std::ostream& out, const Heard& h)
 {
-    return out << "{" << (h.code == CN_EMPHASIS ? "CN_EMPHASIS" : h.code == CN_ENTER ? "CN_ENTER" : "?")
+    return out << "{"
+               << (h.code == CN_EMPHASIS ? "CN_EMPHASIS"
+                   : h.code == CN_ENTER  ? "CN_ENTER"
+                                         : "?")
                << ", tag " << h.tag << ", detail " << h.detail << ", selected then " << h.selectedThen << "}";
 }
 
@@ -48,14 +51,19 @@ constexpr ULONG SEL = CRA_SELECTED;
 
 const Step kSteps[] = {
     {"the program selects 2", Act::ProgramSelect, 2, {{CN_EMPHASIS, 2, SEL, 2}}},
-    {"the program selects 4: 2 is told first", Act::ProgramSelect, 4,
+    {"the program selects 4: 2 is told first",
+     Act::ProgramSelect,
+     4,
      {{CN_EMPHASIS, 2, SEL, 0}, {CN_EMPHASIS, 4, SEL, 4}}},
     {"selecting the selected record again says nothing", Act::ProgramSelect, 4, {}},
     {"a click on row 0", Act::Click, 0, {{CN_EMPHASIS, 4, SEL, 0}, {CN_EMPHASIS, 1, SEL, 1}}},
     {"a click on the selected row says nothing", Act::Click, 0, {}},
     {"a click below the last row leaves the selection", Act::Click, 99, {}},
     {"Down", Act::Key, VK_DOWN, {{CN_EMPHASIS, 1, SEL, 0}, {CN_EMPHASIS, 2, SEL, 2}}},
-    {"Down through a record area", Act::KeyToPane, VK_DOWN, {{CN_EMPHASIS, 2, SEL, 0}, {CN_EMPHASIS, 3, SEL, 3}}},
+    {"Down through a record area",
+     Act::KeyToPane,
+     VK_DOWN,
+     {{CN_EMPHASIS, 2, SEL, 0}, {CN_EMPHASIS, 3, SEL, 3}}},
     {"a key release moves nothing", Act::KeyUp, VK_DOWN, {}},
     {"End", Act::Key, VK_END, {{CN_EMPHASIS, 3, SEL, 0}, {CN_EMPHASIS, 5, SEL, 5}}},
     {"Down on the last row", Act::Key, VK_DOWN, {}},
@@ -64,7 +72,9 @@ const Step kSteps[] = {
     {"Up on the first row", Act::Key, VK_UP, {}},
     {"Enter", Act::Key, VK_ENTER, {{CN_ENTER, 1, TRUE, 1}}},
     {"the keypad's Enter", Act::Key, VK_NEWLINE, {{CN_ENTER, 1, TRUE, 1}}},
-    {"a double click selects, then opens", Act::DoubleClick, 2,
+    {"a double click selects, then opens",
+     Act::DoubleClick,
+     2,
      {{CN_EMPHASIS, 1, SEL, 0}, {CN_EMPHASIS, 3, SEL, 3}, {CN_ENTER, 3, FALSE, 3}}},
     {"a double click on the selected row only opens", Act::DoubleClick, 2, {{CN_ENTER, 3, FALSE, 3}}},
     {"the program deselects", Act::ProgramDeselect, 3, {{CN_EMPHASIS, 3, SEL, 0}}},
@@ -72,7 +82,10 @@ const Step kSteps[] = {
     {"Down with nothing selected takes the first", Act::Key, VK_DOWN, {{CN_EMPHASIS, 1, SEL, 1}}},
 };
 
-MPARAM keyDown() { return MPFROM2SHORT(KC_VIRTUALKEY, 1); }
+MPARAM keyDown()
+{
+    return MPFROM2SHORT(KC_VIRTUALKEY, 1);
+}
 
 }  // namespace
 
@@ -116,7 +129,8 @@ protected:
             WinPostMsg(cnr, WM_CHAR, keyDown(), MPFROM2SHORT(0, static_cast<USHORT>(step.arg)));
             break;
         case Act::KeyToPane:
-            WinPostMsg(pane(WC_CNR_LEFTPANE), WM_CHAR, keyDown(), MPFROM2SHORT(0, static_cast<USHORT>(step.arg)));
+            WinPostMsg(pane(WC_CNR_LEFTPANE), WM_CHAR, keyDown(),
+                       MPFROM2SHORT(0, static_cast<USHORT>(step.arg)));
             break;
         case Act::KeyUp:
             WinPostMsg(cnr, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY | KC_KEYUP, 1),
@@ -171,8 +185,8 @@ TEST_F(ContainerEmphasis, OtherEmphasisLeavesTheSelectionAlone)
     WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(recordTagged(2)), MPFROM2SHORT(TRUE, CRA_CURSORED));
     EXPECT_EQ(heard(), (std::vector<Heard>{{CN_EMPHASIS, 2, CRA_CURSORED, 1}}));
     EXPECT_EQ(selected(), &recordTagged(1)->core);
-    auto cursored = static_cast<PRECORDCORE>(PVOIDFROMMR(
-        WinSendMsg(cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_CURSORED))));
+    auto cursored = static_cast<PRECORDCORE>(PVOIDFROMMR(WinSendMsg(
+        cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_CURSORED))));
     EXPECT_EQ(cursored, &recordTagged(2)->core);
 }
 

@@ -40,8 +40,8 @@ protected:
     void SetUp() override
     {
         ContainerTest::SetUp();
-        auto* first = static_cast<PFIELDINFO>(
-            PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(3), 0)));
+        auto* first =
+            static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(3), 0)));
         ASSERT_NE(first, nullptr);
         for (PFIELDINFO f = first; f; f = f->pNextFieldInfo)
             columns.push_back(f);
@@ -78,7 +78,7 @@ protected:
 }  // namespace
 
 // Each row on a container of its own.
-class InfoFields : public ContainerInfo, public ::testing::WithParamInterface<FieldsCase> {};
+class InfoFields : public ContainerInfo, public ::testing::WithParamInterface<FieldsCase> { };
 
 TEST_P(InfoFields, SetAppliesOnlyTheNamedFields)
 {
@@ -86,16 +86,27 @@ TEST_P(InfoFields, SetAppliesOnlyTheNamedFields)
     char oldTitle[] = "Old";
     char newTitle[] = "New";
     CNRINFO before{sizeof(CNRINFO), byKey, columns[0], columns[0], oldTitle, CV_ICON, {1, 2}, 3, 0, 100};
-    CNRINFO after{sizeof(CNRINFO), byKeyDescending, columns[1], columns[2], newTitle,
-                  CV_DETAIL | CA_DETAILSVIEWTITLES, {7, 8}, 9, 0, 250};
+    CNRINFO after{sizeof(CNRINFO),
+                  byKeyDescending,
+                  columns[1],
+                  columns[2],
+                  newTitle,
+                  CV_DETAIL | CA_DETAILSVIEWTITLES,
+                  {7, 8},
+                  9,
+                  0,
+                  250};
     ASSERT_TRUE(set(before, kAllFields));
     ASSERT_TRUE(set(after, c.fields));
     CNRINFO got = query();
-    auto pick = [&](ULONG field, auto newValue, auto oldValue) { return (c.fields & field) ? newValue : oldValue; };
+    auto pick = [&](ULONG field, auto newValue, auto oldValue) {
+        return (c.fields & field) ? newValue : oldValue;
+    };
     EXPECT_EQ(got.cb, sizeof(CNRINFO));
     EXPECT_EQ(got.pSortRecord, pick(CMA_PSORTRECORD, after.pSortRecord, before.pSortRecord));
     EXPECT_EQ(got.pFieldInfoLast, pick(CMA_PFIELDINFOLAST, after.pFieldInfoLast, before.pFieldInfoLast));
-    EXPECT_EQ(got.pFieldInfoObject, pick(CMA_PFIELDINFOOBJECT, after.pFieldInfoObject, before.pFieldInfoObject));
+    EXPECT_EQ(got.pFieldInfoObject,
+              pick(CMA_PFIELDINFOOBJECT, after.pFieldInfoObject, before.pFieldInfoObject));
     ASSERT_NE(got.pszCnrTitle, nullptr);
     EXPECT_STREQ(got.pszCnrTitle, pick(CMA_CNRTITLE, "New", "Old"));
     EXPECT_EQ(got.flWindowAttr, pick(CMA_FLWINDOWATTR, after.flWindowAttr, before.flWindowAttr));
@@ -137,7 +148,8 @@ TEST_F(ContainerInfo, LeftPaneMustEndAtAColumnOfTheView)
     CNRINFO info{};
     info.pFieldInfoLast = columns[1];
     ASSERT_TRUE(set(info, CMA_PFIELDINFOLAST));
-    auto* loose = static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(1), 0)));
+    auto* loose =
+        static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(1), 0)));
     info.pFieldInfoLast = loose;
     info.xVertSplitbar = 10;
     EXPECT_FALSE(set(info, CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR));
@@ -147,7 +159,8 @@ TEST_F(ContainerInfo, LeftPaneMustEndAtAColumnOfTheView)
 
 TEST_F(ContainerInfo, ColumnsGoWhereAskedAndAreChainedInViewOrder)
 {
-    auto* more = static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(2), 0)));
+    auto* more =
+        static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(2), 0)));
     ASSERT_NE(more, nullptr);
     PFIELDINFO x = more;
     PFIELDINFO y = more->pNextFieldInfo;
@@ -155,7 +168,8 @@ TEST_F(ContainerInfo, ColumnsGoWhereAskedAndAreChainedInViewOrder)
     EXPECT_EQ(y->pNextFieldInfo, nullptr);
     FIELDINFOINSERT afterFirst{sizeof(FIELDINFOINSERT), columns[0], TRUE, 1};
     ASSERT_EQ(WinSendMsg(cnr, CM_INSERTDETAILFIELDINFO, MPFROMP(x), MPFROMP(&afterFirst)), 4u);
-    EXPECT_EQ(WinSendMsg(cnr, CM_INSERTDETAILFIELDINFO, MPFROMP(x), MPFROMP(&afterFirst)), 0u) << "already in";
+    EXPECT_EQ(WinSendMsg(cnr, CM_INSERTDETAILFIELDINFO, MPFROMP(x), MPFROMP(&afterFirst)), 0u)
+        << "already in";
     FIELDINFOINSERT atEnd{sizeof(FIELDINFOINSERT), PmCmaFieldPosition(CMA_END), TRUE, 1};
     ASSERT_EQ(WinSendMsg(cnr, CM_INSERTDETAILFIELDINFO, MPFROMP(y), MPFROMP(&atEnd)), 5u);
     std::vector<PFIELDINFO> chain;
@@ -163,10 +177,13 @@ TEST_F(ContainerInfo, ColumnsGoWhereAskedAndAreChainedInViewOrder)
         chain.push_back(f);
     EXPECT_EQ(chain, (std::vector<PFIELDINFO>{columns[0], x, columns[1], columns[2], y}));
 
-    EXPECT_EQ(WinSendMsg(cnr, CM_FREEDETAILFIELDINFO, MPFROMP(&x), MPFROMSHORT(1)), static_cast<MRESULT>(FALSE))
+    EXPECT_EQ(WinSendMsg(cnr, CM_FREEDETAILFIELDINFO, MPFROMP(&x), MPFROMSHORT(1)),
+              static_cast<MRESULT>(FALSE))
         << "an inserted column belongs to the container";
-    auto* spare = static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(1), 0)));
-    EXPECT_EQ(WinSendMsg(cnr, CM_FREEDETAILFIELDINFO, MPFROMP(&spare), MPFROMSHORT(1)), static_cast<MRESULT>(TRUE));
+    auto* spare =
+        static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(1), 0)));
+    EXPECT_EQ(WinSendMsg(cnr, CM_FREEDETAILFIELDINFO, MPFROMP(&spare), MPFROMSHORT(1)),
+              static_cast<MRESULT>(TRUE));
 }
 
 TEST_F(ContainerInfo, ColumnDataIsReadAtItsOffsetInTheRecord)
@@ -189,25 +206,27 @@ TEST_F(ContainerInfo, ColumnDataIsReadAtItsOffsetInTheRecord)
 namespace {
 struct SplitCase {
     const char* what;
-    bool split;         // the left pane ends at the second column
-    LONG splitBar;      // xVertSplitbar; -1 none given
-    LONG width;         // of the container
+    bool split;     // the left pane ends at the second column
+    LONG splitBar;  // xVertSplitbar; -1 none given
+    LONG width;     // of the container
     LONG leftCx, rightX, rightCx;
 };
 
 const SplitCase kSplits[] = {
     {"no last left column: one pane", false, 300, 600, 600, 600, 0},
-    {"split at 300 of 1000 wide, as the program sets it", true, 300, 1000, 300, 300 + pm::kContainerSplitBarWidth,
+    {"split at 300 of 1000 wide, as the program sets it", true, 300, 1000, 300,
+     300 + pm::kContainerSplitBarWidth, 700 - pm::kContainerSplitBarWidth},
+    {"split at 299", true, 299, 999, 299, 299 + pm::kContainerSplitBarWidth,
      700 - pm::kContainerSplitBarWidth},
-    {"split at 299", true, 299, 999, 299, 299 + pm::kContainerSplitBarWidth, 700 - pm::kContainerSplitBarWidth},
     {"no position: the middle", true, -1, 600, 300, 300 + pm::kContainerSplitBarWidth,
      300 - pm::kContainerSplitBarWidth},
-    {"beyond the right edge: the bar stays inside", true, 5000, 600, 600 - pm::kContainerSplitBarWidth, 600, 0},
+    {"beyond the right edge: the bar stays inside", true, 5000, 600, 600 - pm::kContainerSplitBarWidth, 600,
+     0},
 };
 }  // namespace
 
 // Each row on a container of its own.
-class Splits : public ContainerInfo, public ::testing::WithParamInterface<SplitCase> {};
+class Splits : public ContainerInfo, public ::testing::WithParamInterface<SplitCase> { };
 
 TEST_P(Splits, SplitBarAndLeftPanePlaceTheRecordAreas)
 {
@@ -219,8 +238,10 @@ TEST_P(Splits, SplitBarAndLeftPanePlaceTheRecordAreas)
     ASSERT_TRUE(set(info, CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR));
     SWP left = paneOf(WC_CNR_LEFTPANE);
     SWP right = paneOf(WC_CNR_RIGHTPANE);
-    EXPECT_EQ((std::vector<LONG>{left.x, left.y, left.cx, left.cy}), (std::vector<LONG>{0, 0, c.leftCx, 200}));
-    EXPECT_EQ((std::vector<LONG>{right.x, right.cx, right.cy}), (std::vector<LONG>{c.rightX, c.rightCx, 200}));
+    EXPECT_EQ((std::vector<LONG>{left.x, left.y, left.cx, left.cy}),
+              (std::vector<LONG>{0, 0, c.leftCx, 200}));
+    EXPECT_EQ((std::vector<LONG>{right.x, right.cx, right.cy}),
+              (std::vector<LONG>{c.rightX, c.rightCx, 200}));
     EXPECT_EQ((right.fl & SWP_SHOW) != 0, c.split) << "a right pane only with a split";
 }
 

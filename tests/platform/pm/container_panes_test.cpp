@@ -37,8 +37,14 @@ MRESULT pointerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNWP old)
     }
     return old(hwnd, msg, mp1, mp2);
 }
-MRESULT leftProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return pointerProc(hwnd, msg, mp1, mp2, oldLeft); }
-MRESULT rightProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return pointerProc(hwnd, msg, mp1, mp2, oldRight); }
+MRESULT leftProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    return pointerProc(hwnd, msg, mp1, mp2, oldLeft);
+}
+MRESULT rightProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    return pointerProc(hwnd, msg, mp1, mp2, oldRight);
+}
 
 class ContainerPanes : public ContainerTest {
 protected:
@@ -59,13 +65,15 @@ protected:
 
     void split(LONG x)
     {
-        auto* column = static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(2), 0)));
+        auto* column =
+            static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(2), 0)));
         FIELDINFOINSERT fi{sizeof(FIELDINFOINSERT), PmCmaFieldPosition(CMA_FIRST), TRUE, 2};
         ASSERT_EQ(WinSendMsg(cnr, CM_INSERTDETAILFIELDINFO, MPFROMP(column), MPFROMP(&fi)), 2u);
         CNRINFO info{};
         info.pFieldInfoLast = column;
         info.xVertSplitbar = x;
-        ASSERT_TRUE(WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR)));
+        ASSERT_TRUE(WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info),
+                               MPFROMLONG(CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR)));
     }
 
     void SetUp() override

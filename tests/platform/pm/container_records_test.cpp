@@ -28,7 +28,10 @@ const SortedInsertCase kSortedInserts[] = {
     {"single record before all", {10, 30}, {5}, false, {101, 1, 2}},
     {"single record after all", {10, 30}, {40}, false, {1, 2, 101}},
     {"single record equal to some goes after them", {10, 20, 20, 30}, {20}, false, {1, 2, 3, 101, 4}},
-    {"second batch merged, equals after those already in", {10, 20, 30}, {20, 5, 30, 20}, false,
+    {"second batch merged, equals after those already in",
+     {10, 20, 30},
+     {20, 5, 30, 20},
+     false,
      {102, 1, 2, 101, 104, 3, 103}},
     {"one by one, equals in the order of insertion", {}, {7, 3, 7, 3}, true, {102, 104, 101, 103}},
 };
@@ -43,7 +46,7 @@ std::vector<ULONG> tagsFrom(ULONG first, std::size_t n)
 }  // namespace
 
 // Each row on a container of its own.
-class SortedInsert : public ContainerTest, public ::testing::WithParamInterface<SortedInsertCase> {};
+class SortedInsert : public ContainerTest, public ::testing::WithParamInterface<SortedInsertCase> { };
 
 TEST_P(SortedInsert, TheSortFunctionPlacesInsertedRecords)
 {
@@ -84,8 +87,8 @@ TEST_F(ContainerTest, SortedInsertionCostsLogarithmicComparisonsPerRecord)
     EXPECT_LE(comparisons, 2 * 13u) << "one record is placed by binary search";
 
     std::vector<ULONG> got;
-    for (auto* r = static_cast<PRECORDCORE>(PVOIDFROMMR(
-             WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+    for (auto* r = static_cast<PRECORDCORE>(
+             PVOIDFROMMR(WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
          r; r = r->preccNextRecord)
         got.push_back(asTest(r)->key);
     ASSERT_EQ(got.size(), n + 1);
@@ -180,11 +183,16 @@ TEST_F(ContainerTest, QueryingAfterARecordNotInTheViewIsAnError)
 {
     ASSERT_EQ(insert(allocate({0}), 1), 1u);
     TestRecord* fresh = allocate({0});
-    EXPECT_EQ(WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(fresh), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER)), ~MRESULT(0));
-    EXPECT_EQ(WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(recordTagged(1)), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER)), 0u);
-    EXPECT_EQ(WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(recordTagged(1)), MPFROM2SHORT(CMA_PREV, CMA_ITEMORDER)), 0u);
-    EXPECT_EQ(WinSendMsg(cnr, CM_INVALIDATERECORD, MPFROMP(&fresh), MPFROM2SHORT(1, 0)), static_cast<MRESULT>(FALSE));
-    EXPECT_EQ(WinSendMsg(cnr, CM_INVALIDATERECORD, 0, MPFROM2SHORT(0, CMA_ERASE)), static_cast<MRESULT>(TRUE));
+    EXPECT_EQ(WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(fresh), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER)),
+              ~MRESULT(0));
+    EXPECT_EQ(
+        WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(recordTagged(1)), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER)), 0u);
+    EXPECT_EQ(
+        WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(recordTagged(1)), MPFROM2SHORT(CMA_PREV, CMA_ITEMORDER)), 0u);
+    EXPECT_EQ(WinSendMsg(cnr, CM_INVALIDATERECORD, MPFROMP(&fresh), MPFROM2SHORT(1, 0)),
+              static_cast<MRESULT>(FALSE));
+    EXPECT_EQ(WinSendMsg(cnr, CM_INVALIDATERECORD, 0, MPFROM2SHORT(0, CMA_ERASE)),
+              static_cast<MRESULT>(TRUE));
 }
 
 // The records of one allocation share one block of memory: each is freed by

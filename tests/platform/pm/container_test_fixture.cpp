@@ -45,8 +45,9 @@ MRESULT ContainerTest::ownerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             note.record = data->pRecord;
             note.detail = data->fKey;
         }
-        note.selectedThen = static_cast<PRECORDCORE>(PVOIDFROMMR(WinSendMsg(
-            note.container, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
+        note.selectedThen = static_cast<PRECORDCORE>(
+            PVOIDFROMMR(WinSendMsg(note.container, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)),
+                                   MPFROMSHORT(CRA_SELECTED))));
         running->notes.push_back(note);
         return 0;
     }
@@ -58,10 +59,11 @@ void ContainerTest::SetUp()
     running = this;
     comparisons = 0;
     ASSERT_TRUE(WinRegisterClass(thread.hab(), kOwnerClass, &ContainerTest::ownerProc, 0, 0));
-    owner = WinCreateWindow(HWND_OBJECT, kOwnerClass, "", 0, 0, 0, 600, 300, 0, HWND_TOP, 1, nullptr, nullptr);
+    owner =
+        WinCreateWindow(HWND_OBJECT, kOwnerClass, "", 0, 0, 0, 600, 300, 0, HWND_TOP, 1, nullptr, nullptr);
     ASSERT_NE(owner, 0u);
-    cnr = WinCreateWindow(owner, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_READONLY, 0, 0, 0, 0, owner, HWND_TOP,
-                          kContainerId, nullptr, nullptr);
+    cnr = WinCreateWindow(owner, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_READONLY, 0, 0, 0, 0, owner,
+                          HWND_TOP, kContainerId, nullptr, nullptr);
     ASSERT_NE(cnr, 0u);
     ASSERT_TRUE(WinSetWindowPos(cnr, 0, 0, 0, 600, 300, SWP_SIZE));
 }
@@ -109,12 +111,12 @@ void ContainerTest::setSort(PFNCNRSORT sort)
 std::vector<ULONG> ContainerTest::tagsInItemOrder()
 {
     std::vector<ULONG> tags;
-    auto* r = static_cast<PRECORDCORE>(PVOIDFROMMR(
-        WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+    auto* r = static_cast<PRECORDCORE>(
+        PVOIDFROMMR(WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
     while (r && r != CNR_ERROR_RECORD && tags.size() < 100000) {
         tags.push_back(asTest(r)->tag);
-        r = static_cast<PRECORDCORE>(PVOIDFROMMR(
-            WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(r), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
+        r = static_cast<PRECORDCORE>(
+            PVOIDFROMMR(WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(r), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
     }
     EXPECT_NE(r, CNR_ERROR_RECORD);
     return tags;
@@ -123,12 +125,12 @@ std::vector<ULONG> ContainerTest::tagsInItemOrder()
 std::vector<ULONG> ContainerTest::tagsBackwards()
 {
     std::vector<ULONG> tags;
-    auto* r = static_cast<PRECORDCORE>(PVOIDFROMMR(
-        WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_LAST, CMA_ITEMORDER))));
+    auto* r = static_cast<PRECORDCORE>(
+        PVOIDFROMMR(WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_LAST, CMA_ITEMORDER))));
     while (r && r != CNR_ERROR_RECORD && tags.size() < 100000) {
         tags.insert(tags.begin(), asTest(r)->tag);
-        r = static_cast<PRECORDCORE>(PVOIDFROMMR(
-            WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(r), MPFROM2SHORT(CMA_PREV, CMA_ITEMORDER))));
+        r = static_cast<PRECORDCORE>(
+            PVOIDFROMMR(WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(r), MPFROM2SHORT(CMA_PREV, CMA_ITEMORDER))));
     }
     EXPECT_NE(r, CNR_ERROR_RECORD);
     return tags;
@@ -137,8 +139,8 @@ std::vector<ULONG> ContainerTest::tagsBackwards()
 std::vector<ULONG> ContainerTest::tagsByLinks()
 {
     std::vector<ULONG> tags;
-    auto* r = static_cast<PRECORDCORE>(PVOIDFROMMR(
-        WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+    auto* r = static_cast<PRECORDCORE>(
+        PVOIDFROMMR(WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
     for (; r && tags.size() < 100000; r = r->preccNextRecord)
         tags.push_back(asTest(r)->tag);
     return tags;
@@ -146,8 +148,8 @@ std::vector<ULONG> ContainerTest::tagsByLinks()
 
 TestRecord* ContainerTest::recordTagged(ULONG tag)
 {
-    auto* r = static_cast<PRECORDCORE>(PVOIDFROMMR(
-        WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+    auto* r = static_cast<PRECORDCORE>(
+        PVOIDFROMMR(WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
     for (; r; r = r->preccNextRecord)
         if (asTest(r)->tag == tag)
             return asTest(r);
@@ -156,8 +158,8 @@ TestRecord* ContainerTest::recordTagged(ULONG tag)
 
 PRECORDCORE ContainerTest::selected()
 {
-    return static_cast<PRECORDCORE>(PVOIDFROMMR(
-        WinSendMsg(cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
+    return static_cast<PRECORDCORE>(PVOIDFROMMR(WinSendMsg(
+        cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
 }
 
 }  // namespace container_testing

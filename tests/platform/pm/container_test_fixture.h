@@ -17,9 +17,9 @@ namespace container_testing {
 
 struct TestRecord {
     RECORDCORE core;
-    PSZ name;     // a text column
-    ULONG key;    // what byKey sorts by; also a number column
-    ULONG tag;    // tells records apart when their keys are equal
+    PSZ name;   // a text column
+    ULONG key;  // what byKey sorts by; also a number column
+    ULONG tag;  // tells records apart when their keys are equal
 };
 constexpr ULONG kExtra = sizeof(TestRecord) - sizeof(RECORDCORE);
 
@@ -35,11 +35,11 @@ SHORT byKeyDescending(PRECORDCORE a, PRECORDCORE b, PVOID user);
 
 // One notification as the owner heard it.
 struct Note {
-    HWND container;         // hwndCnr of the notification data
-    USHORT id;              // control id in mp1
-    USHORT code;            // CN_EMPHASIS or CN_ENTER
-    PRECORDCORE record;     // the record reported
-    ULONG detail;           // CN_EMPHASIS: the changed mask; CN_ENTER: fKey
+    HWND container;            // hwndCnr of the notification data
+    USHORT id;                 // control id in mp1
+    USHORT code;               // CN_EMPHASIS or CN_ENTER
+    PRECORDCORE record;        // the record reported
+    ULONG detail;              // CN_EMPHASIS: the changed mask; CN_ENTER: fKey
     PRECORDCORE selectedThen;  // what CM_QUERYRECORDEMPHASIS answered inside the notification
     bool operator==(const Note&) const = default;
 };

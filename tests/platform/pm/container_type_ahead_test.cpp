@@ -15,12 +15,17 @@ char kAlpha[] = "alpha";
 char kBeta[] = "Beta";
 char kBravo[] = "bravo";
 
-enum class Act { Type, TypeWithCtrl, Click, Pause };
+enum class Act {
+    Type,
+    TypeWithCtrl,
+    Click,
+    Pause
+};
 
 struct Step {
     const char* what;
     Act act;
-    char c;         // Type: the character; Click: the row
+    char c;          // Type: the character; Click: the row
     ULONG selected;  // the tag selected afterwards, 0 for none
 };
 

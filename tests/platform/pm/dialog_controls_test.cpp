@@ -59,7 +59,8 @@ USHORT focusId()
 
 MRESULT pressKey(USHORT virtualKey, USHORT flags = 0, USHORT ch = 0)
 {
-    return WinSendMsg(WinQueryFocus(HWND_DESKTOP), WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY | flags | (ch ? KC_CHAR : 0), 1),
+    return WinSendMsg(WinQueryFocus(HWND_DESKTOP), WM_CHAR,
+                      MPFROM2SHORT(KC_VIRTUALKEY | flags | (ch ? KC_CHAR : 0), 1),
                       MPFROM2SHORT(ch, virtualKey));
 }
 
@@ -79,7 +80,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(programResources(), 0u);
-        dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, programResources(), DLG_SOFTWARE_ENTRY, nullptr);
+        dialog =
+            WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, programResources(), DLG_SOFTWARE_ENTRY, nullptr);
         ASSERT_NE(dialog, 0u);
     }
 
@@ -121,25 +123,28 @@ TEST_F(SoftwareEntryTemplate, EveryItemIsMadeWithItsClassInTemplateOrder)
         }
         SWP swp;
         WinQueryWindowPos(shown, &swp);
-        EXPECT_EQ((std::array<LONG, 4>{swp.x, swp.y, swp.cx, swp.cy}),
-                  (std::array<LONG, 4>{PmDialogUnitsToPixelsX(expected.x), PmDialogUnitsToPixelsY(expected.y),
-                                       PmDialogUnitsToPixelsX(expected.cx), PmDialogUnitsToPixelsY(expected.cy)}))
+        EXPECT_EQ(
+            (std::array<LONG, 4>{swp.x, swp.y, swp.cx, swp.cy}),
+            (std::array<LONG, 4>{PmDialogUnitsToPixelsX(expected.x), PmDialogUnitsToPixelsY(expected.y),
+                                 PmDialogUnitsToPixelsX(expected.cx), PmDialogUnitsToPixelsY(expected.cy)}))
             << "item " << i << ": a combo box's height includes its list";
     }
     // The controls answer their own messages.
     EXPECT_EQ(WinSendDlgItemMsg(dialog, ENTRY_NAME, EM_SETTEXTLIMIT, MPFROMSHORT(31), 0), TRUE);
-    EXPECT_EQ(WinSendDlgItemMsg(dialog, ENTRY_DISKCOUNT, SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0)), TRUE);
-    EXPECT_EQ(WinSendDlgItemMsg(dialog, ENTRY_SOFTWARETYPE, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
-                                MPFROMP("Unknown")),
+    EXPECT_EQ(WinSendDlgItemMsg(dialog, ENTRY_DISKCOUNT, SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0)),
+              TRUE);
+    EXPECT_EQ(WinSendDlgItemMsg(dialog, ENTRY_SOFTWARETYPE, LM_INSERTITEM,
+                                MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP("Unknown")),
               0u);
 }
 
 TEST_F(SoftwareEntryTemplate, TabWalksTheTabStopsInTemplateOrder)
 {
-    const std::vector<USHORT> listed = {ENTRY_NAME, ENTRY_OS_UNKNOWN, ENTRY_OS_DOS, ENTRY_OS_WINDOZE, ENTRY_OS_OS2,
-                                        ENTRY_OS_OTHER, ENTRY_VERSION, ENTRY_DISKCOUNT, ENTRY_INSTALL, ENTRY_RUN,
-                                        ENTRY_PROTECTION, ENTRY_OBSOLETE, ENTRY_SOFTWARETYPE, ENTRY_DISKTYPE,
-                                        ENTRY_PIRACYCLASS, ENTRY_COMMENT, DID_OK, DID_CANCEL, ENTRY_HELP};
+    const std::vector<USHORT> listed = {
+        ENTRY_NAME,       ENTRY_OS_UNKNOWN, ENTRY_OS_DOS,       ENTRY_OS_WINDOZE, ENTRY_OS_OS2,
+        ENTRY_OS_OTHER,   ENTRY_VERSION,    ENTRY_DISKCOUNT,    ENTRY_INSTALL,    ENTRY_RUN,
+        ENTRY_PROTECTION, ENTRY_OBSOLETE,   ENTRY_SOFTWARETYPE, ENTRY_DISKTYPE,   ENTRY_PIRACYCLASS,
+        ENTRY_COMMENT,    DID_OK,           DID_CANCEL,         ENTRY_HELP};
     const std::vector<USHORT> stops = templateTabStops();
     ASSERT_EQ(stops, listed) << "the template's tab stops are the dialog's listed order";
 
@@ -165,7 +170,9 @@ TEST_F(SoftwareEntryTemplate, TabWalksTheTabStopsInTemplateOrder)
 TEST_F(SoftwareEntryTemplate, TheDialogIsFilledFromTheKeyboardAlone)
 {
     // What the dialog procedure would set up when it opens.
-    auto send = [&](USHORT id, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinSendDlgItemMsg(dialog, id, msg, mp1, mp2); };
+    auto send = [&](USHORT id, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        return WinSendDlgItemMsg(dialog, id, msg, mp1, mp2);
+    };
     for (USHORT field : {ENTRY_NAME, ENTRY_INSTALL, ENTRY_RUN})
         send(field, EM_SETTEXTLIMIT, MPFROMSHORT(31), 0);
     send(ENTRY_VERSION, EM_SETTEXTLIMIT, MPFROMSHORT(15), 0);
@@ -205,7 +212,7 @@ TEST_F(SoftwareEntryTemplate, TheDialogIsFilledFromTheKeyboardAlone)
     pressKey(VK_DOWN);  // software type 1
     pressKey(VK_TAB);
     pressKey(VK_END);  // disk type 2
-    pressKey(VK_TAB);   // piracy class stays 0
+    pressKey(VK_TAB);  // piracy class stays 0
     pressKey(VK_TAB);
     EXPECT_EQ(focusId(), ENTRY_COMMENT);
     typeText("Yo ho ho");
@@ -232,7 +239,8 @@ TEST_F(SoftwareEntryTemplate, TheDialogIsFilledFromTheKeyboardAlone)
     EXPECT_EQ(spinValue(ENTRY_PROTECTION), 2);
     EXPECT_EQ(send(ENTRY_OBSOLETE, BM_QUERYCHECK, 0, 0), 1u);
     auto selected = [&](USHORT id) {
-        return static_cast<SHORT>(SHORT1FROMMR(send(id, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
+        return static_cast<SHORT>(
+            SHORT1FROMMR(send(id, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
     };
     EXPECT_EQ(selected(ENTRY_SOFTWARETYPE), 1);
     EXPECT_EQ(selected(ENTRY_DISKTYPE), 2);
@@ -254,7 +262,8 @@ TEST(ProgramDialogs, EveryItemIsMadeAndTabWalksTheEnabledTabStops)
     Watchdog watchdog{30s, "program dialogs test"};
     PmThread thread;
     for (const DialogResource& resource : BrinekegResources().dialogs) {
-        HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, programResources(), resource.id, nullptr);
+        HWND dialog =
+            WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, programResources(), resource.id, nullptr);
         ASSERT_NE(dialog, 0u) << "dialog " << resource.id;
         std::vector<USHORT> stops;
         for (const DialogItemResource& item : resource.items) {

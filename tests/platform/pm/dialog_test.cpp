@@ -27,8 +27,8 @@ namespace {
 
 constexpr ULONG kDialogId = 100;
 constexpr ULONG kMissingDialogId = 101;
-constexpr USHORT kHeading = 10, kFirst = 11, kRed = 12, kGreen = 13, kBlue = 14, kHidden = 15,
-                 kHelp = 16, kOff = 17;
+constexpr USHORT kHeading = 10, kFirst = 11, kRed = 12, kGreen = 13, kBlue = 14, kHidden = 15, kHelp = 16,
+                 kOff = 17;
 
 constexpr ULONG kVisibleButton = WS_VISIBLE | WS_TABSTOP;
 constexpr PresParamResource kHeadingLook[] = {
@@ -36,7 +36,8 @@ constexpr PresParamResource kHeadingLook[] = {
     {PP_FOREGROUNDCOLOR, nullptr, 0x00C8C8},
 };
 constexpr DialogItemResource kItems[] = {
-    {WC_STATIC, "He~ading", SS_TEXT | DT_MNEMONIC | WS_GROUP | WS_VISIBLE, 5, 80, 100, 12, kHeading, kHeadingLook},
+    {WC_STATIC, "He~ading", SS_TEXT | DT_MNEMONIC | WS_GROUP | WS_VISIBLE, 5, 80, 100, 12, kHeading,
+     kHeadingLook},
     {WC_BUTTON, "~First", BS_AUTOCHECKBOX | kVisibleButton, 5, 66, 60, 10, kFirst},
     {WC_BUTTON, "R~ed", BS_AUTORADIOBUTTON | WS_GROUP | kVisibleButton, 100, 66, 60, 10, kRed},
     {WC_BUTTON, "~Green", BS_AUTORADIOBUTTON | kVisibleButton, 100, 54, 60, 10, kGreen},
@@ -48,7 +49,8 @@ constexpr DialogItemResource kItems[] = {
     {WC_BUTTON, "Off", BS_PUSHBUTTON | WS_DISABLED | kVisibleButton, 140, 8, 40, 14, kOff},
 };
 constexpr DialogResource kDialogs[] = {
-    {kDialogId, "Test dialog", FS_DLGBORDER | WS_SAVEBITS, FCF_TITLEBAR | FCF_SYSMENU, 42, -70, 201, 99, kItems},
+    {kDialogId, "Test dialog", FS_DLGBORDER | WS_SAVEBITS, FCF_TITLEBAR | FCF_SYSMENU, 42, -70, 201, 99,
+     kItems},
 };
 const ResourceModule kModule{{}, {}, {}, kDialogs, {}, {}, {}};
 
@@ -243,9 +245,9 @@ TEST_F(Dialog, InitDlgComesFirstAndDecidesTheFocus)
         USHORT expectedFocus;
     };
     const Case cases[] = {
-        {FALSE, 0, kFirst},           // the first tab stop
+        {FALSE, 0, kFirst},              // the first tab stop
         {TRUE, DID_CANCEL, DID_CANCEL},  // the procedure placed it
-        {FALSE, DID_CANCEL, kFirst},  // FALSE moves it to the first tab stop anyway
+        {FALSE, DID_CANCEL, kFirst},     // FALSE moves it to the first tab stop anyway
     };
     for (const Case& c : cases) {
         DialogScript script;
@@ -255,8 +257,9 @@ TEST_F(Dialog, InitDlgComesFirstAndDecidesTheFocus)
         ASSERT_NE(dialog, 0u);
         const auto seen = script.seen();
         ASSERT_FALSE(seen.empty());
-        EXPECT_EQ(seen.front(), (RecordedMessage{dialog, WM_INITDLG, MPFROMHWND(WinWindowFromID(dialog, kFirst)),
-                                                 MPFROMP(&script)}));
+        EXPECT_EQ(seen.front(),
+                  (RecordedMessage{dialog, WM_INITDLG, MPFROMHWND(WinWindowFromID(dialog, kFirst)),
+                                   MPFROMP(&script)}));
         EXPECT_TRUE(script.itemsExistedAtInit);
         EXPECT_FALSE(script.visibleAtInit);
         EXPECT_EQ(focusId(), c.expectedFocus) << "WM_INITDLG answered " << c.initResult;
@@ -394,7 +397,9 @@ TEST_F(Dialog, WhatEachWayOfEndingGives)
         {"Escape", [](HWND) { pressKey(VK_ESC); }, DID_CANCEL},
         {"WM_CLOSE", [](HWND d) { WinPostMsg(d, WM_CLOSE, 0, 0); }, DID_CANCEL},
         {"Close on the system menu",
-         [](HWND d) { WinPostMsg(d, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE)); },
+         [](HWND d) {
+             WinPostMsg(d, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+         },
          DID_CANCEL},
         {"click on OK", [](HWND d) { click(WinWindowFromID(d, DID_OK)); }, DID_OK},
         {"click on Cancel", [](HWND d) { click(WinWindowFromID(d, DID_CANCEL)); }, DID_CANCEL},
@@ -426,10 +431,11 @@ TEST_F(Dialog, HelpButtonAsksForHelpWithoutEndingTheDialog)
     });
     EXPECT_EQ(result, DID_CANCEL);
     const HWND d = script.dialog;
-    EXPECT_EQ(script.seen(), (std::vector<RecordedMessage>{
-                                 {d, WM_HELP, MPFROMSHORT(kHelp), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE)},
-                                 {d, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE)},
-                             }));
+    EXPECT_EQ(script.seen(),
+              (std::vector<RecordedMessage>{
+                  {d, WM_HELP, MPFROMSHORT(kHelp), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE)},
+                  {d, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE)},
+              }));
     // BS_NOPOINTERFOCUS: the click left the focus where it was.
     EXPECT_EQ(focusAfterClick, kFirst);
 }
@@ -498,7 +504,8 @@ TEST_F(Dialog, QuitSeenInsideEndsTheDialogAndIsHandedOn)
 TEST_F(Dialog, MissingTemplatesAndNonDialogsFail)
 {
     DialogScript script;
-    EXPECT_EQ(WinLoadDlg(HWND_DESKTOP, ownerWindow, TestDlgProc, testModule(), kMissingDialogId, &script), 0u);
+    EXPECT_EQ(WinLoadDlg(HWND_DESKTOP, ownerWindow, TestDlgProc, testModule(), kMissingDialogId, &script),
+              0u);
     EXPECT_EQ(WinDlgBox(HWND_DESKTOP, ownerWindow, TestDlgProc, testModule(), kMissingDialogId, &script),
               DID_ERROR);
     EXPECT_EQ(WinProcessDlg(ownerWindow), DID_ERROR);

@@ -55,7 +55,8 @@ protected:
     static void type(HWND field, const std::string& characters, USHORT flags = 0)
     {
         for (char ch : characters)
-            WinSendMsg(field, WM_CHAR, charFlags(KC_CHAR | flags), MPFROM2SHORT(static_cast<unsigned char>(ch), 0));
+            WinSendMsg(field, WM_CHAR, charFlags(KC_CHAR | flags),
+                       MPFROM2SHORT(static_cast<unsigned char>(ch), 0));
     }
 
     static MRESULT key(HWND field, USHORT virtualKey, USHORT flags = 0)
@@ -88,17 +89,18 @@ TEST_F(EntryField, TheTextLimitHoldsForTypingSettingAndPasting)
         std::string expected;
     };
     const Case cases[] = {
-        {"typing stops at the default 32", -1, "", 0, 0,
-         [](HWND f) { type(f, std::string(40, 'x')); }, std::string(32, 'x')},
-        {"typing stops at 31", 31, "", 0, 0, [](HWND f) { type(f, std::string(40, 'n')); }, std::string(31, 'n')},
+        {"typing stops at the default 32", -1, "", 0, 0, [](HWND f) { type(f, std::string(40, 'x')); },
+         std::string(32, 'x')},
+        {"typing stops at 31", 31, "", 0, 0, [](HWND f) { type(f, std::string(40, 'n')); },
+         std::string(31, 'n')},
         {"setting cuts to the limit", 15, "", 0, 0,
          [](HWND f) { WinSetWindowText(f, "0123456789abcdefghij"); }, "0123456789abcde"},
         {"setting cuts to the default", -1, "", 0, 0,
          [](HWND f) { WinSetWindowText(f, std::string(40, 'y').c_str()); }, std::string(32, 'y')},
         {"a lower limit cuts the text", -1, "abcdefgh", 0, 0,
          [](HWND f) { WinSendMsg(f, EM_SETTEXTLIMIT, MPFROMSHORT(5), 0); }, "abcde"},
-        {"a full field takes characters for its selection", 5, "abcde", 1, 3,
-         [](HWND f) { type(f, "XYZ"); }, "aXYde"},
+        {"a full field takes characters for its selection", 5, "abcde", 1, 3, [](HWND f) { type(f, "XYZ"); },
+         "aXYde"},
         {"a full field refuses an insertion", 5, "abcde", 2, 2, [](HWND f) { type(f, "Z"); }, "abcde"},
         {"a paste is cut to the room left", 8, "abcd", 2, 2,
          [](HWND f) {
@@ -129,8 +131,8 @@ TEST_F(EntryField, TheTextLimitHoldsForTypingSettingAndPasting)
 TEST_F(EntryField, EditingKeysMoveTheCursorAndChangeTheText)
 {
     struct Step {
-        USHORT key;     // VK_*, or 0 for the character
-        USHORT flags;   // KC_SHIFT
+        USHORT key;    // VK_*, or 0 for the character
+        USHORT flags;  // KC_SHIFT
         char ch;
     };
     struct Case {
@@ -156,7 +158,13 @@ TEST_F(EntryField, EditingKeysMoveTheCursorAndChangeTheText)
         {"home and end", 3, 3, {{VK_HOME, 0, 0}, {0, 0, '<'}, {VK_END, 0, 0}, {0, 0, '>'}}, "<abcdef>", 8, 8},
         {"left collapses a selection to its start", 1, 4, {{VK_LEFT, 0, 0}}, "abcdef", 1, 1},
         {"right collapses a selection to its end", 4, 1, {{VK_RIGHT, 0, 0}}, "abcdef", 4, 4},
-        {"shift extends the selection", 2, 2, {{VK_RIGHT, KC_SHIFT, 0}, {VK_RIGHT, KC_SHIFT, 0}}, "abcdef", 2, 4},
+        {"shift extends the selection",
+         2,
+         2,
+         {{VK_RIGHT, KC_SHIFT, 0}, {VK_RIGHT, KC_SHIFT, 0}},
+         "abcdef",
+         2,
+         4},
         {"shift+home selects back to the start", 3, 3, {{VK_HOME, KC_SHIFT, 0}, {0, 0, 'Z'}}, "Zdef", 1, 1},
         {"a code page 437 letter is typed", 6, 6, {{0, 0, '\x81'}}, "abcdef\x81", 7, 7},
     };
@@ -235,9 +243,11 @@ TEST_F(EntryField, TheOwnerHearsOfFocusAndOfEveryNewText)
              type(field, "x");
          },
          {}},
-        {"a limit that cuts", [&] { WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMSHORT(2), 0); },
+        {"a limit that cuts",
+         [&] { WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMSHORT(2), 0); },
          {told(field, EN_CHANGE)}},
-        {"focus moves on", [&] { WinSetFocus(HWND_DESKTOP, other); },
+        {"focus moves on",
+         [&] { WinSetFocus(HWND_DESKTOP, other); },
          {told(field, EN_KILLFOCUS), told(other, EN_SETFOCUS)}},
     };
     for (const Step& step : steps) {

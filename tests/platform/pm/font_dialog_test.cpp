@@ -117,7 +117,8 @@ TEST_F(FontDialog, OpensOnTheFamilyOrTheFaceOfTheAttributes)
          "Courier Bold", MAKEFIXED(8, 0)},
         {"the family when the attributes name none", "Helv", "", FNTS_INITFROMFATTRS, MAKEFIXED(8, 0), "Helv",
          MAKEFIXED(8, 0)},
-        {"the attributes' face only when asked", "Helv", "Courier", 0, MAKEFIXED(8, 0), "Helv", MAKEFIXED(8, 0)},
+        {"the attributes' face only when asked", "Helv", "Courier", 0, MAKEFIXED(8, 0), "Helv",
+         MAKEFIXED(8, 0)},
         {"no family and no size", "", "", 0, 0, "", MAKEFIXED(10, 0)},
         {"a fractional size", "Helv", "", 0, MAKEFIXED(9, 0x8000), "Helv", MAKEFIXED(9, 0x8000)},
         {"a size beyond any font", "Helv", "", 0, MAKEFIXED(1000, 0), "Helv", MAKEFIXED(10, 0)},
@@ -156,7 +157,8 @@ TEST_F(FontDialog, OkFillsTheRecordWithTheLastChoice)
             return User::fontDialogLook(dialog, &look) && look.face == "Courier Bold";
         });
         User::fontDialogLook(dialog, &between);
-        user.chooseFont(dialog, {"tms rmn", pm::FontWeight::Bold, pm::FontSlant::Italic, MAKEFIXED(9, 0x8000)});
+        user.chooseFont(dialog,
+                        {"tms rmn", pm::FontWeight::Bold, pm::FontSlant::Italic, MAKEFIXED(9, 0x8000)});
         end(user, dialog, DID_OK);
     });
     EXPECT_NE(shown, 0u);
@@ -176,7 +178,8 @@ TEST_F(FontDialog, EscapeAndTheCloseButtonCancel)
         std::function<void(User&, HWND)> act;
     };
     const Case cases[] = {
-        {"Escape", [](User& user, HWND dialog) {
+        {"Escape",
+         [](User& user, HWND dialog) {
              user.waitForFocusIn(dialog);
              user.pressKey(VK_ESC);
          }},
@@ -186,7 +189,8 @@ TEST_F(FontDialog, EscapeAndTheCloseButtonCancel)
         char family[16] = "Helv";
         FONTDLG fd = record(family, sizeof family, MAKEFIXED(10, 0), 0);
         run(&fd, [&](User& user, HWND dialog) {
-            user.chooseFont(dialog, {"Courier", pm::FontWeight::Normal, pm::FontSlant::Upright, MAKEFIXED(20, 0)});
+            user.chooseFont(dialog,
+                            {"Courier", pm::FontWeight::Normal, pm::FontSlant::Upright, MAKEFIXED(20, 0)});
             c.act(user, dialog);
             user.waitFor([&] { return !WinIsWindow(0, dialog); });
         });
@@ -204,7 +208,8 @@ TEST_F(FontDialog, HelpGoesToTheOwnerOnlyWithAHelpButton)
         bool openAfterHelp = false;
         run(&fd, [&](User& user, HWND dialog) {
             user.pressFontDialogButton(dialog, DID_HELP_BUTTON);
-            user.chooseFont(dialog, {"Helv", pm::FontWeight::Normal, pm::FontSlant::Upright, MAKEFIXED(11, 0)});
+            user.chooseFont(dialog,
+                            {"Helv", pm::FontWeight::Normal, pm::FontSlant::Upright, MAKEFIXED(11, 0)});
             user.waitFor([&] {
                 FontDialogLook look;
                 return User::fontDialogLook(dialog, &look) && look.pointSize == MAKEFIXED(11, 0);

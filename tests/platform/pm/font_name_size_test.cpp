@@ -20,12 +20,16 @@ TEST(FontNameSize, NamesAreReadWithTheirStyleWords)
         {"10.Helv"sv, 10, "Helv", "Helv", FontWeight::Normal, FontSlant::Upright},
         {"24.Tms Rmn Italic"sv, 24, "Tms Rmn Italic", "Tms Rmn", FontWeight::Normal, FontSlant::Italic},
         {"8.Helv Bold"sv, 8, "Helv Bold", "Helv", FontWeight::Bold, FontSlant::Upright},
-        {"12.Tms Rmn Bold Italic"sv, 12, "Tms Rmn Bold Italic", "Tms Rmn", FontWeight::Bold, FontSlant::Italic},
+        {"12.Tms Rmn Bold Italic"sv, 12, "Tms Rmn Bold Italic", "Tms Rmn", FontWeight::Bold,
+         FontSlant::Italic},
         {"14.Courier italic"sv, 14, "Courier italic", "Courier", FontWeight::Normal, FontSlant::Italic},
-        {"9.DejaVu Sans Oblique"sv, 9, "DejaVu Sans Oblique", "DejaVu Sans", FontWeight::Normal, FontSlant::Italic},
-        {"20.Helv\0garbage after the terminator"sv, 20, "Helv", "Helv", FontWeight::Normal, FontSlant::Upright},
+        {"9.DejaVu Sans Oblique"sv, 9, "DejaVu Sans Oblique", "DejaVu Sans", FontWeight::Normal,
+         FontSlant::Italic},
+        {"20.Helv\0garbage after the terminator"sv, 20, "Helv", "Helv", FontWeight::Normal,
+         FontSlant::Upright},
         {"11.  Helv  "sv, 11, "Helv", "Helv", FontWeight::Normal, FontSlant::Upright},
-        {"10.Tms.Rmn"sv, 10, "Tms.Rmn", "Tms.Rmn", FontWeight::Normal, FontSlant::Upright},  // split at the first
+        {"10.Tms.Rmn"sv, 10, "Tms.Rmn", "Tms.Rmn", FontWeight::Normal,
+         FontSlant::Upright},  // split at the first
         {"999.Helv"sv, 999, "Helv", "Helv", FontWeight::Normal, FontSlant::Upright},
     };
     for (const Case& c : cases) {

@@ -52,8 +52,8 @@ protected:
         MessageRecorder::registerClass(thread.hab());
         module = PmRegisterResourceModule(&kModule);
         ULONG flags = FCF_STANDARD;
-        frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, MessageRecorder::kClassName, "Title",
-                                   WS_VISIBLE, module, kFrameId, &client);
+        frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, MessageRecorder::kClassName, "Title", WS_VISIBLE,
+                                   module, kFrameId, &client);
         WinSetWindowPtr(client, QWL_USER, &recorder);
     }
 
@@ -93,8 +93,8 @@ TEST_F(Frame, MissingResourceFailsTheFrame)
 {
     ULONG flags = FCF_STANDARD;
     HWND c = 0;
-    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, MessageRecorder::kClassName, "x", 0,
-                                 module, kFrameId + 1, &c),
+    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, MessageRecorder::kClassName, "x", 0, module,
+                                 kFrameId + 1, &c),
               0u);
 }
 
@@ -110,7 +110,7 @@ TEST_F(Frame, AcceleratorsBecomeCommandsOfTheFrame)
         {KC_CHAR | KC_ALT | KC_SHIFT, 'X', 0, WM_COMMAND, kCmdExit},
         {KC_VIRTUALKEY | KC_CTRL, 0, VK_INSERT, WM_COMMAND, kCmdAdd},
         {KC_VIRTUALKEY, 0, VK_F1, WM_SYSCOMMAND, SC_HELPEXTENDED},
-        {KC_CHAR, 'x', 0, WM_CHAR, 0},                      // no Alt: just a key
+        {KC_CHAR, 'x', 0, WM_CHAR, 0},                       // no Alt: just a key
         {KC_VIRTUALKEY | KC_ALT, 0, VK_INSERT, WM_CHAR, 0},  // Alt is not Ctrl
     };
     for (const Case& c : cases) {
@@ -145,11 +145,10 @@ TEST_F(Frame, CommandsReachTheClientAndCloseBecomesWmClose)
     WinSendMsg(frame, WM_COMMAND, MPFROMSHORT(kCmdAdd), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
     thread.pumpPending();
-    EXPECT_EQ(recorder.messages(),
-              (std::vector<RecordedMessage>{
-                  {client, WM_COMMAND, kCmdAdd, MPFROM2SHORT(CMDSRC_MENU, FALSE)},
-                  {client, WM_CLOSE, 0, 0},
-              }));
+    EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{
+                                       {client, WM_COMMAND, kCmdAdd, MPFROM2SHORT(CMDSRC_MENU, FALSE)},
+                                       {client, WM_CLOSE, 0, 0},
+                                   }));
 }
 
 TEST_F(Frame, UserMovesAndSizesReachTheModel)

@@ -19,8 +19,8 @@
 #include "platform/pm/pm.h"
 #include "tests/support/pm_thread.h"
 #include "tests/support/row_name.h"
-#include "tests/support/watchdog.h"
 #include "tests/support/saved_environment.h"
+#include "tests/support/watchdog.h"
 
 using namespace testing_support;
 using namespace std::chrono_literals;
@@ -38,25 +38,23 @@ constexpr HelpTableResource helpTables[] = {{4100, tableEntries}};
 constexpr HelpSubtableEntry mainItems[] = {{1010, 4010}, {1020, 4011}};
 constexpr HelpSubtableEntry typeItems[] = {{400, 4040}, {404, 4404}, {1, 4410}};
 constexpr HelpSubtableEntry diskItems[] = {{601, 4601}};
-constexpr HelpSubtableResource helpSubtables[] = {
-    {4110, mainItems}, {4112, typeItems}, {4114, diskItems}};
+constexpr HelpSubtableResource helpSubtables[] = {{4110, mainItems}, {4112, typeItems}, {4114, diskItems}};
 constexpr ResourceModule helpModule{{}, {}, {}, {}, helpTables, helpSubtables, {}};
 
 constexpr PCSZ controlClass = "HelpTestControl";
 
-constexpr const char* library =
-    ":help-library 1\n"
-    ":keys 4050\n"
-    ":panel 4000 Brinekeg\nThe main deck.\n"
-    ":panel 4010 Add\nAdd new booty.\n"
-    ":panel 4011 Delete\nSend it to the locker.\n"
-    ":panel 4040 Software types\n"
-    ":panel 4050 Keys\nAlt+X leaves the ship.\n"
-    ":panel 4400 Software types, at length\n"
-    ":panel 4404 Type name\n"
-    ":panel 4410 OK\n"
-    ":panel 4600 Disk types\n"
-    ":panel 4601 Source drive\n";
+constexpr const char* library = ":help-library 1\n"
+                                ":keys 4050\n"
+                                ":panel 4000 Brinekeg\nThe main deck.\n"
+                                ":panel 4010 Add\nAdd new booty.\n"
+                                ":panel 4011 Delete\nSend it to the locker.\n"
+                                ":panel 4040 Software types\n"
+                                ":panel 4050 Keys\nAlt+X leaves the ship.\n"
+                                ":panel 4400 Software types, at length\n"
+                                ":panel 4404 Type name\n"
+                                ":panel 4410 OK\n"
+                                ":panel 4600 Disk types\n"
+                                ":panel 4601 Source drive\n";
 
 void writeFile(const fs::path& path, const std::string& text)
 {
@@ -133,14 +131,14 @@ protected:
 
     static HWND createFrame(USHORT id, HWND owner = 0)
     {
-        return WinCreateWindow(HWND_DESKTOP, WC_FRAME, "frame", WS_VISIBLE, 0, 0, 300, 200, owner,
-                               HWND_TOP, id, nullptr, nullptr);
+        return WinCreateWindow(HWND_DESKTOP, WC_FRAME, "frame", WS_VISIBLE, 0, 0, 300, 200, owner, HWND_TOP,
+                               id, nullptr, nullptr);
     }
 
     static HWND createControl(HWND parent, USHORT id)
     {
-        return WinCreateWindow(parent, controlClass, "", WS_VISIBLE, 0, 0, 10, 10, parent, HWND_TOP,
-                               id, nullptr, nullptr);
+        return WinCreateWindow(parent, controlClass, "", WS_VISIBLE, 0, 0, 10, 10, parent, HWND_TOP, id,
+                               nullptr, nullptr);
     }
 
     // The title of the panel a displayed library named after its place.
@@ -167,8 +165,8 @@ TEST_F(HelpTest, LibrarySearchOrder)
     // A name of this test's own, so that the copy beside the program is ours.
     const std::string name = "brinekeg-help-test-" + std::to_string(::getpid()) + ".HLP";
     besideProgram = fs::path(pm::programDirectory()) / name;
-    ::setenv("HELP", ((root / "a").string() + ";" + (root / "b").string() + ":" +
-                      (root / "c").string()).c_str(), 1);
+    ::setenv("HELP",
+             ((root / "a").string() + ";" + (root / "b").string() + ":" + (root / "c").string()).c_str(), 1);
     const auto libraryFrom = [](const char* origin) {
         return std::string(":help-library 1\n:panel 1 ") + origin + "\n";
     };
@@ -211,8 +209,8 @@ TEST_F(HelpTest, MissingOrUnusableLibraryReportsLoadError)
     writeFile(root / "cwd" / "sub" / "Brinekeg.HLP", library);
     fs::create_directories(root / "cwd" / "Folder.HLP");
     writeFile(root / "cwd" / "Broken.HLP", "HSP binary");
-    for (PCSZ name : {"Brinekeg.HLP", "sub/Brinekeg.HLP", "../cwd/sub/Brinekeg.HLP", "Folder.HLP",
-                      "Broken.HLP", ""}) {
+    for (PCSZ name :
+         {"Brinekeg.HLP", "sub/Brinekeg.HLP", "../cwd/sub/Brinekeg.HLP", "Folder.HLP", "Broken.HLP", ""}) {
         SCOPED_TRACE(name);
         ULONG rc = 0;
         const HWND instance = createInstance(name, &rc);
@@ -276,7 +274,15 @@ TEST_F(HelpTest, DestroyedInstanceAnswersNoMore)
 }
 
 // The windows of a small program: a main frame with a menu and two dialogs.
-enum class Role { MainFrame, TypesDialog, TypeName, OkButton, OtherControl, DiskDialog, DiskOther };
+enum class Role {
+    MainFrame,
+    TypesDialog,
+    TypeName,
+    OkButton,
+    OtherControl,
+    DiskDialog,
+    DiskOther
+};
 
 struct HelpRequestRow {
     const char* name;
@@ -287,12 +293,14 @@ struct HelpRequestRow {
 };
 
 const HelpRequestRow helpRequestRows[] = {
-    {"control with the focus", Role::TypeName, Role::TypesDialog, 0, MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0), 4404},
+    {"control with the focus", Role::TypeName, Role::TypesDialog, 0, MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0),
+     4404},
     {"F1 in the control itself", Role::TypeName, Role::TypeName, 0, MPFROM2SHORT(CMDSRC_OTHER, 0), 4404},
     {"OK button", Role::OkButton, Role::TypesDialog, 0, MPFROM2SHORT(CMDSRC_OTHER, 0), 4410},
     {"control not in the subtable", Role::OtherControl, Role::TypesDialog, 0, 0, 4040},
     {"no entry at all: extended help", Role::DiskOther, Role::DiskDialog, 0, 0, 4600},
-    {"menu item of the main frame", Role::MainFrame, Role::MainFrame, 1020, MPFROM2SHORT(CMDSRC_MENU, 0), 4011},
+    {"menu item of the main frame", Role::MainFrame, Role::MainFrame, 1020, MPFROM2SHORT(CMDSRC_MENU, 0),
+     4011},
     {"focus elsewhere: the window asked", Role::TypeName, Role::DiskDialog, 0, 0, 4600},
 };
 
@@ -354,7 +362,7 @@ const SystemCommandRow systemCommandRows[] = {
 };
 
 // Each row with an instance and frames of its own.
-class HelpSystemCommands : public HelpTest, public ::testing::WithParamInterface<SystemCommandRow> {};
+class HelpSystemCommands : public HelpTest, public ::testing::WithParamInterface<SystemCommandRow> { };
 
 TEST_P(HelpSystemCommands, ShowTheirPanel)
 {
@@ -398,7 +406,7 @@ const InstanceRequestRow instanceRequestRows[] = {
 };
 
 // Each row with an instance and a main frame of its own.
-class InstanceRequests : public HelpTest, public ::testing::WithParamInterface<InstanceRequestRow> {};
+class InstanceRequests : public HelpTest, public ::testing::WithParamInterface<InstanceRequestRow> { };
 
 TEST_P(InstanceRequests, AreAnsweredFromTheLibrary)
 {

@@ -56,8 +56,8 @@ protected:
         MessageRecorder::registerClass(thread.hab());
         recorder.only({WM_COMMAND, WM_SYSCOMMAND, WM_HELP});
         owner = recorder.create(1, HWND_DESKTOP);
-        menu = WinCreateWindow(owner, WC_MENU, nullptr, WS_VISIBLE, 0, 0, 0, 0, owner, HWND_TOP,
-                               FID_MENU, &kMenu, nullptr);
+        menu = WinCreateWindow(owner, WC_MENU, nullptr, WS_VISIBLE, 0, 0, 0, 0, owner, HWND_TOP, FID_MENU,
+                               &kMenu, nullptr);
         ASSERT_NE(menu, 0u);
     }
 
@@ -67,7 +67,8 @@ protected:
     }
     BOOL set(USHORT id, BOOL submenus, USHORT mask, USHORT data)
     {
-        return static_cast<BOOL>(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, submenus), MPFROM2SHORT(mask, data)));
+        return static_cast<BOOL>(
+            WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, submenus), MPFROM2SHORT(mask, data)));
     }
 };
 
@@ -107,7 +108,8 @@ TEST_F(Menu, SetItemAttrFindsSubmenuItemsOnlyWhenAskedTo)
         {"submenu item, top level only", kAdd, FALSE, MIA_DISABLED, MIA_DISABLED, FALSE, 0},
         {"top-level item, top level only", kPrint, FALSE, MIA_DISABLED, MIA_DISABLED, TRUE, MIA_DISABLED},
         {"enable again", kDelete, TRUE, MIA_DISABLED, 0, TRUE, 0},
-        {"check leaves disabled alone", kGone, TRUE, MIA_CHECKED, MIA_CHECKED, TRUE, MIA_DISABLED | MIA_CHECKED},
+        {"check leaves disabled alone", kGone, TRUE, MIA_CHECKED, MIA_CHECKED, TRUE,
+         MIA_DISABLED | MIA_CHECKED},
         {"uncheck", kDesc, TRUE, MIA_CHECKED, 0, TRUE, 0},
         {"data outside the mask is ignored", kExit, TRUE, MIA_CHECKED, MIA_CHECKED | MIA_DISABLED, TRUE,
          MIA_CHECKED},
@@ -128,7 +130,8 @@ TEST_F(Menu, ItemTextsAndValidity)
               std::strlen("~Add...\tCtrl Ins"));
     EXPECT_STREQ(text, "~Add...\tCtrl Ins");
     char shortBuffer[5];
-    EXPECT_EQ(WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(kAdd, sizeof shortBuffer), MPFROMP(shortBuffer)), 4u);
+    EXPECT_EQ(
+        WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(kAdd, sizeof shortBuffer), MPFROMP(shortBuffer)), 4u);
     EXPECT_STREQ(shortBuffer, "~Add");
 
     struct Case {
@@ -136,7 +139,7 @@ TEST_F(Menu, ItemTextsAndValidity)
         BOOL valid;
     };
     const Case cases[] = {
-        {kAdd, TRUE}, {kGone, FALSE}, {kDesc, FALSE},  // under the disabled Display menu
+        {kAdd, TRUE},   {kGone, FALSE}, {kDesc, FALSE},  // under the disabled Display menu
         {kPrint, TRUE}, {4242, FALSE},
     };
     for (const Case& c : cases)
@@ -157,10 +160,10 @@ TEST_F(Menu, ChoosingAnItemTellsTheOwnerAsItsStyleSays)
         {kDesc, WM_COMMAND},
         {SC_HELPEXTENDED, WM_SYSCOMMAND},  // a system command under a help submenu
         {kUsingHelp, WM_HELP},
-        {kDelete, 0},     // disabled
-        {kGone, 0},       // disabled
+        {kDelete, 0},  // disabled
+        {kGone, 0},    // disabled
         {kSeparator, 0},
-        {kFile, 0},       // a submenu only opens
+        {kFile, 0},  // a submenu only opens
         {4242, 0},
     };
     for (const Case& c : cases) {

@@ -104,15 +104,13 @@ TEST_F(MessageBox, KeysAndClicksGiveTheButtonsResult)
         {"Yes/No, Alt+N", MB_YESNO, [](HWND) { typeChar('n', KC_ALT); }, MBID_NO},
         // No Cancel and more than one button: Escape and Close do nothing, the
         // click after them decides.
-        {"Yes/No, Escape then Yes",
-         MB_YESNO,
+        {"Yes/No, Escape then Yes", MB_YESNO,
          [](HWND b) {
              pressKey(VK_ESC);
              clickButton(b, MBID_YES);
          },
          MBID_YES},
-        {"Yes/No, Close then No",
-         MB_YESNO,
+        {"Yes/No, Close then No", MB_YESNO,
          [](HWND b) {
              WinPostMsg(b, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
              clickButton(b, MBID_NO);
@@ -139,7 +137,10 @@ TEST_F(MessageBox, ButtonsIconAndTextAsTheStyleAsks)
         {MB_OK, {MBID_OK}, MBID_OK, 0},
         {MB_YESNO | MB_ICONQUESTION, {MBID_YES, MBID_NO}, MBID_YES, SPTR_ICONQUESTION},
         {MB_RETRYCANCEL | MB_ICONEXCLAMATION, {MBID_RETRY, MBID_CANCEL}, MBID_RETRY, SPTR_ICONWARNING},
-        {MB_OKCANCEL | MB_ICONASTERISK | MB_DEFBUTTON2, {MBID_OK, MBID_CANCEL}, MBID_CANCEL, SPTR_ICONINFORMATION},
+        {MB_OKCANCEL | MB_ICONASTERISK | MB_DEFBUTTON2,
+         {MBID_OK, MBID_CANCEL},
+         MBID_CANCEL,
+         SPTR_ICONINFORMATION},
         {MB_YESNOCANCEL | MB_ICONHAND, {MBID_YES, MBID_NO, MBID_CANCEL}, MBID_YES, SPTR_ICONERROR},
     };
     for (const Case& c : cases) {
@@ -245,7 +246,8 @@ constexpr ULONG UM_ASK = WM_USER + 1;
 constexpr DialogItemResource kItems[] = {
     {WC_BUTTON, "~Ok", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE, 5, 5, 40, 14, DID_OK},
 };
-constexpr DialogResource kDialogs[] = {{kDialogId, "Editor", FS_DLGBORDER, FCF_TITLEBAR, 0, 0, 100, 60, kItems}};
+constexpr DialogResource kDialogs[] = {
+    {kDialogId, "Editor", FS_DLGBORDER, FCF_TITLEBAR, 0, 0, 100, 60, kItems}};
 const ResourceModule kModule{{}, {}, {}, kDialogs, {}, {}, {}};
 
 struct Nested {
@@ -266,7 +268,8 @@ MRESULT AskingDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
         WinPostMsg(dialog, UM_ASK, 0, 0);
         return FALSE;
     case UM_ASK:
-        nested->answer = WinMessageBox(HWND_DESKTOP, WinQueryFocus(HWND_DESKTOP), "Sure?", "Ship Ahoy!", 0, MB_YESNO);
+        nested->answer =
+            WinMessageBox(HWND_DESKTOP, WinQueryFocus(HWND_DESKTOP), "Sure?", "Ship Ahoy!", 0, MB_YESNO);
         nested->dialogEnabledAfter = WinIsWindowEnabled(dialog) != 0;
         WinDismissDlg(dialog, nested->answer);
         return 0;
@@ -310,8 +313,10 @@ TEST_F(MessageBox, ABoxOverADialogDisablesTheDialogWhileTheMainOwnerStaysDisable
 
 TEST_F(MessageBox, EveryBoxIsLoggedWithItsAnswer)
 {
-    show(MB_YESNO | MB_ICONQUESTION, [](HWND b) { clickButton(b, MBID_NO); }, "Shall I deduct?", "Ship Ahoy!");
-    show(MB_OK, [](HWND) { pressKey(VK_ENTER); }, "Print function not available in this version!", "Avast!");
+    show(
+        MB_YESNO | MB_ICONQUESTION, [](HWND b) { clickButton(b, MBID_NO); }, "Shall I deduct?", "Ship Ahoy!");
+    show(
+        MB_OK, [](HWND) { pressKey(VK_ENTER); }, "Print function not available in this version!", "Avast!");
     const auto log = pm::messageBoxLog();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].caption, "Ship Ahoy!");

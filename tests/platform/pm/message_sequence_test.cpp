@@ -27,7 +27,7 @@ struct SequenceRow {
     bool same;
 };
 
-class Sequences : public ::testing::TestWithParam<SequenceRow> {};
+class Sequences : public ::testing::TestWithParam<SequenceRow> { };
 
 TEST_P(Sequences, MatchOnlyWhatIsCompared)
 {
@@ -36,16 +36,31 @@ TEST_P(Sequences, MatchOnlyWhatIsCompared)
 
 const SequenceRow sequenceRows[] = {
     {"Exact", {{window, UM_A, Delivery::Sent, 1, 2}, {window, UM_B, Delivery::Posted, 3, 4}}, true},
-    {"PostedForSent", {{window, UM_A, Delivery::Posted, 1, 2}, {window, UM_B, Delivery::Posted, 3, 4}}, false},
+    {"PostedForSent",
+     {{window, UM_A, Delivery::Posted, 1, 2}, {window, UM_B, Delivery::Posted, 3, 4}},
+     false},
     {"OtherMp1", {{window, UM_A, Delivery::Sent, 9, 2}, {window, UM_B, Delivery::Posted, 3, 4}}, false},
     {"OtherMp2", {{window, UM_A, Delivery::Sent, 1, 9}, {window, UM_B, Delivery::Posted, 3, 4}}, false},
-    {"Mp1NotCompared", {{window, UM_A, Delivery::Sent, 9, 2, CompareMp2}, {window, UM_B, Delivery::Posted, 3, 4}}, true},
-    {"Mp2NotCompared", {{window, UM_A, Delivery::Sent, 1, 9, CompareMp1}, {window, UM_B, Delivery::Posted, 3, 4}}, true},
-    {"NeitherCompared", {{window, UM_A, Delivery::Sent, 7, 7, CompareNeither}, {window, UM_B, Delivery::Posted, 0, 0, CompareNeither}}, true},
-    {"OtherWindow", {{window + 1, UM_A, Delivery::Sent, 1, 2}, {window, UM_B, Delivery::Posted, 3, 4}}, false},
+    {"Mp1NotCompared",
+     {{window, UM_A, Delivery::Sent, 9, 2, CompareMp2}, {window, UM_B, Delivery::Posted, 3, 4}},
+     true},
+    {"Mp2NotCompared",
+     {{window, UM_A, Delivery::Sent, 1, 9, CompareMp1}, {window, UM_B, Delivery::Posted, 3, 4}},
+     true},
+    {"NeitherCompared",
+     {{window, UM_A, Delivery::Sent, 7, 7, CompareNeither},
+      {window, UM_B, Delivery::Posted, 0, 0, CompareNeither}},
+     true},
+    {"OtherWindow",
+     {{window + 1, UM_A, Delivery::Sent, 1, 2}, {window, UM_B, Delivery::Posted, 3, 4}},
+     false},
     {"OtherOrder", {{window, UM_B, Delivery::Posted, 3, 4}, {window, UM_A, Delivery::Sent, 1, 2}}, false},
     {"OneMissing", {{window, UM_A, Delivery::Sent, 1, 2}}, false},
-    {"OneExtra", {{window, UM_A, Delivery::Sent, 1, 2}, {window, UM_B, Delivery::Posted, 3, 4}, {window, UM_B, Delivery::Posted, 3, 4}}, false},
+    {"OneExtra",
+     {{window, UM_A, Delivery::Sent, 1, 2},
+      {window, UM_B, Delivery::Posted, 3, 4},
+      {window, UM_B, Delivery::Posted, 3, 4}},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, Sequences, ::testing::ValuesIn(sequenceRows),
@@ -53,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Sequences, ::testing::ValuesIn(sequenceRows),
 
 TEST(SequenceReport, PrintsBothSequencesAndPointsAtTheFirstDifference)
 {
-    const auto result = sequenceIs(recorded, {{window, UM_A, Delivery::Sent, 1, 2, CompareMp1},
-                                              {window, UM_B, Delivery::Sent, 3, 4}});
+    const auto result = sequenceIs(
+        recorded, {{window, UM_A, Delivery::Sent, 1, 2, CompareMp1}, {window, UM_B, Delivery::Sent, 3, 4}});
     ASSERT_FALSE(result);
     const std::string report = result.message();
     EXPECT_NE(report.find("from row 1"), std::string::npos) << report;

@@ -23,7 +23,7 @@ struct NameRow {
     const char* expected;
 };
 
-class MessageNames : public ::testing::TestWithParam<NameRow> {};
+class MessageNames : public ::testing::TestWithParam<NameRow> { };
 
 TEST_P(MessageNames, NameTheMessage)
 {

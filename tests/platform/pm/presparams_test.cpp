@@ -56,7 +56,8 @@ TEST_F(PresParams, ColourIndexCanBeReadAsRgb)
     WinSetPresParam(hwnd, PP_FOREGROUNDCOLORINDEX, sizeof index, &index);
     LONG back = 0;
     ULONG rgb = 0;
-    EXPECT_EQ(WinQueryPresParam(hwnd, PP_FOREGROUNDCOLORINDEX, 0, nullptr, sizeof back, &back, QPF_NOINHERIT), 4u);
+    EXPECT_EQ(WinQueryPresParam(hwnd, PP_FOREGROUNDCOLORINDEX, 0, nullptr, sizeof back, &back, QPF_NOINHERIT),
+              4u);
     EXPECT_EQ(back, CLR_DARKRED);
     WinQueryPresParam(hwnd, PP_FOREGROUNDCOLORINDEX, 0, nullptr, sizeof rgb, &rgb, QPF_ID1COLORINDEX);
     EXPECT_EQ(rgb, 0x800000u);

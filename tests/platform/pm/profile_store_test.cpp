@@ -29,12 +29,12 @@ TEST(ProfileStore, FormatThenParseKeepsEveryByte)
 // Lines written by hand, as a user or another tool might leave them.
 TEST(ProfileStore, ReadsHandWrittenLines)
 {
-    const std::string text =
-        "# comment\n"
-        "\n"
-        "Brinekeg\tSort\t41\t875365E3\n"
-        "Brinekeg\tRcl.xLeft\t66000000\t" "e6d9f813\r\n"  // lower case and CR LF accepted
-        "Other%20App\tDescOn\t01000000\t414F7DC0";          // no final line end
+    const std::string text = "# comment\n"
+                             "\n"
+                             "Brinekeg\tSort\t41\t875365E3\n"
+                             "Brinekeg\tRcl.xLeft\t66000000\t"
+                             "e6d9f813\r\n"                              // lower case and CR LF accepted
+                             "Other%20App\tDescOn\t01000000\t414F7DC0";  // no final line end
     const ProfileEntries expected = {
         {{"Brinekeg", "Sort"}, "A"},
         {{"Brinekeg", "Rcl.xLeft"}, std::string("\x66\0\0\0", 4)},

@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include <sys/stat.h>
 
 #include "tests/support/saved_environment.h"
 #include "tests/support/watchdog.h"
@@ -359,8 +359,7 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNoKeys)
     for (int t = 0; t < threads; ++t) {
         for (int k = 0; k < keysPerThread; ++k) {
             const std::string key = "K" + std::to_string(t) + "." + std::to_string(k);
-            EXPECT_EQ(read(key.c_str()),
-                      std::string(static_cast<std::size_t>(t + 1), static_cast<char>(k)))
+            EXPECT_EQ(read(key.c_str()), std::string(static_cast<std::size_t>(t + 1), static_cast<char>(k)))
                 << key;
         }
     }

@@ -37,7 +37,7 @@ constexpr ImageResource testImages[] = {
     {22, ImageKind::Bitmap, fakePng, sizeof fakePng},
 };
 
-constexpr ResourceModule testModule{testStrings, testMenus, testAccelTables, testDialogs,
+constexpr ResourceModule testModule{testStrings,    testMenus,         testAccelTables, testDialogs,
                                     testHelpTables, testHelpSubtables, testImages};
 
 constexpr StringResource otherStrings[] = {{1, "Avast"}};
@@ -116,12 +116,9 @@ struct LoadStringCase {
 TEST_F(ResourcesTest, LoadStringCutsAndTerminates)
 {
     const LoadStringCase cases[] = {
-        {"fits", 90, 32, 8, "Brinekeg"},
-        {"exact fit with NUL", 90, 9, 8, "Brinekeg"},
-        {"one short", 90, 8, 7, "Brineke"},
-        {"room for the NUL only", 90, 1, 0, ""},
-        {"empty string", 2, 16, 0, ""},
-        {"missing id", 99, 16, 0, ""},
+        {"fits", 90, 32, 8, "Brinekeg"},    {"exact fit with NUL", 90, 9, 8, "Brinekeg"},
+        {"one short", 90, 8, 7, "Brineke"}, {"room for the NUL only", 90, 1, 0, ""},
+        {"empty string", 2, 16, 0, ""},     {"missing id", 99, 16, 0, ""},
     };
     for (const LoadStringCase& c : cases) {
         SCOPED_TRACE(c.name);

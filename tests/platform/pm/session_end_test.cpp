@@ -54,31 +54,35 @@ TEST_P(SessionEndTest, ASignalPostsTheMessageWithItsReason)
     ASSERT_EQ(raise(GetParam().signal), 0);
     ASSERT_TRUE(thread.pumpUntil([&] { return !recorder.messages().empty(); }));
     EXPECT_EQ(recorder.messages(),
-              (std::vector<RecordedMessage>{{window, UM_ENDED, MPFROMLONG(static_cast<ULONG>(GetParam().why)), 0}}));
+              (std::vector<RecordedMessage>{
+                  {window, UM_ENDED, MPFROMLONG(static_cast<ULONG>(GetParam().why)), 0}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest, ::testing::ValuesIn(signalRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-void countSignal(int) {}
+void countSignal(int)
+{
+}
 
 TEST(SessionEndWatch, StoppingPutsThePreviousHandlersBack)
 {
     PmThread thread;
-    struct sigaction mine {};
+    struct sigaction mine { };
     mine.sa_handler = countSignal;
     sigemptyset(&mine.sa_mask);
-    struct sigaction saved[2] {};
+    struct sigaction saved[2]{};
     sigaction(SIGTERM, &mine, &saved[0]);
     sigaction(SIGHUP, &mine, &saved[1]);
-    HWND window = WinCreateWindow(HWND_OBJECT, WC_STATIC, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
+    HWND window =
+        WinCreateWindow(HWND_OBJECT, WC_STATIC, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
     ASSERT_TRUE(PmWatchSessionEnd(window, WM_USER));
-    struct sigaction during {};
+    struct sigaction during { };
     sigaction(SIGTERM, nullptr, &during);
     EXPECT_NE(during.sa_handler, countSignal);
     PmStopWatchingSessionEnd();
     for (int signal : {SIGTERM, SIGHUP}) {
-        struct sigaction after {};
+        struct sigaction after { };
         sigaction(signal, nullptr, &after);
         EXPECT_EQ(after.sa_handler, countSignal) << signal;
     }

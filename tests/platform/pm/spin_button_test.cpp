@@ -26,7 +26,12 @@ MPARAM fromLong(LONG value)
 }
 
 // What the user does: a cursor key, or an arrow clicked (reported by the back end).
-enum class Input { UpKey, DownKey, UpArrow, DownArrow };
+enum class Input {
+    UpKey,
+    DownKey,
+    UpArrow,
+    DownArrow
+};
 
 class SpinButton : public ::testing::Test {
 protected:
@@ -108,8 +113,17 @@ TEST_F(SpinButton, NumbersNeverLeaveTheirLimits)
         std::vector<LONG> values;  // after each input
     };
     const Case cases[] = {
-        {"disks from 0", 0, 99, 0, {Input::DownKey, Input::UpKey, Input::UpArrow, Input::DownArrow}, {0, 1, 2, 1}},
-        {"no further than 99", 0, 99, 98, {Input::UpKey, Input::UpArrow, Input::UpKey, Input::DownKey},
+        {"disks from 0",
+         0,
+         99,
+         0,
+         {Input::DownKey, Input::UpKey, Input::UpArrow, Input::DownArrow},
+         {0, 1, 2, 1}},
+        {"no further than 99",
+         0,
+         99,
+         98,
+         {Input::UpKey, Input::UpArrow, Input::UpKey, Input::DownKey},
          {99, 99, 99, 98}},
         {"negative limits", -3, -1, -2, {Input::DownArrow, Input::DownArrow, Input::UpKey}, {-3, -3, -2}},
         {"a single value", 5, 5, 5, {Input::UpKey, Input::DownKey}, {5, 5}},
@@ -142,15 +156,14 @@ TEST_F(SpinButton, TheProgramsValuesAreClampedToo)
         {"above", [&] { return WinSendMsg(spin, SPBM_SETCURRENTVALUE, fromLong(150), 0); }, FALSE, 99},
         {"below", [&] { return WinSendMsg(spin, SPBM_SETCURRENTVALUE, fromLong(-1), 0); }, FALSE, 0},
         {"spun up by 10", [&] { return WinSendMsg(spin, SPBM_SPINUP, MPFROMLONG(10), 0); }, TRUE, 10},
-        {"spun up past the top", [&] { return WinSendMsg(spin, SPBM_SPINUP, MPFROMLONG(1000), 0); }, TRUE, 99},
-        {"spun down past the bottom", [&] { return WinSendMsg(spin, SPBM_SPINDOWN, MPFROMLONG(0xFFFFFFFF), 0); },
-         TRUE, 0},
-        {"new limits take the value in", [&] {
-             return WinSendMsg(spin, SPBM_SETLIMITS, fromLong(20), fromLong(10));
-         }, TRUE, 10},
-        {"limits the wrong way round are refused", [&] {
-             return WinSendMsg(spin, SPBM_SETLIMITS, fromLong(1), fromLong(2));
-         }, FALSE, 10},
+        {"spun up past the top", [&] { return WinSendMsg(spin, SPBM_SPINUP, MPFROMLONG(1000), 0); }, TRUE,
+         99},
+        {"spun down past the bottom",
+         [&] { return WinSendMsg(spin, SPBM_SPINDOWN, MPFROMLONG(0xFFFFFFFF), 0); }, TRUE, 0},
+        {"new limits take the value in",
+         [&] { return WinSendMsg(spin, SPBM_SETLIMITS, fromLong(20), fromLong(10)); }, TRUE, 10},
+        {"limits the wrong way round are refused",
+         [&] { return WinSendMsg(spin, SPBM_SETLIMITS, fromLong(1), fromLong(2)); }, FALSE, 10},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.act(), c.answer) << c.name;
@@ -211,7 +224,8 @@ TEST_F(SpinButton, QueryValueGivesTheNumberOrTheText)
     for (USHORT how : {SPBQ_DONOTUPDATE, SPBQ_UPDATEIFVALID, SPBQ_ALWAYSUPDATE})
         EXPECT_EQ(value(spin, how), 2) << "SPBQ " << how;
     char text[8] = "xxxxxxx";
-    EXPECT_EQ(WinSendMsg(spin, SPBM_QUERYVALUE, MPFROMP(text), MPFROM2SHORT(sizeof text, SPBQ_DONOTUPDATE)), TRUE);
+    EXPECT_EQ(WinSendMsg(spin, SPBM_QUERYVALUE, MPFROMP(text), MPFROM2SHORT(sizeof text, SPBQ_DONOTUPDATE)),
+              TRUE);
     EXPECT_STREQ(text, "B");
 
     setLimits(spin, 0, 12345);
@@ -233,13 +247,19 @@ TEST_F(SpinButton, TheOwnerHearsTheArrowAndThenTheChange)
     };
     const std::vector<Step> steps = {
         {"up key", [&] { press(spin, Input::UpKey); }, {told(spin, SPBN_UPARROW), told(spin, SPBN_CHANGE)}},
-        {"up arrow", [&] { press(spin, Input::UpArrow); }, {told(spin, SPBN_UPARROW), told(spin, SPBN_CHANGE)}},
+        {"up arrow",
+         [&] { press(spin, Input::UpArrow); },
+         {told(spin, SPBN_UPARROW), told(spin, SPBN_CHANGE)}},
         {"up at the top", [&] { press(spin, Input::UpArrow); }, {told(spin, SPBN_UPARROW)}},
-        {"down key", [&] { press(spin, Input::DownKey); }, {told(spin, SPBN_DOWNARROW), told(spin, SPBN_CHANGE)}},
-        {"the program's value", [&] { WinSendMsg(spin, SPBM_SETCURRENTVALUE, fromLong(0), 0); },
+        {"down key",
+         [&] { press(spin, Input::DownKey); },
+         {told(spin, SPBN_DOWNARROW), told(spin, SPBN_CHANGE)}},
+        {"the program's value",
+         [&] { WinSendMsg(spin, SPBM_SETCURRENTVALUE, fromLong(0), 0); },
          {told(spin, SPBN_CHANGE)}},
         {"the same value", [&] { WinSendMsg(spin, SPBM_SETCURRENTVALUE, fromLong(0), 0); }, {}},
-        {"other keys go to the owner", [&] { key(spin, VK_TAB); },
+        {"other keys go to the owner",
+         [&] { key(spin, VK_TAB); },
          {{owner, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_TAB)}}},
     };
     for (const Step& step : steps) {

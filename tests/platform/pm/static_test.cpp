@@ -16,9 +16,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // The start of a PNG: signature and IHDR with the width and height.
-#define PNG_HEAD(w, h) \
-    0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, (w) >> 8, (w) & 0xFF, \
-        0, 0, (h) >> 8, (h) & 0xFF, 8, 6, 0, 0, 0
+#define PNG_HEAD(w, h)                                                                                       \
+    0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, (w) >> 8, (w)&0xFF,  \
+        0, 0, (h) >> 8, (h)&0xFF, 8, 6, 0, 0, 0
 const unsigned char kIcon48x40[] = {PNG_HEAD(48, 40)};
 const unsigned char kBitmap384x256[] = {PNG_HEAD(384, 256)};
 const unsigned char kNotAPng[] = {1, 2, 3};
@@ -33,7 +33,8 @@ const ImageResource kImages[] = {
 constexpr DialogItemResource kItems[] = {
     {WC_STATIC, "#1601", SS_BITMAP | WS_VISIBLE, 4, 30, 20, 16, 1},
 };
-constexpr DialogResource kDialogs[] = {{kDialogId, "Picture", FS_DLGBORDER, FCF_TITLEBAR, 0, 0, 300, 200, kItems}};
+constexpr DialogResource kDialogs[] = {
+    {kDialogId, "Picture", FS_DLGBORDER, FCF_TITLEBAR, 0, 0, 300, 200, kItems}};
 const ResourceModule kModule{{}, {}, {}, kDialogs, {}, {}, kImages};
 
 HMODULE testModule()
@@ -72,8 +73,8 @@ protected:
 
     HWND make(ULONG style, PCSZ text)
     {
-        return WinCreateWindow(HWND_OBJECT, WC_STATIC, text, style | WS_VISIBLE, 10, 20, 30, 16, 0,
-                               HWND_TOP, 5, &data, nullptr);
+        return WinCreateWindow(HWND_OBJECT, WC_STATIC, text, style | WS_VISIBLE, 10, 20, 30, 16, 0, HWND_TOP,
+                               5, &data, nullptr);
     }
 };
 
@@ -114,7 +115,8 @@ TEST_F(Static, DialogStaticsFindPicturesInTheTemplatesModule)
     HWND picture = WinWindowFromID(dialog, 1);
     EXPECT_EQ(pictureOf(picture), imageNamed(kBitmapId));
     // Kept in place at the template's corner, at the picture's size.
-    EXPECT_EQ(rectOf(picture), (std::array<LONG, 4>{PmDialogUnitsToPixelsX(4), PmDialogUnitsToPixelsY(30), 384, 256}));
+    EXPECT_EQ(rectOf(picture),
+              (std::array<LONG, 4>{PmDialogUnitsToPixelsX(4), PmDialogUnitsToPixelsY(30), 384, 256}));
     WinDestroyWindow(dialog);
 }
 
@@ -155,7 +157,8 @@ TEST_F(Static, DestroyingReleasesTheIconItLoaded)
 
 TEST(SystemPointers, EachIdHasItsOwnHandleThatNamesIt)
 {
-    const LONG ids[] = {SPTR_ARROW, SPTR_ICONINFORMATION, SPTR_ICONQUESTION, SPTR_ICONERROR, SPTR_ICONWARNING};
+    const LONG ids[] = {SPTR_ARROW, SPTR_ICONINFORMATION, SPTR_ICONQUESTION, SPTR_ICONERROR,
+                        SPTR_ICONWARNING};
     std::vector<HPOINTER> handles;
     for (LONG id : ids) {
         const HPOINTER handle = WinQuerySysPointer(HWND_DESKTOP, id, FALSE);

@@ -48,8 +48,9 @@ protected:
 
     HWND make(ULONG style = 0)
     {
-        return WinCreateWindow(owner, WC_VALUESET, "", VS_COLORINDEX | VS_BORDER | WS_TABSTOP | WS_VISIBLE | style, 0,
-                               0, 400, 80, owner, HWND_BOTTOM, kGridId, &kTwoByEight, nullptr);
+        return WinCreateWindow(owner, WC_VALUESET, "",
+                               VS_COLORINDEX | VS_BORDER | WS_TABSTOP | WS_VISIBLE | style, 0, 0, 400, 80,
+                               owner, HWND_BOTTOM, kGridId, &kTwoByEight, nullptr);
     }
 
     std::pair<USHORT, USHORT> selected() const
@@ -81,8 +82,8 @@ TEST_F(ValueSet, ItemsAreNamedByRowAndColumnWithinTheGrid)
     EXPECT_EQ(selected(), (std::pair<USHORT, USHORT>{0, 0})) << "a value set starts with no item selected";
 
     // Without creation data it is one item.
-    HWND single = WinCreateWindow(owner, WC_VALUESET, "", WS_VISIBLE, 0, 0, 10, 10, owner, HWND_BOTTOM, 2, nullptr,
-                                  nullptr);
+    HWND single = WinCreateWindow(owner, WC_VALUESET, "", WS_VISIBLE, 0, 0, 10, 10, owner, HWND_BOTTOM, 2,
+                                  nullptr, nullptr);
     EXPECT_EQ(WinSendMsg(single, VM_SETITEM, cell(1, 1), MPFROMLONG(4)), TRUE);
     EXPECT_EQ(WinSendMsg(single, VM_SETITEM, cell(1, 2), MPFROMLONG(4)), FALSE);
 }
@@ -97,33 +98,56 @@ TEST_F(ValueSet, TheSelectionMovesAndTheOwnerHearsOfEachNewOne)
     };
     const std::vector<Step> steps = {
         {"an item that is not there, with none selected",
-         [&] { EXPECT_EQ(WinSendMsg(grid, VM_SELECTITEM, cell(1, 0), 0), FALSE); }, {0, 0}, {}},
-        {"Enter with none selected tells nothing", [&] { key(VK_ENTER); }, {0, 0},
+         [&] { EXPECT_EQ(WinSendMsg(grid, VM_SELECTITEM, cell(1, 0), 0), FALSE); },
+         {0, 0},
+         {}},
+        {"Enter with none selected tells nothing",
+         [&] { key(VK_ENTER); },
+         {0, 0},
          {{owner, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_ENTER)}}},
-        {"the first cursor key selects the first item", [&] { EXPECT_EQ(key(VK_DOWN), TRUE); }, {1, 1},
+        {"the first cursor key selects the first item",
+         [&] { EXPECT_EQ(key(VK_DOWN), TRUE); },
+         {1, 1},
          {told(VN_SELECT, 1, 1)}},
-        {"the program selects index 2", [&] { EXPECT_EQ(WinSendMsg(grid, VM_SELECTITEM, cell(1, 3), 0), TRUE); },
-         {1, 3}, {told(VN_SELECT, 1, 3)}},
+        {"the program selects index 2",
+         [&] { EXPECT_EQ(WinSendMsg(grid, VM_SELECTITEM, cell(1, 3), 0), TRUE); },
+         {1, 3},
+         {told(VN_SELECT, 1, 3)}},
         {"the same again", [&] { WinSendMsg(grid, VM_SELECTITEM, cell(1, 3), 0); }, {1, 3}, {}},
-        {"an item that is not there", [&] { EXPECT_EQ(WinSendMsg(grid, VM_SELECTITEM, cell(3, 1), 0), FALSE); },
-         {1, 3}, {}},
+        {"an item that is not there",
+         [&] { EXPECT_EQ(WinSendMsg(grid, VM_SELECTITEM, cell(3, 1), 0), FALSE); },
+         {1, 3},
+         {}},
         {"down", [&] { EXPECT_EQ(key(VK_DOWN), TRUE); }, {2, 3}, {told(VN_SELECT, 2, 3)}},
         {"down at the bottom", [&] { EXPECT_EQ(key(VK_DOWN), TRUE); }, {2, 3}, {}},
-        {"left twice, then once more at the edge", [&] {
+        {"left twice, then once more at the edge",
+         [&] {
              key(VK_LEFT);
              key(VK_LEFT);
              key(VK_LEFT);
-         }, {2, 1}, {told(VN_SELECT, 2, 2), told(VN_SELECT, 2, 1)}},
-        {"up and right", [&] {
+         },
+         {2, 1},
+         {told(VN_SELECT, 2, 2), told(VN_SELECT, 2, 1)}},
+        {"up and right",
+         [&] {
              key(VK_UP);
              key(VK_RIGHT);
-         }, {1, 2}, {told(VN_SELECT, 1, 1), told(VN_SELECT, 1, 2)}},
+         },
+         {1, 2},
+         {told(VN_SELECT, 1, 1), told(VN_SELECT, 1, 2)}},
         {"a click", [&] { WinSendMsg(grid, PMM_USERITEM, cell(2, 8), 0); }, {2, 8}, {told(VN_SELECT, 2, 8)}},
-        {"a double click", [&] { WinSendMsg(grid, PMM_USERITEM, cell(2, 8), MPFROMSHORT(1)); }, {2, 8},
+        {"a double click",
+         [&] { WinSendMsg(grid, PMM_USERITEM, cell(2, 8), MPFROMSHORT(1)); },
+         {2, 8},
          {told(VN_ENTER, 2, 8)}},
-        {"Enter is told and goes on to the owner", [&] { key(VK_NEWLINE); }, {2, 8},
-         {told(VN_ENTER, 2, 8), {owner, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_NEWLINE)}}},
-        {"Tab is the owner's", [&] { key(VK_TAB); }, {2, 8},
+        {"Enter is told and goes on to the owner",
+         [&] { key(VK_NEWLINE); },
+         {2, 8},
+         {told(VN_ENTER, 2, 8),
+          {owner, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_NEWLINE)}}},
+        {"Tab is the owner's",
+         [&] { key(VK_TAB); },
+         {2, 8},
          {{owner, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_TAB)}}},
     };
     for (const Step& step : steps) {
@@ -134,7 +158,8 @@ TEST_F(ValueSet, TheSelectionMovesAndTheOwnerHearsOfEachNewOne)
         const USHORT row = step.selected.first, column = step.selected.second;
         if (row == 0)
             continue;
-        EXPECT_EQ(WinSendMsg(grid, VM_QUERYITEM, cell(row, column), 0), (row - 1) * 8u + column - 1u) << step.name;
+        EXPECT_EQ(WinSendMsg(grid, VM_QUERYITEM, cell(row, column), 0), (row - 1) * 8u + column - 1u)
+            << step.name;
     }
 }
 
@@ -144,8 +169,9 @@ TEST_F(ValueSet, ADisabledValueSetIgnoresTheUser)
     key(VK_RIGHT);
     WinSendMsg(grid, PMM_USERITEM, cell(2, 2), 0);
     EXPECT_EQ(selected(), (std::pair<USHORT, USHORT>{0, 0}));
-    EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{
-                                       {owner, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_RIGHT)}}))
+    EXPECT_EQ(recorder.messages(),
+              (std::vector<RecordedMessage>{
+                  {owner, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_RIGHT)}}))
         << "the key goes on unused, nothing is selected";
     WinSendMsg(grid, VM_SELECTITEM, cell(2, 2), 0);
     EXPECT_EQ(selected(), (std::pair<USHORT, USHORT>{2, 2})) << "the program still selects";

@@ -100,8 +100,8 @@ TEST_F(WindowPosition, VisibilityFollowsTheParentChainAndEnablingNotifies)
     WinEnableWindow(child, FALSE);
     WinEnableWindow(child, FALSE);  // no change, no message
     WinEnableWindow(child, TRUE);
-    EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{{child, WM_ENABLE, FALSE, 0},
-                                                                 {child, WM_ENABLE, TRUE, 0}}));
+    EXPECT_EQ(recorder.messages(),
+              (std::vector<RecordedMessage>{{child, WM_ENABLE, FALSE, 0}, {child, WM_ENABLE, TRUE, 0}}));
 }
 
 TEST_F(WindowPosition, StackingOrderAndChildWalk)

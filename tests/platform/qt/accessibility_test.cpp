@@ -31,7 +31,10 @@ protected:
                                HWND_BOTTOM, id, nullptr, nullptr);
     }
 
-    QAccessibleInterface* readerOf(HWND hwnd) { return QAccessible::queryAccessibleInterface(widgetOf(hwnd)); }
+    QAccessibleInterface* readerOf(HWND hwnd)
+    {
+        return QAccessible::queryAccessibleInterface(widgetOf(hwnd));
+    }
 
     static QString labelOf(QAccessibleInterface* control)
     {

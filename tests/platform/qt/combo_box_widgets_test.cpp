@@ -31,8 +31,9 @@ protected:
         frame = makeFrame("Combo", 100, 100, 400, 300, &client, MessageRecorder::kClassName);
         WinSetWindowPtr(client, QWL_USER, &recorder);
         recorder.only({WM_CONTROL, WM_CHAR});
-        combo = WinCreateWindow(client, WC_COMBOBOX, "", CBS_DROPDOWNLIST | CBS_COMPATIBLE | WS_VISIBLE | WS_TABSTOP,
-                                14, 70, 147, 75, client, HWND_BOTTOM, 209, nullptr, nullptr);
+        combo = WinCreateWindow(client, WC_COMBOBOX, "",
+                                CBS_DROPDOWNLIST | CBS_COMPATIBLE | WS_VISIBLE | WS_TABSTOP, 14, 70, 147, 75,
+                                client, HWND_BOTTOM, 209, nullptr, nullptr);
         shown = dynamic_cast<pmqt::ModelComboBox*>(widgetOf(combo));
         ASSERT_NE(shown, nullptr);
         for (const char* name : {"Unknown", "Adventure", "Arcade"})
@@ -43,8 +44,8 @@ protected:
 
     SHORT selection() const
     {
-        return static_cast<SHORT>(
-            SHORT1FROMMR(WinSendMsg(combo, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
+        return static_cast<SHORT>(SHORT1FROMMR(
+            WinSendMsg(combo, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
     }
 };
 
@@ -67,7 +68,8 @@ TEST_F(ComboBoxWidget, TheFieldIsTheTopLineAndShowsTheModelsSelection)
     EXPECT_EQ(shown->geometry(), QRect(14, c.cy - 70 - 75, 147, 75)) << "the whole rectangle, list included";
     EXPECT_EQ(field.geometry().top(), 0);
     EXPECT_LT(field.height(), shown->height()) << "the field is one line at the top";
-    EXPECT_FALSE(shown->mask().contains(QPoint(5, shown->height() - 5))) << "below the field the pointer passes";
+    EXPECT_FALSE(shown->mask().contains(QPoint(5, shown->height() - 5)))
+        << "below the field the pointer passes";
     EXPECT_TRUE(shown->mask().contains(QPoint(5, field.height() / 2)));
 }
 
@@ -79,14 +81,16 @@ TEST_F(ComboBoxWidget, AChoiceIsPostedAndTheModelSelects)
     // What Qt does when the user picks "Arcade" from the open list.
     field.setCurrentIndex(2);
     emit field.activated(2);
-    EXPECT_EQ(field.currentIndex(), 0) << "Qt keeps showing the model's choice until the model takes the new one";
+    EXPECT_EQ(field.currentIndex(), 0)
+        << "Qt keeps showing the model's choice until the model takes the new one";
     QMSG msg{};
     ASSERT_TRUE(queued(combo, PMM_USERITEM, &msg));
     EXPECT_EQ(SHORT1FROMMP(msg.mp1), 2);
     ASSERT_TRUE(pumpUntil([&] { return selection() == 2; }));
     EXPECT_EQ(field.currentIndex(), 2);
-    EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{
-                                       {client, WM_CONTROL, MPFROM2SHORT(209, CBN_LBSELECT), MPFROMHWND(combo)}}));
+    EXPECT_EQ(recorder.messages(),
+              (std::vector<RecordedMessage>{
+                  {client, WM_CONTROL, MPFROM2SHORT(209, CBN_LBSELECT), MPFROMHWND(combo)}}));
 }
 
 TEST_F(ComboBoxWidget, TheOpenListKeepsItsKeys)

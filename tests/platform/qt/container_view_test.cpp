@@ -62,11 +62,15 @@ protected:
     void SetUp() override
     {
         QtSession::SetUp();
-        cnr = WinCreateWindow(HWND_OBJECT, WC_CONTAINER, nullptr, CCS_READONLY, 0, 0, 600, 300, 0, HWND_TOP, 3000,
-                              nullptr, nullptr);
+        cnr = WinCreateWindow(HWND_OBJECT, WC_CONTAINER, nullptr, CCS_READONLY, 0, 0, 600, 300, 0, HWND_TOP,
+                              3000, nullptr, nullptr);
         ASSERT_NE(cnr, 0u);
         addColumns();
-        samples = {{"Cutlass", 3, "1.0"}, {"\x81" "ber", 1, "2.1"}, {"Parrot", 2, "0.9"}};
+        samples = {{"Cutlass", 3, "1.0"},
+                   {"\x81"
+                    "ber",
+                    1, "2.1"},
+                   {"Parrot", 2, "0.9"}};
         samples.reserve(70000);
         insertSamples(0, samples.size());
         CNRINFO info{};
@@ -75,8 +79,9 @@ protected:
         info.pszCnrTitle = kTitle;
         info.flWindowAttr = CV_DETAIL | CA_DETAILSVIEWTITLES;
         info.xVertSplitbar = 200;
-        ASSERT_TRUE(WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info),
-                               MPFROMLONG(CMA_PFIELDINFOLAST | CMA_CNRTITLE | CMA_FLWINDOWATTR | CMA_XVERTSPLITBAR)));
+        ASSERT_TRUE(
+            WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info),
+                       MPFROMLONG(CMA_PFIELDINFOLAST | CMA_CNRTITLE | CMA_FLWINDOWATTR | CMA_XVERTSPLITBAR)));
         view = std::make_unique<ContainerView>(cnr, nullptr);
         view->resize(600, 300);
         view->show();
@@ -92,7 +97,8 @@ protected:
 
     void addColumns()
     {
-        auto* first = static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(3), 0)));
+        auto* first =
+            static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(3), 0)));
         ASSERT_NE(first, nullptr);
         struct Spec {
             PSZ title;
@@ -171,8 +177,8 @@ TEST_F(ContainerViewTest, PanesShowTheContainersRowsAndTheirOwnColumns)
 {
     ASSERT_EQ(view->model().rowCount(), 3);
     ASSERT_EQ(view->model().columnCount(), 3);
-    const QString expected[3][3] = {{"Cutlass", "3", "1.0"}, {QString::fromUtf8("über"), "1", "2.1"},
-                                    {"Parrot", "2", "0.9"}};
+    const QString expected[3][3] = {
+        {"Cutlass", "3", "1.0"}, {QString::fromUtf8("über"), "1", "2.1"}, {"Parrot", "2", "0.9"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(cell(r, c), expected[r][c]) << "row " << r << ", column " << c;
@@ -189,7 +195,8 @@ TEST_F(ContainerViewTest, PanesShowTheContainersRowsAndTheirOwnColumns)
     EXPECT_EQ(view->leftPane().accessibleName(), "Brinekeg, left pane");
     for (int c = 0; c < 3; ++c) {
         ContainerPane& pane = c == 0 ? view->leftPane() : view->rightPane();
-        EXPECT_GE(pane.columnWidth(c), pane.fontMetrics().horizontalAdvance(cell(0, c))) << "sized to its contents";
+        EXPECT_GE(pane.columnWidth(c), pane.fontMetrics().horizontalAdvance(cell(0, c)))
+            << "sized to its contents";
         EXPECT_GE(pane.columnWidth(c), pane.horizontalHeader()->sectionSizeHint(c)) << "and to its title";
     }
 }
@@ -201,7 +208,8 @@ TEST_F(ContainerViewTest, TitlesAndAlignmentsFollowTheColumnFlags)
     for (int c = 0; c < 3; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(view->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), titles[c]);
-        auto title = view->model().headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        auto title =
+            view->model().headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_EQ(title & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         auto cellAlignment = view->model().index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_EQ(cellAlignment & Qt::AlignHorizontal_Mask, data[c]);
@@ -266,8 +274,8 @@ TEST_F(ContainerViewTest, AClickIsPostedAndOnlyTheContainerSelects)
     const QRgb highlight = right.palette().color(group, QPalette::Highlight).rgb();
     EXPECT_EQ(shown.pixel(x, rowPoint(right, 2).y()), highlight) << "the selected row is drawn selected";
     EXPECT_NE(shown.pixel(x, rowPoint(right, 1).y()), highlight);
-    auto* selected = static_cast<PRECORDCORE>(PVOIDFROMMR(
-        WinSendMsg(cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
+    auto* selected = static_cast<PRECORDCORE>(PVOIDFROMMR(WinSendMsg(
+        cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
     ASSERT_NE(selected, nullptr);
     EXPECT_STREQ(reinterpret_cast<Row*>(selected)->name, "Parrot");
 
@@ -381,10 +389,11 @@ protected:
         moves.clear();
         HWND client = 0;
         makeFrame("Details", 100, 100, 640, 360, &client);
-        cnr = WinCreateWindow(client, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_READONLY, 0, 0, 600, 300, client,
-                              HWND_TOP, 3000, nullptr, nullptr);
+        cnr = WinCreateWindow(client, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_READONLY, 0, 0, 600, 300,
+                              client, HWND_TOP, 3000, nullptr, nullptr);
         ASSERT_NE(cnr, 0u);
-        auto* first = static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(2), 0)));
+        auto* first =
+            static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(2), 0)));
         first->flData = CFA_STRING | CFA_LEFT;
         first->offStruct = offsetof(Row, name);
         first->pNextFieldInfo->flData = CFA_STRING | CFA_RIGHT;
@@ -395,7 +404,8 @@ protected:
         info.pFieldInfoLast = first;
         info.flWindowAttr = CV_DETAIL | CA_DETAILSVIEWTITLES;
         info.xVertSplitbar = 200;
-        WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_PFIELDINFOLAST | CMA_FLWINDOWATTR | CMA_XVERTSPLITBAR));
+        WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info),
+                   MPFROMLONG(CMA_PFIELDINFOLAST | CMA_FLWINDOWATTR | CMA_XVERTSPLITBAR));
         auto* r = static_cast<PRECORDCORE>(
             PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(kExtra), MPFROMSHORT(2))));
         PRECORDCORE chain = r;
@@ -439,7 +449,8 @@ protected:
 
 TEST_F(ContainerInWindow, MovesOverEitherPaneReachTheProgramsPointerProcedure)
 {
-    ASSERT_NE(dynamic_cast<ContainerView*>(widgetOf(cnr)), nullptr) << "the back end draws containers with the view";
+    ASSERT_NE(dynamic_cast<ContainerView*>(widgetOf(cnr)), nullptr)
+        << "the back end draws containers with the view";
     HWND left = pane(WC_CNR_LEFTPANE);
     HWND right = pane(WC_CNR_RIGHTPANE);
     oldProcs[0] = WinSubclassWindow(left, leftProc);
@@ -462,10 +473,11 @@ TEST_F(ContainerInWindow, TheContainersDecisionComesBackToTheView)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(row1), QPointF(left.viewport()->mapToGlobal(row1)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(left.viewport(), &press);
-    ASSERT_TRUE(pumpUntil([&] { return view().model().index(1, 0).data(ContainerModel::SelectedRole).toBool(); }))
-        << "posted, selected by the container, shown by the view";
-    auto* selected = static_cast<PRECORDCORE>(PVOIDFROMMR(
-        WinSendMsg(cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
+    ASSERT_TRUE(pumpUntil([&] {
+        return view().model().index(1, 0).data(ContainerModel::SelectedRole).toBool();
+    })) << "posted, selected by the container, shown by the view";
+    auto* selected = static_cast<PRECORDCORE>(PVOIDFROMMR(WinSendMsg(
+        cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
     ASSERT_NE(selected, nullptr);
     EXPECT_STREQ(reinterpret_cast<Row*>(selected)->name, "Parrot");
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), cnr) << "a click on a record area focuses the container";

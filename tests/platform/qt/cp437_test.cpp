@@ -22,8 +22,8 @@ TEST(Cp437, TheHighHalfShowsItsOwnGlyphs)
         char16_t unicode;
     };
     const Case cases[] = {
-        {0x80, u'Ç'}, {0x81, u'ü'}, {0x9B, u'¢'}, {0x9E, u'₧'}, {0xA9, u'⌐'}, {0xAB, u'½'},
-        {0xAC, u'¼'}, {0xB0, u'░'}, {0xC5, u'┼'}, {0xDB, u'█'}, {0xE1, u'ß'}, {0xE6, u'µ'},
+        {0x80, u'Ç'}, {0x81, u'ü'}, {0x9B, u'¢'}, {0x9E, u'₧'}, {0xA9, u'⌐'},      {0xAB, u'½'},
+        {0xAC, u'¼'}, {0xB0, u'░'}, {0xC5, u'┼'}, {0xDB, u'█'}, {0xE1, u'ß'},      {0xE6, u'µ'},
         {0xEA, u'Ω'}, {0xF8, u'°'}, {0xFD, u'²'}, {0xFE, u'■'}, {0xFF, u'\u00A0'},
     };
     for (const Case& c : cases)
@@ -52,7 +52,8 @@ TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte)
 
 TEST(Cp437, StringsConvertBothWays)
 {
-    const std::string bytes = "Pirate \xAB of \x81" "ber\t\xE1";
+    const std::string bytes = "Pirate \xAB of \x81"
+                              "ber\t\xE1";
     const QString shown = FromCp437(bytes);
     EXPECT_EQ(shown, QString::fromUtf8("Pirate ½ of über\tß"));
     EXPECT_EQ(toCp437(shown), bytes);

@@ -64,8 +64,7 @@ TEST_F(DisplayEnvironment, ThePlatformsOwnOptionsArePassedOn)
 {
     set("QT_QPA_PLATFORM", "offscreen:fontengine=freetype");
     std::string why;
-    EXPECT_EQ(chooseQtPlatform(&why), std::optional<std::string>("offscreen:fontengine=freetype"))
-        << why;
+    EXPECT_EQ(chooseQtPlatform(&why), std::optional<std::string>("offscreen:fontengine=freetype")) << why;
 }
 
 TEST_F(DisplayEnvironment, TheFirstReachableOfAListIsTaken)

@@ -29,8 +29,8 @@ protected:
 
     HWND field(PCSZ text = "", ULONG style = ES_AUTOSCROLL | ES_MARGIN, LONG y = 100)
     {
-        HWND hwnd = WinCreateWindow(client, WC_ENTRYFIELD, text, WS_VISIBLE | WS_TABSTOP | style, 50, y, 271, 14,
-                                    client, HWND_BOTTOM, 201, nullptr, nullptr);
+        HWND hwnd = WinCreateWindow(client, WC_ENTRYFIELD, text, WS_VISIBLE | WS_TABSTOP | style, 50, y, 271,
+                                    14, client, HWND_BOTTOM, 201, nullptr, nullptr);
         WinSetFocus(HWND_DESKTOP, hwnd);
         return hwnd;
     }
@@ -71,7 +71,8 @@ protected:
 
 TEST_F(EntryFieldWidget, TheLineEditShowsTheModelsTextCursorAndSelection)
 {
-    HWND hwnd = field("Half \xAB and \x81" "ber");
+    HWND hwnd = field("Half \xAB and \x81"
+                      "ber");
     pmqt::ModelEntryField* edit = shown(hwnd);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QString::fromUtf8("Half ½ and über"));
@@ -125,12 +126,17 @@ TEST_F(EntryFieldWidget, TypedKeysAreTheModelsToApply)
         key(*edit, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(ch));
     EXPECT_EQ(edit->text(), "") << "Qt typed by itself";
     ASSERT_TRUE(pumpUntil([&] { return modelText(hwnd).size() == 4; }));
-    EXPECT_EQ(modelText(hwnd), "a\x81" "bc") << "the euro sign is not in code page 437; d is past the limit";
+    EXPECT_EQ(modelText(hwnd), "a\x81"
+                               "bc")
+        << "the euro sign is not in code page 437; d is past the limit";
     EXPECT_EQ(edit->text(), QString::fromUtf8("aübc"));
 
     key(*edit, Qt::Key_Backspace, Qt::NoModifier, "\b");
     EXPECT_EQ(edit->text(), QString::fromUtf8("aübc"));
-    ASSERT_TRUE(pumpUntil([&] { return modelText(hwnd) == "a\x81" "b"; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return modelText(hwnd) == "a\x81"
+                                  "b";
+    }));
     EXPECT_EQ(edit->cursorPosition(), 3);
 
     // Characters an input method composes are typed the same way.
@@ -138,7 +144,10 @@ TEST_F(EntryFieldWidget, TypedKeysAreTheModelsToApply)
     composed.setCommitString(QString::fromUtf8("é"));
     QApplication::sendEvent(edit, &composed);
     EXPECT_EQ(edit->text(), QString::fromUtf8("aüb"));
-    ASSERT_TRUE(pumpUntil([&] { return modelText(hwnd) == "a\x81" "b\x82"; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return modelText(hwnd) == "a\x81"
+                                  "b\x82";
+    }));
 }
 
 TEST_F(EntryFieldWidget, ClicksAndDragsAreReportedAndTheModelPlacesTheCursor)

@@ -75,10 +75,11 @@ TEST_F(FocusDrawing, AFocusedControlLooksFocused)
 // it can be pressed.
 TEST_F(FocusDrawing, ADisabledFocusWindowLendsItsFocusToNoOtherControl)
 {
-    HWND action = WinCreateWindow(client, WC_BUTTON, "~Read", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT,
-                                  10, 10, 80, 24, client, HWND_TOP, 1, nullptr, nullptr);
-    HWND cancel = WinCreateWindow(client, WC_BUTTON, "~Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 100, 10,
-                                  80, 24, client, HWND_TOP, 2, nullptr, nullptr);
+    HWND action =
+        WinCreateWindow(client, WC_BUTTON, "~Read", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 10,
+                        10, 80, 24, client, HWND_TOP, 1, nullptr, nullptr);
+    HWND cancel = WinCreateWindow(client, WC_BUTTON, "~Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 100,
+                                  10, 80, 24, client, HWND_TOP, 2, nullptr, nullptr);
     WinSetFocus(HWND_DESKTOP, action);
     ASSERT_TRUE(pumpUntil([&] { return widgetOf(action)->hasFocus(); }));
 

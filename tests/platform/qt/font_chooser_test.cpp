@@ -120,7 +120,7 @@ TEST_F(FontChooser, EnterTakesTheChoiceNamedAsTheProgramNamesItsFaces)
 {
     struct Case {
         const char* name;
-        QString picked;      // the family picked in the chooser
+        QString picked;  // the family picked in the chooser
         bool bold;
         int points;
         const char* family;  // what comes back, before the style words; nullptr: the family picked

@@ -2,8 +2,8 @@
 #include <QFontInfo>
 #include <cmath>
 
-#include <QFontMetricsF>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QStringList>
 
 #include "platform/qt/font_mapping.h"
@@ -14,13 +14,21 @@ using namespace pmqt;
 namespace {
 
 // Families a reader would call serif or sans-serif; the mapping may pick any.
-const QStringList kSerifFamilies = {"Times", "Nimbus Roman", "Nimbus Roman No9 L", "Liberation Serif",
-                                    "Tinos", "Times New Roman", "DejaVu Serif", "FreeSerif",
-                                    "Noto Serif", "C059", "P052"};
-const QStringList kSansFamilies = {"Helvetica", "Nimbus Sans", "Nimbus Sans L", "Liberation Sans",
-                                   "Arimo", "Arial", "DejaVu Sans", "FreeSans", "Noto Sans"};
+const QStringList kSerifFamilies = {"Times",
+                                    "Nimbus Roman",
+                                    "Nimbus Roman No9 L",
+                                    "Liberation Serif",
+                                    "Tinos",
+                                    "Times New Roman",
+                                    "DejaVu Serif",
+                                    "FreeSerif",
+                                    "Noto Serif",
+                                    "C059",
+                                    "P052"};
+const QStringList kSansFamilies = {"Helvetica", "Nimbus Sans", "Nimbus Sans L", "Liberation Sans", "Arimo",
+                                   "Arial",     "DejaVu Sans", "FreeSans",      "Noto Sans"};
 
-class FontMapping : public qt_testing::QtSession {};
+class FontMapping : public qt_testing::QtSession { };
 
 }  // namespace
 
@@ -70,7 +78,9 @@ TEST_F(FontMapping, TextWidthCountsCodePage437Characters)
         return static_cast<LONG>(std::ceil(metrics.horizontalAdvance(QString::fromUtf8(utf8))));
     };
     EXPECT_EQ(backend().textWidth("10.Helv", "\xAB"), width("½"));
-    EXPECT_EQ(backend().textWidth("10.Helv", "\x81" "ber"), width("über"));
+    EXPECT_EQ(backend().textWidth("10.Helv", "\x81"
+                                             "ber"),
+              width("über"));
     EXPECT_GT(backend().textWidth("20.Helv", "Brinekeg"), backend().textWidth("10.Helv", "Brinekeg"));
 }
 

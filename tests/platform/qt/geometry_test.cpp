@@ -39,8 +39,8 @@ TEST(Geometry, PointsCountRowsFromTheBottom)
         LONG x, y;
     };
     const Case cases[] = {
-        {QPoint(0, 0), 100, 0, 99},   // top row
-        {QPoint(0, 99), 100, 0, 0},   // bottom row
+        {QPoint(0, 0), 100, 0, 99},  // top row
+        {QPoint(0, 99), 100, 0, 0},  // bottom row
         {QPoint(7, 40), 100, 7, 59},
     };
     for (const Case& c : cases) {

@@ -28,8 +28,8 @@ protected:
         frame = makeFrame("List", 100, 100, 400, 300, &client, MessageRecorder::kClassName);
         WinSetWindowPtr(client, QWL_USER, &recorder);
         recorder.only({WM_CONTROL});
-        list = WinCreateWindow(client, WC_LISTBOX, "", LS_NOADJUSTPOS | WS_VISIBLE | WS_TABSTOP, 20, 60, 200, 120,
-                               client, HWND_BOTTOM, 503, nullptr, nullptr);
+        list = WinCreateWindow(client, WC_LISTBOX, "", LS_NOADJUSTPOS | WS_VISIBLE | WS_TABSTOP, 20, 60, 200,
+                               120, client, HWND_BOTTOM, 503, nullptr, nullptr);
         shown = dynamic_cast<pmqt::ModelListBox*>(widgetOf(list));
         ASSERT_NE(shown, nullptr);
         for (const char* name : {"Admiral", "Captain", "Rental"})
@@ -40,8 +40,8 @@ protected:
 
     SHORT selection() const
     {
-        return static_cast<SHORT>(
-            SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
+        return static_cast<SHORT>(SHORT1FROMMR(
+            WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
     }
 
     std::vector<int> qtSelection() const

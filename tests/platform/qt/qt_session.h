@@ -41,7 +41,10 @@ protected:
     pmqt::QtBackend& backend() { return *pmqt::runningQtBackend(); }
 
     // Dispatches messages (and Qt's events) until `done` holds.
-    bool pumpUntil(const std::function<bool()>& done) { return thread.pumpUntil(done, std::chrono::seconds(5)); }
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        return thread.pumpUntil(done, std::chrono::seconds(5));
+    }
 
     QWidget* widgetOf(HWND hwnd) { return backend().widgetOf(hwnd); }
 

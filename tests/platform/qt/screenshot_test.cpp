@@ -2,11 +2,11 @@
 // picture and the mouse pointer with its hot spot.
 #include <filesystem>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QApplication>
 
 #include "platform/pm/controls/static.h"
 #include "platform/pm/system_pointers.h"
@@ -65,8 +65,8 @@ protected:
 
 TEST_F(Pictures, AWindowIsSavedAsPng)
 {
-    WinCreateWindow(client, WC_STATIC, "Maps and compass fell into water!", WS_VISIBLE | SS_TEXT, 10, 10,
-                    300, 20, client, HWND_TOP, 1, nullptr, nullptr);
+    WinCreateWindow(client, WC_STATIC, "Maps and compass fell into water!", WS_VISIBLE | SS_TEXT, 10, 10, 300,
+                    20, client, HWND_TOP, 1, nullptr, nullptr);
     auto path = std::filesystem::temp_directory_path() / "brinekeg-qt-screenshot.png";
     std::filesystem::remove(path);
     ASSERT_TRUE(PmQtSaveWindowImage(frame, path.c_str()));
@@ -97,8 +97,8 @@ TEST_F(Pictures, StaticsShowTheirPicture)
 
 TEST_F(Pictures, SystemIconsAreNamedForTheReader)
 {
-    HWND hwnd = WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_ICON, 10, 10, 32, 32, client,
-                                HWND_TOP, 1, nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_ICON, 10, 10, 32, 32, client, HWND_TOP,
+                                1, nullptr, nullptr);
     WinSendMsg(hwnd, SM_SETHANDLE, WinQuerySysPointer(HWND_DESKTOP, SPTR_ICONWARNING, FALSE), 0);
     auto* label = qobject_cast<QLabel*>(widgetOf(hwnd));
     ASSERT_NE(label, nullptr);

@@ -23,8 +23,9 @@ protected:
     {
         QtSession::SetUp();
         frame = makeFrame("Spin", 100, 100, 400, 200, &client);
-        spin = WinCreateWindow(client, WC_SPINBUTTON, "", SPBS_MASTER | SPBS_READONLY | WS_VISIBLE | WS_TABSTOP, 20,
-                               20, 90, 24, client, HWND_BOTTOM, 208, nullptr, nullptr);
+        spin =
+            WinCreateWindow(client, WC_SPINBUTTON, "", SPBS_MASTER | SPBS_READONLY | WS_VISIBLE | WS_TABSTOP,
+                            20, 20, 90, 24, client, HWND_BOTTOM, 208, nullptr, nullptr);
         shown = dynamic_cast<pmqt::ModelSpinButton*>(widgetOf(spin));
         ASSERT_NE(shown, nullptr);
     }
@@ -56,13 +57,13 @@ protected:
     void click(QPoint at)
     {
         const QPointF global = shown->mapToGlobal(QPointF(at));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(shown, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(shown, &release);
     }
-
 };
 
 }  // namespace
@@ -104,8 +105,8 @@ TEST_F(SpinButtonWidget, ArrowsAndTheWheelArePostedAndTheModelSteps)
 
     WinSetFocus(HWND_DESKTOP, spin);
     const QPoint middle = shown->rect().center();
-    QWheelEvent wheel(QPointF(middle), shown->mapToGlobal(QPointF(middle)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(middle), shown->mapToGlobal(QPointF(middle)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(shown, &wheel);
     ASSERT_TRUE(pumpUntil([&] { return value() == 1; }));
     EXPECT_EQ(text(), "1");

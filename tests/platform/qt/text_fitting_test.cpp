@@ -8,12 +8,12 @@
 
 namespace {
 
-class TextFitting : public qt_testing::QtSession {};
+class TextFitting : public qt_testing::QtSession { };
 
 struct FitCase {
     const char* name;
     const char* font;
-    int height;     // pixels the text has
+    int height;  // pixels the text has
     bool shrinks;
 };
 

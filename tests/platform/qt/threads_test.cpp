@@ -12,7 +12,7 @@
 
 namespace {
 
-class OtherThread : public qt_testing::QtSession {};
+class OtherThread : public qt_testing::QtSession { };
 
 // What the other thread made, for the GUI thread to find.
 struct Made {

@@ -46,8 +46,9 @@ protected:
     {
         QtSession::SetUp();
         MessageRecorder::registerClass(thread.hab());
-        frame = makeFrame("Input", 100, 100, 400, 300, &client, MessageRecorder::kClassName,
-                          FCF_TITLEBAR | FCF_MENU | FCF_SIZEBORDER, PmRegisterResourceModule(&kModule), kMenuId);
+        frame =
+            makeFrame("Input", 100, 100, 400, 300, &client, MessageRecorder::kClassName,
+                      FCF_TITLEBAR | FCF_MENU | FCF_SIZEBORDER, PmRegisterResourceModule(&kModule), kMenuId);
         ASSERT_NE(client, 0u);
         WinSetWindowPtr(client, QWL_USER, &recorder);
         recorder.only({WM_COMMAND, WM_CLOSE});
@@ -57,8 +58,8 @@ protected:
 
     HWND control(ULONG style, PCSZ text, USHORT id)
     {
-        return WinCreateWindow(client, WC_BUTTON, text, WS_VISIBLE | style, 10, 10, 120, 24, client,
-                               HWND_TOP, id, nullptr, nullptr);
+        return WinCreateWindow(client, WC_BUTTON, text, WS_VISIBLE | style, 10, 10, 120, 24, client, HWND_TOP,
+                               id, nullptr, nullptr);
     }
 
     static void click(QWidget& widget, QPoint at, QEvent::Type type = QEvent::MouseButtonPress)
@@ -206,7 +207,8 @@ TEST_F(UserInput, ChoosingAnItemIsReportedAndChecksStayTheModels)
     EXPECT_EQ(SHORT1FROMMP(msg.mp1), kCmdDescOn);
     ASSERT_TRUE(pumpUntil([&] { return clientGot(WM_COMMAND, kCmdDescOn); }));
 
-    menuItem("&Pirate\t Alt-P")->trigger();  // disabled in the model: Qt would not offer it, nor does the model act
+    menuItem("&Pirate\t Alt-P")
+        ->trigger();  // disabled in the model: Qt would not offer it, nor does the model act
     thread.pumpPending();
     EXPECT_FALSE(clientGot(WM_COMMAND, kCmdPirate));
 }
@@ -224,8 +226,10 @@ TEST_F(UserInput, MovingAndSizingTheWindowIsReported)
         WinQueryWindowPos(frame, &swp);
         return swp.x == x && swp.y == y && swp.cx == cx && swp.cy == cy;
     };
-    ASSERT_TRUE(pumpUntil([&] { return modelIs(outer.x(), screenCy - outer.y() - outer.height(), outer.width(), outer.height()); }))
-        << swp.x << "," << swp.y << " " << swp.cx << "x" << swp.cy;
+    ASSERT_TRUE(pumpUntil([&] {
+        return modelIs(outer.x(), screenCy - outer.y() - outer.height(), outer.width(), outer.height());
+    })) << swp.x
+        << "," << swp.y << " " << swp.cx << "x" << swp.cy;
     EXPECT_EQ(shown->geometry(), QRect(150, 60, 500, 350)) << "the model's steps were drawn back";
 
     // The client follows the frame's new size in both, inside the frame's margins.
@@ -285,8 +289,8 @@ TEST_F(UserInput, F1OnAHighlightedItemAsksForItsHelpAndClosesTheMenu)
 
 TEST_F(UserInput, ClicksInsideAGroupBoxReachItsControls)
 {
-    HWND group = WinCreateWindow(client, WC_STATIC, "Native", WS_VISIBLE | SS_GROUPBOX, 5, 5, 200, 120, client,
-                                 HWND_TOP, 20, nullptr, nullptr);
+    HWND group = WinCreateWindow(client, WC_STATIC, "Native", WS_VISIBLE | SS_GROUPBOX, 5, 5, 200, 120,
+                                 client, HWND_TOP, 20, nullptr, nullptr);
     HWND radio = WinCreateWindow(client, WC_BUTTON, "DOS", WS_VISIBLE | BS_AUTORADIOBUTTON, 20, 20, 100, 24,
                                  client, HWND_BOTTOM, 21, nullptr, nullptr);
     ASSERT_TRUE(group && radio);

@@ -22,13 +22,14 @@ protected:
         QtSession::SetUp();
         frame = makeFrame("Colours", 100, 100, 500, 200, &client);
         static constexpr VSCDATA twoByEight = {sizeof(VSCDATA), 2, 8};
-        grid = WinCreateWindow(client, WC_VALUESET, "", VS_COLORINDEX | VS_BORDER | WS_VISIBLE | WS_TABSTOP, 10, 10,
-                               400, 80, client, HWND_BOTTOM, 801, &twoByEight, nullptr);
+        grid = WinCreateWindow(client, WC_VALUESET, "", VS_COLORINDEX | VS_BORDER | WS_VISIBLE | WS_TABSTOP,
+                               10, 10, 400, 80, client, HWND_BOTTOM, 801, &twoByEight, nullptr);
         shown = dynamic_cast<pmqt::ModelValueSet*>(widgetOf(grid));
         ASSERT_NE(shown, nullptr);
         for (USHORT row = 1; row <= 2; ++row)
             for (USHORT column = 1; column <= 8; ++column)
-                WinSendMsg(grid, VM_SETITEM, MPFROM2SHORT(row, column), MPFROMLONG((row - 1) * 8u + column - 1));
+                WinSendMsg(grid, VM_SETITEM, MPFROM2SHORT(row, column),
+                           MPFROMLONG((row - 1) * 8u + column - 1));
     }
 
     void TearDown() override { WinDestroyWindow(frame); }

@@ -98,7 +98,10 @@ TEST_F(WindowMirror, ControlsAreQtsOwnWidgetsNamedByTheirText)
          "Maps and compass fell into water!"},
         {WC_STATIC, SS_TEXT | DT_MNEMONIC, "~Copies:", "QLabel", "Copies:"},
         {WC_STATIC, SS_GROUPBOX, "Sort by", "QGroupBox", "Sort by"},
-        {WC_STATIC, SS_TEXT, "Half \xAB and \x81" "ber", "QLabel", QString::fromUtf8("Half ½ and über")},
+        {WC_STATIC, SS_TEXT,
+         "Half \xAB and \x81"
+         "ber",
+         "QLabel", QString::fromUtf8("Half ½ and über")},
     };
     USHORT id = 10;
     for (const Case& c : cases) {
@@ -231,8 +234,8 @@ TEST_F(WindowMirror, FramesReadAsWindowsAndDialogsAsDialogs)
         {700, "Sort", FS_DLGBORDER, FCF_TITLEBAR, 0, 0, 150, 80, items},
     };
     static const ResourceModule module{{}, {}, {}, dialogs, {}, {}, {}};
-    HWND dialog = WinLoadDlg(HWND_DESKTOP, frame, WinDefDlgProc, PmRegisterResourceModule(&module), 700,
-                             nullptr);
+    HWND dialog =
+        WinLoadDlg(HWND_DESKTOP, frame, WinDefDlgProc, PmRegisterResourceModule(&module), 700, nullptr);
     ASSERT_NE(dialog, 0u);
     WinShowWindow(dialog, TRUE);
 

@@ -19,7 +19,8 @@ std::string diskTypeLine(const std::string& name, const std::string& drives)
 
 std::string catalogue(const Definitions& d, const std::vector<std::string>& entries)
 {
-    std::string out = lines({"BRINEKEG", "%VERSION=1.10", "%DISKTYPES=" + std::to_string(d.diskTypes.size())});
+    std::string out =
+        lines({"BRINEKEG", "%VERSION=1.10", "%DISKTYPES=" + std::to_string(d.diskTypes.size())});
     for (const std::string& l : d.diskTypes)
         out += l + "\r\n";
     out += "%CLASSES=" + std::to_string(d.piracyClasses.size()) + "\r\n";

@@ -7,8 +7,7 @@
 
 namespace testing_support {
 
-int runProgram(const std::vector<std::string>& arguments,
-               const std::function<void(automation::User&)>& user)
+int runProgram(const std::vector<std::string>& arguments, const std::function<void(automation::User&)>& user)
 {
     std::vector<std::string> args = {"brinekeg"};
     args.insert(args.end(), arguments.begin(), arguments.end());

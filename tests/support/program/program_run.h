@@ -13,8 +13,7 @@ namespace testing_support {
 
 // Returns the program's exit status. `user` runs on its own thread and must
 // make the program end (closing its window, answering its boxes).
-int runProgram(const std::vector<std::string>& arguments,
-               const std::function<void(automation::User&)>& user);
+int runProgram(const std::vector<std::string>& arguments, const std::function<void(automation::User&)>& user);
 
 // Answers what a start in a fresh directory asks: message 13 (no help
 // library) with OK and message 1 (no data file) with `defaultBooty`; returns
