@@ -90,6 +90,15 @@ std::string boxesShown()
     return text;
 }
 
+// ThreadSanitizer cannot follow a fork of a multi-threaded process ("starting
+// new threads after multi-threaded fork is not supported"); the tests that run
+// the program in a forked child are left to the other builds.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED() GTEST_SKIP() << "a forked child cannot run under ThreadSanitizer"
+#else
+#define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED() static_cast<void>(0)
+#endif
+
 class CatalogueSafety : public ::testing::Test {
 protected:
     Watchdog watchdog{120s, "program run"};
@@ -114,6 +123,7 @@ class UnreadableDataFile : public CatalogueSafety, public ::testing::WithParamIn
 
 TEST_P(UnreadableDataFile, IsNeverReplacedAndTheProgramSaysWhyAndEnds)
 {
+    SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
     const UnreadableRow& row = GetParam();
     if (row.ownedByOther && !canMakeAnotherUsersFile())
         GTEST_SKIP() << "only root can give a file to another user";
@@ -213,6 +223,7 @@ TEST_F(CatalogueSafety, InputDuringMessageTwoOfADamagedFileChangesNothing)
 // message 8 comes, and leaving without saving says so.
 TEST_F(CatalogueSafety, AWriteProtectedFileIsNotReplacedAndLeavingUnsavedIsAFailure)
 {
+    SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
     home.write("PIRATE.DAT", kTwoEntries);
     giveToOtherUser(home.path(), true);
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
@@ -266,6 +277,7 @@ TEST_F(CatalogueSafety, WhatACrashedSaveLeftIsOverwrittenAndGone)
 // or the new catalogue, and at most the one fixed-name new file is left.
 TEST_F(CatalogueSafety, KillsDuringSavesLeaveAWholeFileAndOneLeftoverAtMost)
 {
+    SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
     std::string big = header("20000");
     for (int i = 0; i < 20000; ++i)
         big += entryLines("Entry " + std::to_string(100000 + i), "1.0", "BAABAA", 1, "I", "R", std::string(80, 'c'));
@@ -320,6 +332,7 @@ TEST_F(CatalogueSafety, KillsDuringSavesLeaveAWholeFileAndOneLeftoverAtMost)
 // keeps the file to itself.
 TEST_F(CatalogueSafety, ASecondInstanceOnTheSameFileSaysSoAndEnds)
 {
+    SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
     home.write("PIRATE.DAT", kTwoEntries);
     int ready[2], done[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -410,6 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SessionEnds, ::testing::ValuesIn(signalRows),
 // so (in a child process, since it ends the whole process).
 TEST_F(CatalogueSafety, TheDisplaysLossSavesTheChangedCatalogueAndEndsTheProcess)
 {
+    SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
     home.write("PIRATE.DAT", kTwoEntries);
     std::fflush(nullptr);
     const pid_t child = fork();
