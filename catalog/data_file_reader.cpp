@@ -187,21 +187,26 @@ std::optional<LONG> DecimalAt(PCSZ text, PCSZ* end)
     return static_cast<LONG>(value);
 }
 
-std::optional<LONG> DecimalAt(PCSZ text)
-{
-    PCSZ end = nullptr;
-    return DecimalAt(text, &end);
-}
-
 // A section's count: nullopt for one that does not fit the file's 16 bits,
-// which is never taken as its low bits.
-std::optional<USHORT> CountOf(PCSZ value)
+// which is never taken as its low bits. *end is where the count's digits end.
+std::optional<USHORT> CountOf(PCSZ value, PCSZ* end)
 {
-    const std::optional<LONG> count = DecimalAt(value);
+    const std::optional<LONG> count = DecimalAt(value, end);
     if (!count || *count < 0 || *count > LARGEST_COUNT) {
         return std::nullopt;
     }
     return static_cast<USHORT>(*count);
+}
+
+// Whether text holds nothing but white space.
+bool OnlyBlanks(PCSZ text)
+{
+    for (; *text; ++text) {
+        if (!ascii::isSpace(*text)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Copies at most `width` characters from `column` on of a line `length`
@@ -311,9 +316,22 @@ Step ReadNames(Reading& r, USHORT count, USHORT& tableCount, char (&table)[Slots
     return Step::Continue;
 }
 
-// One number per disk type, each followed by exactly one separator; false
-// for a number beyond 32 bits.
-bool ReadBlanks(PCSZ value)
+// Whether a digit stands anywhere in text: a number there, beyond the last
+// disk type, would be left out of the next save.
+bool HoldsDigit(PCSZ text)
+{
+    for (; *text; ++text) {
+        if (ascii::isDigit(*text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One number per disk type, each followed by exactly one separator; the
+// reason it is damage for a number beyond 32 bits or a number beyond the
+// disk types, nullptr when the value is kept whole.
+const char* ReadBlanks(PCSZ value)
 {
     DefinitionTables& t = definitionTables;
     PCSZ at = value;
@@ -321,21 +339,30 @@ bool ReadBlanks(PCSZ value)
         PCSZ end = nullptr;
         const std::optional<LONG> stock = DecimalAt(at, &end);
         if (!stock) {
-            return false;
+            return "a blank stock does not fit in 32 bits";
         }
         t.diskTypes[i].blankStock = *stock;
         // Where no digits were found end is at, so one character is skipped
         // either way; never past the end of the value.
         at = *end ? end + 1 : end;
     }
-    return true;
+    // Trailing separators and blanks are nothing a save loses.
+    return HoldsDigit(at) ? "BLANKS holds more numbers than there are disk types" : nullptr;
 }
 
-// A section's count, or the damage a count out of range does.
+// A section's count, or the damage a count out of range does, or text after
+// it that the next save, writing the count alone, would lose.
 Step WithCount(Reading& r, PCSZ value, const std::function<Step(USHORT)>& section)
 {
-    const std::optional<USHORT> count = CountOf(value);
-    return count ? section(*count) : Damage(r, "a count does not fit in 16 bits");
+    PCSZ end = nullptr;
+    const std::optional<USHORT> count = CountOf(value, &end);
+    if (!count) {
+        return Damage(r, "a count does not fit in 16 bits");
+    }
+    if (!OnlyBlanks(end)) {
+        return Damage(r, "a count is followed by other text");
+    }
+    return section(*count);
 }
 
 // Why a line that is no header line ends the header: unless it and all
@@ -394,8 +421,8 @@ Step ReadHeader(Reading& r)
             });
             break;
         case KEYWORD_BLANKS:
-            if (!ReadBlanks(value)) {
-                return Damage(r, "a blank stock does not fit in 32 bits");
+            if (const char* damage = ReadBlanks(value)) {
+                return Damage(r, damage);
             }
             break;
         case KEYWORD_NUMENTRYS:

@@ -210,6 +210,7 @@ TEST_F(Reader, BlanksTakeOneNumberPerDiskTypeAndAnySingleSeparator)
     } rows[] = {
         {"blanks_one_value.dat", {3, 0, 0}},
         {"blanks_semicolons.dat", {1, 2, 3}},
+        {"blanks_trailing_separators.dat", {1, 2, 3}},
     };
     for (const auto& row : rows) {
         CatalogEnvironment::Reset();
@@ -222,6 +223,17 @@ TEST_F(Reader, BlanksTakeOneNumberPerDiskTypeAndAnySingleSeparator)
                 << row.fixture << " slot " << i + 1;
         }
     }
+}
+
+// Blanks after a count are nothing a save loses: the file loads.
+TEST_F(Reader, CountsFollowedByBlanksLoad)
+{
+    ASSERT_TRUE(Load(Fixture("counts_then_blanks.dat")));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(definitionTables.diskTypeCount, 1);
+    EXPECT_STREQ(definitionTables.diskTypes[1].name, "A");
+    EXPECT_EQ(definitionTables.diskTypes[1].blankStock, 7);
+    EXPECT_EQ(entryCount, 0);
 }
 
 TEST_F(Reader, AMissingFileAsksForTheDefaultAndYesBuildsIt)

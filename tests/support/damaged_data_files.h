@@ -37,6 +37,12 @@ inline constexpr DamagedDataFileRow damagedDataFileRows[] = {
     {"line_c_63_columns.dat", "line 16: an entry's commands run past column 62"},
     {"overlong_comment.dat", "line 17: a comment is longer than 80 characters"},
     {"nul_byte_in_comment.dat", "line 17: a line holds a NUL byte"},
+    // Text after a section's count, which a save writes alone.
+    {"disktypes_count_then_text.dat", "line 3: a count is followed by other text"},
+    {"numentrys_count_then_text.dat", "line 6: a count is followed by other text"},
+    // More blank stocks than disk types: a save writes one per disk type.
+    {"blanks_beyond_disktypes.dat", "line 5: BLANKS holds more numbers than there are disk types"},
+    {"blanks_before_disktypes.dat", "line 3: BLANKS holds more numbers than there are disk types"},
 };
 
 }  // namespace testing_support
