@@ -125,12 +125,14 @@ TEST_P(UnreadableDataFile, IsNeverReplacedAndTheProgramSaysWhyAndEnds)
 {
     SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
     const UnreadableRow& row = GetParam();
-    if (row.ownedByOther && !canMakeAnotherUsersFile())
+    if (row.ownedByOther && !canMakeAnotherUsersFile()) {
         GTEST_SKIP() << "only root can give a file to another user";
+    }
     home.write("PIRATE.DAT", kTwoEntries);
     giveToOtherUser(home.path(), true);
-    if (row.ownedByOther)
+    if (row.ownedByOther) {
         ASSERT_EQ(chown(path.c_str(), 0, 0), 0);
+    }
     ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
 
     testing::internal::CaptureStderr();
@@ -142,7 +144,7 @@ TEST_P(UnreadableDataFile, IsNeverReplacedAndTheProgramSaysWhyAndEnds)
             // Yes and Alt+X took the default catalogue over the file before.
             const pm::MessageBoxRecord box = user.waitForMessageBox();
             user.answerMessageBox((box.style & MB_BUTTONMASK) == MB_YESNO ? MBID_YES : MBID_OK);
-            if (HWND frame = User::findTopLevel(ID_MAINWINDOW))
+            if (User::findTopLevel(ID_MAINWINDOW))
                 user.typeCharacter('x', KC_ALT);
         });
         report = boxesShown();
