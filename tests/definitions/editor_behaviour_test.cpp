@@ -100,7 +100,8 @@ TEST_P(Editor, ControlStatesFollowTheModeAndEscapeDropsTheTypedName)
         user.typeText("Ghost");
         user.waitFor([&] { return User::textOf(field) == "Ghost"; });
         user.pressKey(VK_ESC);
-        user.waitFor([&] { return isEnabled(dialog, e.add); });
+        // Escape changes the controls one by one: wait for the last of them.
+        user.waitFor([&] { return statesOf(dialog, e) == idle(e); });
         afterEscape = statesOf(dialog, e);
         fieldAfterEscape = User::textOf(field);
 
@@ -110,7 +111,8 @@ TEST_P(Editor, ControlStatesFollowTheModeAndEscapeDropsTheTypedName)
         fieldWhenChanging = User::textOf(field);
         remapChecked = isChecked(dialog, e.remap);
         user.pressKey(VK_ESC);
-        user.waitFor([&] { return isEnabled(dialog, e.add); });
+        // Escape changes the controls one by one: wait for the last of them.
+        user.waitFor([&] { return statesOf(dialog, e) == idle(e); });
         afterSecondEscape = statesOf(dialog, e);
         items = itemsOf(dialog, e.list);
 

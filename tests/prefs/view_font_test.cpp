@@ -189,6 +189,8 @@ TEST_F(ViewFont, TheChoiceBecomesTheMainWindowsFont)
             user.chooseFont(dialog, c.chosen);
             end(user, dialog, DID_OK);
             const MainWindows w = windowsOf(frame);
+            // The font is set after the dialog has gone: wait for it.
+            user.waitFor([&] { return fontOf(w.client, QPF_NOINHERIT) == c.font; });
             client = fontOf(w.client, QPF_NOINHERIT);
             view = fontOf(w.view);
             pane = fontOf(w.pane);
