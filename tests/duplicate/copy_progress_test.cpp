@@ -15,11 +15,13 @@
 #include "platform/pm/pm.h"
 #include "program_state/message_catalogue.h"
 #include "resources/Brinekeg.h"
+#include "tests/duplicate/drive_faults.h"
 #include "tests/duplicate/copy_dialog_fixture.h"
 #include "tests/support/scratch_home.h"
 
 using namespace copy_dialog_testing;
 using namespace dos::drives;
+using namespace drive_faults;
 
 namespace {
 
@@ -127,27 +129,6 @@ struct ResultRow {
     std::string balloon;
 };
 
-TestDriveFaults Open(APIRET rc)
-{
-    TestDriveFaults f;
-    f.open = rc;
-    return f;
-}
-
-TestDriveFaults Lock(APIRET rc)
-{
-    TestDriveFaults f;
-    f.lock = rc;
-    return f;
-}
-
-TestDriveFaults Parameters(APIRET rc)
-{
-    TestDriveFaults f;
-    f.queryParameters = rc;
-    return f;
-}
-
 TestDriveFaults ReadFault(APIRET rc)
 {
     TestDriveFaults f;
@@ -159,13 +140,6 @@ TestDriveFaults WriteFault(APIRET rc)
 {
     TestDriveFaults f;
     f.write = TrackFault{{12, 0}, rc};
-    return f;
-}
-
-TestDriveFaults Protected()
-{
-    TestDriveFaults f;
-    f.writeProtection = WriteProtection::On;
     return f;
 }
 

@@ -7,9 +7,11 @@
 #include "duplicate/disk_workers.h"
 #include "duplicate/progress_messages.h"
 #include "platform/dos/dos.h"
+#include "tests/duplicate/drive_faults.h"
 #include "tests/duplicate/worker_fixture.h"
 
 using namespace dos::drives;
+using namespace drive_faults;
 using namespace worker_testing;
 
 namespace {
@@ -28,34 +30,6 @@ struct ResultRow {
     APIRET result;
     ULONG tracks;  // progress messages before the result
 };
-
-TestDriveFaults Open(APIRET rc)
-{
-    TestDriveFaults f;
-    f.open = rc;
-    return f;
-}
-
-TestDriveFaults Lock(APIRET rc)
-{
-    TestDriveFaults f;
-    f.lock = rc;
-    return f;
-}
-
-TestDriveFaults Parameters(APIRET rc)
-{
-    TestDriveFaults f;
-    f.queryParameters = rc;
-    return f;
-}
-
-TestDriveFaults Protected()
-{
-    TestDriveFaults f;
-    f.writeProtection = WriteProtection::On;
-    return f;
-}
 
 // The fault at (cylinder, head): that track is the (2c + h + 1)th.
 TestDriveFaults AtTrack(Worker worker, USHORT cylinder, USHORT head, APIRET rc)
