@@ -14,6 +14,7 @@
 
 #include "platform/pm/controls/container.h"
 #include "platform/pm/win.h"
+#include "platform/qt/column_range_model.h"
 #include "platform/qt/container_model.h"
 
 namespace pmqt {
@@ -74,10 +75,10 @@ protected:
 }  // namespace
 
 ContainerPane::ContainerPane(HWND container, ContainerModel* model, QWidget* parent)
-    : QTableView(parent), container_(container)
+    : QTableView(parent), container_(container), columns_(new ColumnRangeModel(model, this))
 {
     setHorizontalHeader(new TitleHeader(this));
-    setModel(model);
+    setModel(columns_);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);  // the container selects
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -97,6 +98,16 @@ ContainerPane::ContainerPane(HWND container, ContainerModel* model, QWidget* par
     // The back end hears every move over the rows, not only drags.
     viewport()->setMouseTracking(true);
     horizontalHeader()->setMouseTracking(true);
+}
+
+bool ContainerPane::showColumns(int first, int count)
+{
+    return columns_->setColumns(first, count);
+}
+
+int ContainerPane::firstColumn() const
+{
+    return columns_->firstColumn();
 }
 
 void ContainerPane::mousePressEvent(QMouseEvent* event)
@@ -209,9 +220,14 @@ void ContainerView::applySplit()
     ++applying_;
     const int last = model_->look().lastLeftColumn;
     const bool split = last >= 0;
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        left_->setColumnHidden(c, split && c > last);
-        right_->setColumnHidden(c, !split || c <= last);
+    const int columns = model_->columnCount();
+    const int top = left_->verticalScrollBar()->value();
+    const bool leftMoved = left_->showColumns(0, split ? last + 1 : columns);
+    const bool rightMoved = right_->showColumns(split ? last + 1 : columns, split ? columns - last - 1 : 0);
+    // A pane given other columns is reset: it has lost its widths and its place in the list.
+    if (leftMoved || rightMoved) {
+        sizeColumns();
+        left_->verticalScrollBar()->setValue(top);
     }
     right_->setVisible(split);
     left_->setVerticalScrollBarPolicy(split ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -242,15 +258,15 @@ void ContainerView::sizeColumns()
 {
     const QFontMetrics metrics(left_->font());
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, left_) + 1) + 4;
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        // A hidden section has no size hint: ask the pane that shows the column.
-        ContainerPane* shown = left_->isColumnHidden(c) ? right_ : left_;
-        int width = shown->horizontalHeader()->sectionSizeHint(c);
-        for (const QString& text : model_->sampleColumn(c, kSizingSample))
-            width = std::max(width, metrics.horizontalAdvance(text) + margin);
-        for (ContainerPane* pane : {left_, right_})
-            if (pane->horizontalHeader()->sectionSize(c) != width)
-                pane->horizontalHeader()->resizeSection(c, width);
+    for (ContainerPane* pane : {left_, right_}) {
+        QHeaderView* header = pane->horizontalHeader();
+        for (int c = 0; c < pane->model()->columnCount(); ++c) {
+            int width = header->sectionSizeHint(c);
+            for (const QString& text : model_->sampleColumn(pane->firstColumn() + c, kSizingSample))
+                width = std::max(width, metrics.horizontalAdvance(text) + margin);
+            if (header->sectionSize(c) != width)
+                header->resizeSection(c, width);
+        }
     }
 }
 

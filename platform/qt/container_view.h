@@ -15,12 +15,20 @@ class QSplitter;
 
 namespace pmqt {
 
+class ColumnRangeModel;
 class ContainerModel;
 
-// One pane: rows of uniform height, no selection of its own, no grid.
+// One pane: rows of uniform height, no selection of its own, no grid. It
+// holds only its own run of the model's columns, so that what it tells a
+// screen reader is what it shows.
 class ContainerPane : public QTableView {
 public:
     ContainerPane(HWND container, ContainerModel* model, QWidget* parent);
+
+    // Shows the model's columns first..first+count-1; whether that changed.
+    bool showColumns(int first, int count);
+    // The model's column shown as this pane's column 0.
+    int firstColumn() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -31,6 +39,7 @@ protected:
 
 private:
     HWND container_;
+    ColumnRangeModel* columns_;
 };
 
 class ContainerView : public QWidget {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -183,21 +185,69 @@ TEST_F(ContainerViewTest, PanesShowTheContainersRowsAndTheirOwnColumns)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(cell(r, c), expected[r][c]) << "row " << r << ", column " << c;
 
-    EXPECT_EQ((std::vector<bool>{view->leftPane().isColumnHidden(0), view->leftPane().isColumnHidden(1),
-                                 view->leftPane().isColumnHidden(2)}),
-              (std::vector<bool>{false, true, true}));
-    EXPECT_EQ((std::vector<bool>{view->rightPane().isColumnHidden(0), view->rightPane().isColumnHidden(1),
-                                 view->rightPane().isColumnHidden(2)}),
-              (std::vector<bool>{true, false, false}));
+    // Each pane holds only its own columns: Name on the left, the rest on the right.
+    EXPECT_EQ(view->leftPane().model()->columnCount(), 1);
+    EXPECT_EQ(view->leftPane().firstColumn(), 0);
+    EXPECT_EQ(view->rightPane().model()->columnCount(), 2);
+    EXPECT_EQ(view->rightPane().firstColumn(), 1);
+    EXPECT_EQ(view->rightPane().model()->index(2, 0).data().toString(), "2") << "Parrot's # of disks";
     EXPECT_TRUE(view->rightPane().isVisible());
     EXPECT_TRUE(view->leftPane().horizontalHeader()->isVisible()) << "CA_DETAILSVIEWTITLES";
     EXPECT_FALSE(view->title().isVisible()) << "no CA_CONTAINERTITLE";
     EXPECT_EQ(view->leftPane().accessibleName(), "Brinekeg, left pane");
     for (int c = 0; c < 3; ++c) {
         ContainerPane& pane = c == 0 ? view->leftPane() : view->rightPane();
-        EXPECT_GE(pane.columnWidth(c), pane.fontMetrics().horizontalAdvance(cell(0, c)))
+        const int own = c - pane.firstColumn();
+        EXPECT_GE(pane.columnWidth(own), pane.fontMetrics().horizontalAdvance(cell(0, c)))
             << "sized to its contents";
-        EXPECT_GE(pane.columnWidth(c), pane.horizontalHeader()->sectionSizeHint(c)) << "and to its title";
+        EXPECT_GE(pane.columnWidth(own), pane.horizontalHeader()->sectionSizeHint(own)) << "and to its title";
+    }
+}
+
+// What a screen reader is told of each pane: its own columns and titles only.
+static QStringList readColumns(ContainerPane& pane)
+{
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&pane);
+    QStringList titles;
+    if (!reader || !reader->tableInterface())
+        return {"no table"};
+    QAccessibleTableInterface* table = reader->tableInterface();
+    for (int c = 0; c < table->columnCount(); ++c)
+        titles << table->columnDescription(c);
+    return titles;
+}
+
+struct PaneReadingCase {
+    const char* name;
+    int lastLeft;  // the left pane's last column; -1: one pane
+    QStringList left;
+    QStringList right;
+    QString rightCell;  // what the reader hears in the right pane's first column, third row
+};
+
+TEST_F(ContainerViewTest, AScreenReaderHearsOnlyEachPanesOwnColumns)
+{
+    const PaneReadingCase cases[] = {
+        {"split after Name", 0, {"Name"}, {"# of disks", "Version"}, "2"},
+        {"split after # of disks", 1, {"Name", "# of disks"}, {"Version"}, "0.9"},
+        {"one pane", -1, {"Name", "# of disks", "Version"}, {}, ""},
+    };
+    for (const PaneReadingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNRINFO info{};
+        info.cb = sizeof info;
+        info.pFieldInfoLast = c.lastLeft < 0 ? nullptr : columns[c.lastLeft];
+        ASSERT_TRUE(WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_PFIELDINFOLAST)));
+        view->sync();
+        EXPECT_EQ(readColumns(view->leftPane()), c.left);
+        EXPECT_EQ(readColumns(view->rightPane()), c.right);
+        QAccessibleTableInterface* right =
+            QAccessible::queryAccessibleInterface(&view->rightPane())->tableInterface();
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(right->rowCount(), 3);
+        QAccessibleInterface* cell = right->cellAt(2, 0);
+        EXPECT_EQ(cell ? cell->text(QAccessible::Name) : QString(), c.rightCell);
+        EXPECT_EQ(view->rightPane().isVisibleTo(view.get()), c.lastLeft >= 0);
     }
 }
 
@@ -223,7 +273,11 @@ TEST_F(ContainerViewTest, SeparatorsAreDrawnOnlyRightOfTheColumnsThatAskForThem)
     ContainerPane& right = view->rightPane();
     QImage shown = right.viewport()->grab().toImage();
     const int y = rowPoint(right, 0).y();
-    auto rightEdge = [&](int c) { return right.columnViewportPosition(c) + right.columnWidth(c) - 1; };
+    // By the model's column: the right pane starts at # of disks.
+    auto rightEdge = [&](int c) {
+        const int own = c - right.firstColumn();
+        return right.columnViewportPosition(own) + right.columnWidth(own) - 1;
+    };
     const auto group = right.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     const QRgb line = right.palette().color(group, QPalette::Mid).rgb();
     EXPECT_EQ(shown.pixel(rightEdge(1), y), line) << "# of disks has CFA_SEPARATOR";
@@ -269,7 +323,7 @@ TEST_F(ContainerViewTest, AClickIsPostedAndOnlyTheContainerSelects)
     view->sync();
     EXPECT_EQ(selectedRows(), (std::vector<bool>{false, false, true}));
     QImage shown = right.viewport()->grab().toImage();
-    const int x = right.columnViewportPosition(1) + 2;
+    const int x = right.columnViewportPosition(1 - right.firstColumn()) + 2;
     const auto group = right.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     const QRgb highlight = right.palette().color(group, QPalette::Highlight).rgb();
     EXPECT_EQ(shown.pixel(x, rowPoint(right, 2).y()), highlight) << "the selected row is drawn selected";
