@@ -10,6 +10,7 @@
 #include "platform/pm/help_log.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
+#include "tests/prefs/program_session.h"
 #include "tests/support/program/program_run.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
@@ -81,24 +82,8 @@ HWND detailsViewOf(HWND frame)
     return WinWindowFromID(WinWindowFromID(frame, FID_CLIENT), ID_DETAILSVIEW);
 }
 
-class ColorsDialog : public ::testing::Test {
+class ColorsDialog : public ProgramSession {
 protected:
-    Watchdog watchdog{60s, "program run"};
-    ScratchHome home;
-    void SetUp() override { pm::clearMessageBoxLog(); }
-
-    // Starts the program (no help library, no data file), runs `steps`, exits.
-    void run(const std::function<void(User&, HWND)>& steps)
-    {
-        int status = runProgram({}, [&](User& user) {
-            HWND frame = passStartupQuestions(user);
-            ASSERT_NE(frame, 0u);
-            steps(user, frame);
-            user.chooseMenuItem(frame, IDM_EXIT);
-        });
-        EXPECT_EQ(status, 0);
-    }
-
     // Settings > Color; the dialog once it has the focus.
     static HWND open(User& user, HWND frame)
     {

@@ -11,6 +11,7 @@
 #include "platform/pm/help_log.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
+#include "tests/prefs/program_session.h"
 #include "tests/support/program/program_run.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
@@ -74,23 +75,8 @@ LONG lineHeightOf(const std::string& font)
     return info.maxAscender + info.maxDescender;
 }
 
-class ViewFont : public ::testing::Test {
+class ViewFont : public ProgramSession {
 protected:
-    Watchdog watchdog{60s, "program run"};
-    ScratchHome home;
-    void SetUp() override { pm::clearMessageBoxLog(); }
-
-    void run(const std::function<void(User&, HWND)>& steps)
-    {
-        int status = runProgram({}, [&](User& user) {
-            HWND frame = passStartupQuestions(user);
-            ASSERT_NE(frame, 0u);
-            steps(user, frame);
-            user.chooseMenuItem(frame, IDM_EXIT);
-        });
-        EXPECT_EQ(status, 0);
-    }
-
     // Settings > Font; the font dialog once it shows.
     static HWND open(User& user, HWND frame)
     {
