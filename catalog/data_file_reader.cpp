@@ -20,6 +20,7 @@
 #include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
+#include "catalog/entry_blocks.h"
 #include "catalog/entry_order.h"
 #include "catalog/line_file.h"
 #include "catalog/software_entry.h"
@@ -439,8 +440,9 @@ Step ReadHeader(Reading& r)
     }
 }
 
-// 7.1 to 7.5: the SOFTWARE line, line b, line c and the comment.
-Step ReadEntry(Reading& r, SoftwareEntry*& kept)
+// 7.1 to 7.5: the SOFTWARE line, line b, line c and the comment, into an
+// entry that is all zeros.
+Step ReadEntry(Reading& r, SoftwareEntry& entry)
 {
     if (!NextLine(r) || !IsSoftwareLine(r)) {
         return Step::Failed;
@@ -454,10 +456,7 @@ Step ReadEntry(Reading& r, SoftwareEntry*& kept)
     if (bLength < DISKCOUNT_COLUMN) {
         return Step::Failed;
     }
-    std::unique_ptr<SoftwareEntry> e(new (std::nothrow) SoftwareEntry{});
-    if (!e) {
-        return Step::Failed;
-    }
+    SoftwareEntry* e = &entry;
     TakeColumns(e->name, b, bLength, NAME_COLUMN, NAME_WIDTH);
     TakeColumns(e->version, b, bLength, VERSION_COLUMN, VERSION_WIDTH);
     // The code letters are taken as they are: a letter outside its table
@@ -499,7 +498,6 @@ Step ReadEntry(Reading& r, SoftwareEntry*& kept)
         return Damage(r, "a comment is longer than 80 characters");
     }
     TakeColumns(e->comment, r.lines.text, r.lines.length, 0, COMMENT_WIDTH);
-    kept = e.release();
     return Step::Continue;
 }
 
@@ -519,14 +517,17 @@ void FreeEntries(SoftwareEntry** entries, std::size_t count)
     }
 }
 
-// 7: entryCount records into entries, and each one's leading sort key into
-// keys while the entry is still in the cache; on failure the ones read so
-// far are freed.
+// 7: entryCount records into entries, carved side by side from one block,
+// and each one's leading sort key into keys while the entry is still in the
+// cache; on failure every entry is freed.
 Step ReadEntries(Reading& r, SoftwareEntry** entries, std::uint64_t* keys)
 {
+    if (!NewEntries(entries, entryCount)) {
+        return Damage(r, "no memory for the entries");
+    }
     for (std::size_t i = 0; i < entryCount; ++i) {
-        if (ReadEntry(r, entries[i]) != Step::Continue) {
-            FreeEntries(entries, i);
+        if (ReadEntry(r, *entries[i]) != Step::Continue) {
+            FreeEntries(entries, entryCount);
             return Step::Failed;
         }
         keys[i] = LeadingSortKey(*entries[i]);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 #include "platform/pm/types.h"
 
@@ -25,6 +26,13 @@ struct SoftwareEntry {
     char protection;                          // into protectionNames
     char obsolete;                            // into obsoleteNames: 'A' modern, 'B' obsolete
     char comment[ENTRY_COMMENT_SIZE];
+
+    // An entry is made alone with new, or side by side with others by
+    // NewEntries (entry_blocks.h); delete frees either kind.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* entry) noexcept;
+    static void operator delete(void* entry, const std::nothrow_t&) noexcept;
 };
 
 static_assert(offsetof(SoftwareEntry, version) == 32);

@@ -483,7 +483,7 @@ TEST_F(Reader, ADamagedEntryLeavesNoRecordInTheView)
     EXPECT_FALSE(Load(Fixture("entry_missing.dat")));
     EXPECT_TRUE(catalog_testing::RecordsOf(detailsView).empty());
     const pm::ContainerState* state = pm::containerOf(detailsView);
-    EXPECT_EQ(state->looseRecords, nullptr);
+    EXPECT_TRUE(state->recordBlocks.empty());
 }
 
 }  // namespace

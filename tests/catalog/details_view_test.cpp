@@ -258,7 +258,7 @@ TEST(Records, AFailedInsertionFreesItsRecords)
     EXPECT_EQ(InsertRecords(0, &e, 1), nullptr);
     EXPECT_TRUE(RecordsOf(detailsView).empty());
     const pm::ContainerState* state = pm::containerOf(detailsView);
-    EXPECT_EQ(state->looseRecords, nullptr);
+    EXPECT_TRUE(state->recordBlocks.empty());
     delete e;
 }
 

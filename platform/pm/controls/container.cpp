@@ -2,18 +2,17 @@
 // layout on a size, and the dispatch of every container message to its helper.
 #include "platform/pm/controls/container.h"
 
+#include "platform/base/zeroed_block.h"
 #include "platform/pm/win.h"
 
 namespace pm {
 
 ContainerState::~ContainerState()
 {
-    for (PRECORDCORE record : records)
-        freeRecordBlock(headerOf(record));
-    for (RecordHeader* loose = looseRecords; loose;) {
-        RecordHeader* next = loose->nextLoose;
-        freeRecordBlock(loose);
-        loose = next;
+    // Every record still alive, inserted or not, goes with its block.
+    for (RecordBlock* block : recordBlocks) {
+        block->~RecordBlock();
+        base::freeZeroedBlock(block);
     }
     for (PFIELDINFO column : columns)
         delete column;

@@ -14,22 +14,23 @@
 namespace pm {
 
 // The one allocation that holds the records of a CM_ALLOCRECORD side by
-// side; freed with the last of them.
+// side; freed with the last of them, or with the container.
 struct RecordBlock {
-    std::size_t live;  // records of the block not yet freed
+    HWND container;     // the container that allocated it
+    std::size_t live;   // records of the block not yet freed
 };
 
 // What the container keeps in front of every record it allocates, in the
-// same block: RECORDCORE and the caller's bytes follow at once.
+// same block: RECORDCORE and the caller's bytes follow at once. Kept small:
+// a catalogue has tens of thousands of records, and each byte here is a
+// byte of fresh memory to fault in.
 struct alignas(16) RecordHeader {
-    ULONG magic;              // kRecordMagic while the record is alive
-    RecordBlock* block;       // the allocation it lies in
-    HWND container;           // the container that allocated it
-    bool inserted;            // in the container's item list
-    ULONG index;              // position in item order while inserted
-    RecordHeader* prevLoose;  // allocated but not inserted: neighbours in that list
-    RecordHeader* nextLoose;
+    RecordBlock* block;  // the allocation it lies in
+    ULONG magic;         // kRecordMagic while the record is alive
+    ULONG index;         // position in item order while inserted; kNotInserted otherwise
 };
+static_assert(sizeof(RecordHeader) == 16);
+constexpr ULONG kNotInserted = 0xFFFFFFFF;
 constexpr ULONG kRecordMagic = 0x52454344;  // "RECD"
 
 inline RecordHeader* headerOf(PRECORDCORE record)
@@ -49,7 +50,7 @@ constexpr LONG kContainerSplitBarWidth = 4;
 constexpr ULONG kTypeAheadPauseMs = 1000;
 
 // Written under windowLock() on the container's own thread, like every
-// control's state; looseRecords, looseColumns, the typed prefix and the
+// control's state; recordBlocks, looseColumns, the typed prefix and the
 // pane handles are used by that thread alone and need no lock (the rule is
 // in window.h).
 struct ContainerState : ControlState {
@@ -57,7 +58,7 @@ struct ContainerState : ControlState {
 
     HWND hwnd = 0;                         // the container itself
     std::vector<PRECORDCORE> records;      // inserted records in item order
-    RecordHeader* looseRecords = nullptr;  // allocated, not (or no longer) inserted
+    std::vector<RecordBlock*> recordBlocks;  // every block with a record alive, inserted or not
     PRECORDCORE selected = nullptr;        // the one record with CRA_SELECTED, or nullptr
 
     std::vector<PFIELDINFO> columns;       // inserted columns, left to right
@@ -113,7 +114,11 @@ MRESULT Container_QueryRecord(ContainerState& state, PRECORDCORE record, USHORT 
 MRESULT Container_SortRecord(ContainerState& state, PFNCNRSORT compare, PVOID user);
 MRESULT Container_InvalidateRecord(ContainerState& state, PRECORDCORE* records, USHORT count, USHORT flags);
 // Frees a record that is in no list any more (its block with the last one).
-void freeRecordBlock(RecordHeader* header);
+void freeRecord(ContainerState& state, RecordHeader* header);
+inline bool isInserted(const RecordHeader* header)
+{
+    return header->index != kNotInserted;
+}
 // The inserted record's position, or -1 when it is not in this container.
 LONG recordIndex(const ContainerState& state, PRECORDCORE record);
 

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "platform/pm/controls/container.h"
+#include "platform/base/zeroed_block.h"
 #include "platform/pm/controls/control_changed.h"
 
 namespace pm {
@@ -31,27 +32,7 @@ bool ownRecord(const ContainerState& state, PRECORDCORE record)
     if (!record)
         return false;
     const RecordHeader* header = headerOf(record);
-    return header->magic == kRecordMagic && header->container == state.hwnd;
-}
-
-void addLoose(ContainerState& state, RecordHeader* header)
-{
-    header->prevLoose = nullptr;
-    header->nextLoose = state.looseRecords;
-    if (state.looseRecords)
-        state.looseRecords->prevLoose = header;
-    state.looseRecords = header;
-}
-
-void removeLoose(ContainerState& state, RecordHeader* header)
-{
-    if (header->prevLoose)
-        header->prevLoose->nextLoose = header->nextLoose;
-    else
-        state.looseRecords = header->nextLoose;
-    if (header->nextLoose)
-        header->nextLoose->prevLoose = header->prevLoose;
-    header->prevLoose = header->nextLoose = nullptr;
+    return header->magic == kRecordMagic && header->block->container == state.hwnd;
 }
 
 // After any change of the item list: every record's position and next link
@@ -132,19 +113,21 @@ LONG insertionPoint(const ContainerState& state, PRECORDCORE order)
 
 }  // namespace
 
-void freeRecordBlock(RecordHeader* header)
+void freeRecord(ContainerState& state, RecordHeader* header)
 {
     header->magic = 0;
     RecordBlock* block = header->block;
     if (--block->live == 0) {
+        auto& blocks = state.recordBlocks;
+        blocks.erase(std::find(blocks.begin(), blocks.end(), block));
         block->~RecordBlock();
-        std::free(block);
+        base::freeZeroedBlock(block);
     }
 }
 
 LONG recordIndex(const ContainerState& state, PRECORDCORE record)
 {
-    if (!ownRecord(state, record) || !headerOf(record)->inserted)
+    if (!ownRecord(state, record) || !isInserted(headerOf(record)))
         return -1;
     return static_cast<LONG>(headerOf(record)->index);
 }
@@ -160,18 +143,22 @@ MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG cou
     // All of them in one allocation, zeroed as the caller's bytes must be:
     // a catalogue's thousands of records cost one allocation, not one each.
     const std::size_t size = front + stride * count;
-    BYTE* bytes = static_cast<BYTE*>(std::calloc(1, size));
+    BYTE* bytes = static_cast<BYTE*>(base::allocateZeroedBlock(size));
     if (!bytes)
         return 0;
-    auto* block = new (bytes) RecordBlock{count};
+    try {
+        state.recordBlocks.push_back(reinterpret_cast<RecordBlock*>(bytes));
+    } catch (const std::bad_alloc&) {
+        base::freeZeroedBlock(bytes);
+        return 0;
+    }
+    auto* block = new (bytes) RecordBlock{state.hwnd, count};
     PRECORDCORE first = nullptr;
     PRECORDCORE* link = &first;
     for (ULONG i = 0; i < count; ++i) {
-        auto* header = new (bytes + front + stride * i)
-            RecordHeader{kRecordMagic, block, state.hwnd, false, 0, nullptr, nullptr};
+        auto* header = new (bytes + front + stride * i) RecordHeader{block, kRecordMagic, kNotInserted};
         auto* record = new (recordOf(header)) RECORDCORE{};
         record->cb = sizeof(RECORDCORE);
-        addLoose(state, header);
         *link = record;
         link = &record->preccNextRecord;
     }
@@ -183,16 +170,13 @@ MRESULT Container_FreeRecord(ContainerState& state, PRECORDCORE* records, ULONG 
     if (!records || count == 0)
         return FALSE;
     for (ULONG i = 0; i < count; ++i)
-        if (!ownRecord(state, records[i]) || headerOf(records[i])->inserted)
+        if (!ownRecord(state, records[i]) || isInserted(headerOf(records[i])))
             return FALSE;  // still in the view (or not ours): remove it first
     std::vector<PRECORDCORE> distinct(records, records + count);  // an array may name one twice
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    for (PRECORDCORE record : distinct) {
-        RecordHeader* header = headerOf(record);
-        removeLoose(state, header);
-        freeRecordBlock(header);
-    }
+    for (PRECORDCORE record : distinct)
+        freeRecord(state, headerOf(record));
     return TRUE;
 }
 
@@ -210,21 +194,20 @@ MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const R
     PRECORDCORE record = first;
     bool valid = true;
     for (ULONG i = 0; i < insert->cRecordsInsert; ++i, record = record->preccNextRecord) {
-        // Marking as we go finds a chain that names a record twice.
-        if (!ownRecord(state, record) || headerOf(record)->inserted) {
+        // Marking as we go finds a chain that names a record twice; the
+        // index itself is set when the item list is relinked.
+        if (!ownRecord(state, record) || isInserted(headerOf(record))) {
             valid = false;
             break;
         }
-        headerOf(record)->inserted = true;
+        headerOf(record)->index = 0;
         batch.push_back(record);
     }
     if (!valid) {
         for (PRECORDCORE marked : batch)
-            headerOf(marked)->inserted = false;
+            headerOf(marked)->index = kNotInserted;
         return 0;
     }
-    for (PRECORDCORE added : batch)
-        removeLoose(state, headerOf(added));
 
     std::vector<PRECORDCORE> records;
     if (state.sortRecord) {
@@ -262,8 +245,8 @@ MRESULT Container_RemoveRecord(ContainerState& state, PRECORDCORE* records, USHO
             if (recordIndex(state, records[i]) < 0)
                 return kErrorRecord;
         for (USHORT i = 0; i < count; ++i)
-            if (headerOf(records[i])->inserted) {
-                headerOf(records[i])->inserted = false;
+            if (isInserted(headerOf(records[i]))) {
+                headerOf(records[i])->index = kNotInserted;
                 removed.push_back(records[i]);
             }
     }
@@ -271,7 +254,7 @@ MRESULT Container_RemoveRecord(ContainerState& state, PRECORDCORE* records, USHO
     if (count != 0) {
         left.reserve(state.records.size() - removed.size());
         for (PRECORDCORE record : state.records)
-            if (headerOf(record)->inserted)
+            if (isInserted(headerOf(record)))
                 left.push_back(record);
     }
     {
@@ -285,12 +268,10 @@ MRESULT Container_RemoveRecord(ContainerState& state, PRECORDCORE* records, USHO
     replaceRecords(state, std::move(left));
     for (PRECORDCORE record : removed) {
         RecordHeader* header = headerOf(record);
-        header->inserted = false;
+        header->index = kNotInserted;
         record->preccNextRecord = nullptr;
         if (flags & CMA_FREE)
-            freeRecordBlock(header);
-        else
-            addLoose(state, header);
+            freeRecord(state, header);
     }
     return static_cast<MRESULT>(state.records.size());
 }

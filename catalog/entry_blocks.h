@@ -1,0 +1,14 @@
+// Entries carved side by side from one allocation, as a load makes a whole
+// catalogue of them at once: one allocation instead of one per entry, its
+// pages made ready on another thread while the entries are read into it.
+// Each entry is still freed on its own with delete; the allocation goes with
+// the last of them.
+#pragma once
+
+#include <cstddef>
+
+#include "catalog/software_entry.h"
+
+// Fills entries[0] to entries[n - 1] with n zeroed entries; false without
+// memory (nothing is then allocated).
+bool NewEntries(SoftwareEntry** entries, std::size_t n);
