@@ -620,29 +620,24 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
     if (entryCount == 0) {
         return NothingFollowsTheEntries(r) == Step::Continue ? CatalogRead::Read : Fail(r, path);
     }
-    std::unique_ptr<SoftwareEntry*[]> read(new (std::nothrow) SoftwareEntry*[entryCount]);
-    std::unique_ptr<std::uint64_t[]> leading(new (std::nothrow) std::uint64_t[entryCount]);
-    if (!read || !leading) {
-        return Fail(r, path, "no memory for the entries");
-    }
-    if (ReadEntries(r, read.get(), leading.get()) != Step::Continue) {
-        return Fail(r, path, r.damage ? r.damage : "an entry record is damaged or missing");
-    }
-    if (NothingFollowsTheEntries(r) != Step::Continue) {
-        FreeEntries(read.get(), entryCount);
-        return Fail(r, path);
-    }
-    CloseLineFile(r.lines);
+    std::vector<std::uint64_t> unwanted;
+    std::vector<std::uint64_t>& leading = keys ? *keys : unwanted;
     try {
-        entries.assign(read.get(), read.get() + entryCount);
-        if (keys) {
-            keys->assign(leading.get(), leading.get() + entryCount);
-        }
+        entries.resize(entryCount);
+        leading.resize(entryCount);
     } catch (const std::bad_alloc&) {
-        FreeEntries(read.get(), entryCount);
         entries.clear();
         return Fail(r, path, "no memory for the entries");
     }
+    if (ReadEntries(r, entries.data(), leading.data()) != Step::Continue) {
+        entries.clear();
+        return Fail(r, path, r.damage ? r.damage : "an entry record is damaged or missing");
+    }
+    if (NothingFollowsTheEntries(r) != Step::Continue) {
+        FreeCatalogEntries(entries);
+        return Fail(r, path);
+    }
+    CloseLineFile(r.lines);
     return CatalogRead::Read;
 }
 

@@ -78,7 +78,7 @@ bool NewEntries(SoftwareEntry** entries, std::size_t n)
         return false;
     }
     const std::size_t bytes = sizeof(SoftwareEntry) * n;
-    auto* memory = static_cast<unsigned char*>(base::allocateZeroedBlock(bytes));
+    auto* memory = static_cast<unsigned char*>(base::allocateZeroedBlock(bytes, base::Filling::Gradually));
     if (!memory) {
         return false;
     }

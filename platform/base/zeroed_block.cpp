@@ -1,7 +1,6 @@
 #include "platform/base/zeroed_block.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,21 +11,21 @@ namespace base {
 
 namespace {
 
-// Below this a block is an ordinary allocation: too few pages to be worth a thread.
-constexpr std::size_t kReadyAheadFrom = 1024 * 1024;
-// How much the helper makes ready at a time.
+// Below this a block is an ordinary allocation: too few pages to be worth it.
+constexpr std::size_t kReadyFrom = 1024 * 1024;
+// How much the helper thread makes ready at a time.
 constexpr std::size_t kReadyStep = 256 * 1024;
 
 #ifndef MADV_POPULATE_WRITE
-constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it, and nothing is made ready
+constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; an older kernel refuses it, and the writer takes the faults
 #endif
 
 struct alignas(std::max_align_t) BlockHeader {
-    std::size_t mapped;  // bytes of the mapping, header included; 0 for a plain allocation
-    std::thread* helper;  // makes the pages ready; joined before the block goes
+    std::size_t mapped;   // bytes of the mapping, header included; 0 for an ordinary allocation
+    std::thread* helper;  // making the pages ready; joined before the block goes
 };
 
-// Faults in the pages without writing to them: the caller's writes to the
+// Faults the pages in without writing to them: the caller's writes to the
 // same pages may already have begun.
 void makeReady(unsigned char* from, std::size_t bytes) noexcept
 {
@@ -38,7 +37,7 @@ void makeReady(unsigned char* from, std::size_t bytes) noexcept
     }
 }
 
-void* plainBlock(std::size_t bytes) noexcept
+void* ordinaryBlock(std::size_t bytes) noexcept
 {
     void* memory = std::calloc(1, sizeof(BlockHeader) + bytes);
     if (!memory) {
@@ -50,13 +49,13 @@ void* plainBlock(std::size_t bytes) noexcept
 
 }  // namespace
 
-void* allocateZeroedBlock(std::size_t bytes) noexcept
+void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
 {
-    if (bytes > SIZE_MAX - sizeof(BlockHeader) - kReadyStep) {
+    if (bytes > SIZE_MAX - sizeof(BlockHeader)) {
         return nullptr;
     }
-    if (bytes < kReadyAheadFrom) {
-        return plainBlock(bytes);
+    if (bytes < kReadyFrom) {
+        return ordinaryBlock(bytes);
     }
     const std::size_t mapped = sizeof(BlockHeader) + bytes;
     void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -64,12 +63,16 @@ void* allocateZeroedBlock(std::size_t bytes) noexcept
         return nullptr;
     }
     auto* header = new (memory) BlockHeader{mapped, nullptr};
-    try {
-        // The whole mapping, which starts on a page as madvise needs.
-        header->helper = new std::thread(makeReady, static_cast<unsigned char*>(memory), mapped);
-    } catch (...) {
-        // No thread to spare: the block is as good, only its faults are the caller's.
-        header->helper = nullptr;
+    auto* pages = static_cast<unsigned char*>(memory);  // the mapping starts on a page, as madvise needs
+    if (filling == Filling::AtOnce) {
+        makeReady(pages, mapped);
+    } else {
+        try {
+            header->helper = new std::thread(makeReady, pages, mapped);
+        } catch (...) {
+            // No thread to spare: the block is as good, only its faults are the caller's.
+            header->helper = nullptr;
+        }
     }
     return header + 1;
 }

@@ -1,18 +1,27 @@
-// Large zeroed blocks whose pages another thread makes ready while the caller
-// starts filling them. The first write to each 4 KiB page of fresh memory
-// costs the writer a page fault; for a block of many megabytes, such as the
-// entries or the records of a whole catalogue, those faults can cost as much
-// as the work done in the block. A second core takes most of them instead.
+// Large zeroed blocks, with their pages made ready before the caller's writes
+// reach them. The first write to each 4 KiB page of fresh memory costs the
+// writer a page fault; for a block of many megabytes, such as the entries or
+// the records of a whole catalogue, those faults can cost as much as the work
+// done in the block.
 #pragma once
 
 #include <cstddef>
 
 namespace base {
 
+// How the caller goes through a new block, which decides how its pages are
+// made ready.
+enum class Filling {
+    // Piece by piece from the start, with work for each piece (a reader
+    // parsing into it): another thread makes the pages ready ahead of it.
+    Gradually,
+    // Straight through: all pages are made ready at once, before the block is
+    // handed over, which costs less than a fault for each.
+    AtOnce,
+};
+
 // bytes of zeroed memory, aligned for any scalar; nullptr without memory.
-// Its pages are made ready in order from the start, so the caller should
-// fill it from the start too.
-void* allocateZeroedBlock(std::size_t bytes) noexcept;
+void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept;
 
 // Frees a block from allocateZeroedBlock (nullptr is ignored).
 void freeZeroedBlock(void* block) noexcept;

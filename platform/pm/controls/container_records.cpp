@@ -142,8 +142,9 @@ MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG cou
         return 0;
     // All of them in one allocation, zeroed as the caller's bytes must be:
     // a catalogue's thousands of records cost one allocation, not one each.
+    // The loop below writes to every record, so its pages are made ready at once.
     const std::size_t size = front + stride * count;
-    BYTE* bytes = static_cast<BYTE*>(base::allocateZeroedBlock(size));
+    BYTE* bytes = static_cast<BYTE*>(base::allocateZeroedBlock(size, base::Filling::AtOnce));
     if (!bytes)
         return 0;
     try {
