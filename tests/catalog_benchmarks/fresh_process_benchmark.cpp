@@ -6,12 +6,17 @@
 //   SaveCatalog leaves them (sorted), against reading the file's lines with
 //   std::getline, each in a fresh process;
 // - SaveCatalog of the loaded catalogue against writing the same bytes to a
-//   new file and flushing them (write + fsync).
+//   new file and flushing them (write + fsync);
+// - for reference, no goal: writing once to each page of as much fresh
+//   memory as the loaded entries and their records fill, against getline.
+//   What a first load cannot go below, whatever its parsing and sorting cost.
 // Run by hand:  build/tests/catalog_benchmarks/fresh_process_benchmark [rounds]
 // One sample by hand (for a profiler):  ... --child generate FILE, then
-// ... --child load FILE (or getline FILE, save FILE NEWFILE, write FILE NEWFILE).
+// ... --child load FILE (or getline FILE, save FILE NEWFILE, write FILE NEWFILE,
+// touch BYTES).
 // It measures and prints; it passes no judgement.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -24,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "platform/pm/pm.h"
@@ -91,6 +97,29 @@ double Save(const char* from, const char* to)
     return MsSince(start);
 }
 
+// The bytes of fresh memory that the loaded entries and their records fill,
+// leaving out the container's own few bytes per record.
+std::size_t LoadedBytes()
+{
+    return GENERATED_ENTRIES * (sizeof(SoftwareEntry) + sizeof(CatalogRecord));
+}
+
+// As a load meets fresh memory: one fault at the first write to each page.
+double TouchFreshMemory(std::size_t bytes)
+{
+    const Clock::time_point start = Clock::now();
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        Die("no memory to touch");
+    }
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    auto* bytesAt = static_cast<volatile unsigned char*>(memory);
+    for (std::size_t at = 0; at < bytes; at += page) {
+        bytesAt[at] = 1;
+    }
+    return MsSince(start);
+}
+
 double WriteAndFlush(const char* from, const char* to)
 {
     std::ifstream in(from, std::ios::binary);
@@ -120,6 +149,8 @@ int Child(int argc, char** argv)
         ms = Save(argv[3], argv[4]);
     } else if (mode == "write" && argc == 5) {
         ms = WriteAndFlush(argv[3], argv[4]);
+    } else if (mode == "touch" && argc == 4) {
+        ms = TouchFreshMemory(std::strtoull(argv[3], nullptr, 10));
     } else if (mode == "sort" && argc == 5) {
         ms = Save(argv[3], argv[4]);
     } else {
@@ -193,6 +224,10 @@ int main(int argc, char** argv)
         {{"Save, atomically", "SaveCatalog", "write+fsync", 3.0, {}, {}},
          "save " + sorted + " " + saved,
          "write " + sorted + " " + written},
+        {{"Fresh memory a load fills, touched once", "touch " + std::to_string(LoadedBytes() >> 20) + " MiB",
+          "getline", 0, {}, {}},
+         "touch " + std::to_string(LoadedBytes()),
+         "getline " + sorted},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Row& row : rows) {

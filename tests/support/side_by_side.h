@@ -25,7 +25,7 @@ struct Pair {
     std::string work;      // what is measured
     std::string program;   // the program's side
     std::string baseline;  // what it is held against
-    double goal = 0;       // the ratio it should stay within
+    double goal = 0;       // the ratio it should stay within; 0 for a figure given for reference
     std::vector<double> programMs, baselineMs;
 };
 
@@ -47,10 +47,14 @@ inline void Print(const Pair& p)
     }
     const double program = Quantile(p.programMs, 0.5);
     const double baseline = Quantile(p.baselineMs, 0.5);
-    std::printf("%-44s %8.2f [%6.2f-%6.2f] %10.2f [%6.2f-%6.2f] %5.2fx [%.2f-%.2f] %5.2fx  (%s / %s, %zu rounds)\n",
+    char goal[16] = "     -";
+    if (p.goal > 0) {
+        std::snprintf(goal, sizeof goal, "%5.2fx", p.goal);
+    }
+    std::printf("%-44s %8.2f [%6.2f-%6.2f] %10.2f [%6.2f-%6.2f] %5.2fx [%.2f-%.2f] %s  (%s / %s, %zu rounds)\n",
                 p.work.c_str(), program, Quantile(p.programMs, 0.25), Quantile(p.programMs, 0.75), baseline,
                 Quantile(p.baselineMs, 0.25), Quantile(p.baselineMs, 0.75), program / baseline,
-                Quantile(ratios, 0.25), Quantile(ratios, 0.75), p.goal, p.program.c_str(), p.baseline.c_str(),
+                Quantile(ratios, 0.25), Quantile(ratios, 0.75), goal, p.program.c_str(), p.baseline.c_str(),
                 ratios.size());
 }
 
