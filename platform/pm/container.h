@@ -5,19 +5,15 @@
 
 #include "platform/pm/types.h"
 
-struct TREEITEMDESC;
-
+// The record of a container with the details view alone: the icon position,
+// icons, bitmaps and tree data of the other views are not kept, as a
+// catalogue has tens of thousands of records, and each byte of one is a byte
+// of fresh memory to fault in.
 struct RECORDCORE {
-    ULONG cb;            // size of RECORDCORE
-    ULONG flRecordAttr;  // CRA_* emphasis and attributes
-    POINTL ptlIcon;
+    ULONG cb;                     // size of RECORDCORE
+    ULONG flRecordAttr;           // CRA_* emphasis and attributes
     RECORDCORE* preccNextRecord;  // next record of an allocated chain, or in item order
     PSZ pszIcon;
-    HPOINTER hptrIcon;
-    HPOINTER hptrMiniIcon;
-    HBITMAP hbmBitmap;
-    HBITMAP hbmMiniBitmap;
-    TREEITEMDESC* pTreeItemDesc;
     PSZ pszText;
     PSZ pszName;
     PSZ pszTree;

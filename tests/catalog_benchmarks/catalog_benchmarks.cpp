@@ -221,10 +221,12 @@ BENCHMARK(BM_SaveCatalogWithoutSync)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 // --- Re-sort --------------------------------------------------------------
 
 // Puts the records into one fixed shuffled order: each entry's place in it
-// is kept in its record's ptlIcon.x, which nothing else reads.
+// is kept in its record's diskCountValue, which only drawing reads, and the
+// benchmarks draw nothing.
 SHORT ByShuffledPlace(PRECORDCORE a, PRECORDCORE b, PVOID)
 {
-    return static_cast<SHORT>((a->ptlIcon.x > b->ptlIcon.x) - (a->ptlIcon.x < b->ptlIcon.x));
+    const ULONG pa = AsCatalogRecord(a)->diskCountValue, pb = AsCatalogRecord(b)->diskCountValue;
+    return static_cast<SHORT>((pa > pb) - (pa < pb));
 }
 
 void Shuffle()
@@ -232,13 +234,13 @@ void Shuffle()
     static int numbered = -1;  // the load whose records carry their places
     if (numbered != loadGeneration) {
         std::vector<CatalogRecord*> records = Records();
-        std::vector<LONG> places(records.size());
+        std::vector<ULONG> places(records.size());
         for (std::size_t i = 0; i < places.size(); ++i) {
-            places[i] = static_cast<LONG>(i);
+            places[i] = static_cast<ULONG>(i);
         }
         std::shuffle(places.begin(), places.end(), std::mt19937(7));
         for (std::size_t i = 0; i < records.size(); ++i) {
-            records[i]->core.ptlIcon.x = places[i];
+            records[i]->diskCountValue = places[i];
         }
         numbered = loadGeneration;
     }
