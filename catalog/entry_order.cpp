@@ -20,22 +20,29 @@ struct Keyed {
 
 constexpr int KEY_BYTES = 8;
 
-// Stable least-significant-byte-first radix sort of items by key; a byte
-// that is the same in every key costs no pass.
+// Stable least-significant-byte-first radix sort of items by key. The counts
+// of every byte are taken in one pass over the keys; a byte that is the same
+// in every key costs no pass of its own.
 void RadixSort(std::vector<Keyed>& items, std::vector<Keyed>& spare)
 {
-    for (int byte = 0; byte < KEY_BYTES; ++byte) {
-        const int shift = 8 * byte;
-        std::array<std::size_t, 257> start{};
-        for (const Keyed& k : items) {
-            ++start[((k.key >> shift) & 0xFF) + 1];
+    std::array<std::array<std::size_t, 256>, KEY_BYTES> counts{};
+    for (const Keyed& k : items) {
+        for (int byte = 0; byte < KEY_BYTES; ++byte) {
+            ++counts[byte][(k.key >> (8 * byte)) & 0xFF];
         }
-        if (std::find(start.begin(), start.end(), items.size()) != start.end()) {
+    }
+    for (int byte = 0; byte < KEY_BYTES; ++byte) {
+        const auto& count = counts[byte];
+        if (std::find(count.begin(), count.end(), items.size()) != count.end()) {
             continue;  // every key has the same byte here
         }
-        for (std::size_t b = 1; b < start.size(); ++b) {
-            start[b] += start[b - 1];
+        std::array<std::size_t, 256> start;
+        std::size_t at = 0;
+        for (std::size_t b = 0; b < start.size(); ++b) {
+            start[b] = at;
+            at += count[b];
         }
+        const int shift = 8 * byte;
         for (const Keyed& k : items) {
             spare[start[(k.key >> shift) & 0xFF]++] = k;
         }

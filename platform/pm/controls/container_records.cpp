@@ -59,14 +59,16 @@ void replaceRecords(ContainerState& state, std::vector<PRECORDCORE>&& records)
     controlChanged(state.hwnd, ChangeControl);
 }
 
+// The sort function as an order. It is made only where the window lock is
+// not held, and that is checked once, not at each of its many calls.
 struct SortOrder {
     PFNCNRSORT compare;
     PVOID user;
-    bool operator()(PRECORDCORE a, PRECORDCORE b) const
+    SortOrder(PFNCNRSORT compare, PVOID user) : compare(compare), user(user)
     {
         expectWindowLockFree("a container's sort function");
-        return compare(a, b, user) < 0;
     }
+    bool operator()(PRECORDCORE a, PRECORDCORE b) const { return compare(a, b, user) < 0; }
 };
 
 // Sorts stably. Records that are in order already (as a saved file gives
@@ -192,6 +194,7 @@ MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const R
         return 0;
     std::vector<PRECORDCORE> batch;
     batch.reserve(insert->cRecordsInsert);
+    std::vector<PRECORDCORE> selectedInBatch;  // seldom more than one
     PRECORDCORE record = first;
     bool valid = true;
     for (ULONG i = 0; i < insert->cRecordsInsert; ++i, record = record->preccNextRecord) {
@@ -203,6 +206,8 @@ MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const R
         }
         headerOf(record)->index = 0;
         batch.push_back(record);
+        if (record->flRecordAttr & CRA_SELECTED)
+            selectedInBatch.push_back(record);
     }
     if (!valid) {
         for (PRECORDCORE marked : batch)
@@ -222,9 +227,7 @@ MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const R
     {
         // A record that comes selected takes the single selection.
         WindowLockGuard lock(windowLock());
-        for (PRECORDCORE added : batch) {
-            if (!(added->flRecordAttr & CRA_SELECTED))
-                continue;
+        for (PRECORDCORE added : selectedInBatch) {
             if (state.selected && state.selected != added)
                 state.selected->flRecordAttr &= ~CRA_SELECTED;
             state.selected = added;
