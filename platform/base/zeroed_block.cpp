@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -20,20 +21,42 @@ constexpr std::size_t kReadyStep = 256 * 1024;
 constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; an older kernel refuses it, and the writer takes the faults
 #endif
 
+// Who unmaps a block whose pages a helper thread makes ready: the block's
+// owner once the helper is done, or the helper when the owner freed it first.
+// Nobody waits for the helper, so a forked child, which has no helper, never
+// hangs on one.
+enum class Helper : int { None, Running, Done, Abandoned };
+
 struct alignas(std::max_align_t) BlockHeader {
-    std::size_t mapped;   // bytes of the mapping, header included; 0 for an ordinary allocation
-    std::thread* helper;  // making the pages ready; joined before the block goes
+    std::size_t mapped;  // bytes of the mapping, header included; 0 for an ordinary allocation
+    std::atomic<Helper> helper;
 };
 
-// Faults the pages in without writing to them: the caller's writes to the
+// Faults the pages in without writing to them, as the caller's writes to the
 // same pages may already have begun.
-void makeReady(unsigned char* from, std::size_t bytes) noexcept
+bool populate(unsigned char* from, std::size_t bytes) noexcept
 {
-    for (std::size_t done = 0; done < bytes; done += kReadyStep) {
-        const std::size_t step = bytes - done < kReadyStep ? bytes - done : kReadyStep;
-        if (::madvise(from + done, step, MADV_POPULATE_WRITE) != 0) {
-            return;  // an older kernel, or no memory: the caller takes the faults itself
+    return ::madvise(from, bytes, MADV_POPULATE_WRITE) == 0;
+}
+
+// The helper thread: the block a step at a time, until it is all ready, the
+// kernel refuses, or the owner has freed the block.
+void makeReady(BlockHeader* header) noexcept
+{
+    auto* pages = reinterpret_cast<unsigned char*>(header);  // the mapping starts on a page, as madvise needs
+    const std::size_t mapped = header->mapped;
+    for (std::size_t done = 0; done < mapped; done += kReadyStep) {
+        if (header->helper.load() == Helper::Abandoned) {
+            break;
         }
+        const std::size_t step = mapped - done < kReadyStep ? mapped - done : kReadyStep;
+        if (!populate(pages + done, step)) {
+            break;  // an older kernel, or no memory: the writer takes the faults itself
+        }
+    }
+    Helper running = Helper::Running;
+    if (!header->helper.compare_exchange_strong(running, Helper::Done)) {
+        ::munmap(pages, mapped);  // the owner let go of it meanwhile
     }
 }
 
@@ -43,7 +66,7 @@ void* ordinaryBlock(std::size_t bytes) noexcept
     if (!memory) {
         return nullptr;
     }
-    auto* header = new (memory) BlockHeader{0, nullptr};
+    auto* header = new (memory) BlockHeader{0, Helper::None};
     return header + 1;
 }
 
@@ -62,16 +85,16 @@ void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
     if (memory == MAP_FAILED) {
         return nullptr;
     }
-    auto* header = new (memory) BlockHeader{mapped, nullptr};
-    auto* pages = static_cast<unsigned char*>(memory);  // the mapping starts on a page, as madvise needs
+    auto* header = new (memory) BlockHeader{mapped, Helper::None};
     if (filling == Filling::AtOnce) {
-        makeReady(pages, mapped);
+        populate(static_cast<unsigned char*>(memory), mapped);
     } else {
+        header->helper.store(Helper::Running);
         try {
-            header->helper = new std::thread(makeReady, pages, mapped);
+            std::thread(makeReady, header).detach();
         } catch (...) {
-            // No thread to spare: the block is as good, only its faults are the caller's.
-            header->helper = nullptr;
+            // No thread to spare: the block is as good, only its faults are the writer's.
+            header->helper.store(Helper::None);
         }
     }
     return header + 1;
@@ -83,15 +106,16 @@ void freeZeroedBlock(void* block) noexcept
         return;
     }
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
-    if (header->helper) {
-        header->helper->join();
-        delete header->helper;
-    }
     if (header->mapped == 0) {
+        header->~BlockHeader();
         std::free(header);
-    } else {
-        ::munmap(header, header->mapped);
+        return;
     }
+    Helper running = Helper::Running;
+    if (header->helper.compare_exchange_strong(running, Helper::Abandoned)) {
+        return;  // the helper unmaps it when it sees this
+    }
+    ::munmap(header, header->mapped);
 }
 
 }  // namespace base

@@ -6,7 +6,7 @@
 // without LeakSanitizer.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:ReadEntry\n"
+    return "leak:NewEntries\n"
            "leak:AddSoftware\n"
            "leak:libfontconfig.so\n";
 }

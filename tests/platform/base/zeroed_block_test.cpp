@@ -1,11 +1,16 @@
 #include "platform/base/zeroed_block.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/support/row_name.h"
 
@@ -50,6 +55,53 @@ TEST_P(ZeroedBlock, IsZeroedAndKeepsWhatIsWritten)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ZeroedBlock, ::testing::ValuesIn(blockCases),
                          testing_support::RowNamedBy<&BlockCase::name>());
+
+// Freed at once, while the other thread is still making its pages ready,
+// over and over: neither side may use what the other let go of (the
+// sanitizer builds see that).
+TEST(ZeroedBlockLifetime, ABlockFreedWhileItsPagesAreMadeReadyIsFreedWhole)
+{
+    for (int round = 0; round < 40; ++round) {
+        auto* bytes = static_cast<unsigned char*>(base::allocateZeroedBlock(8 * 1024 * 1024, base::Filling::Gradually));
+        ASSERT_NE(bytes, nullptr);
+        bytes[round * 4096] = 1;
+        base::freeZeroedBlock(bytes);
+    }
+}
+
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED() GTEST_SKIP() << "a forked child cannot run under ThreadSanitizer"
+#else
+#define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED() static_cast<void>(0)
+#endif
+
+// A forked child has a copy of the block but not the thread that makes it
+// ready: freeing it there must not wait for that thread.
+TEST(ZeroedBlockLifetime, AForkedChildFreesABlockWithoutWaitingForAThreadItDoesNotHave)
+{
+    SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
+    void* block = base::allocateZeroedBlock(64 * 1024 * 1024, base::Filling::Gradually);
+    ASSERT_NE(block, nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        base::freeZeroedBlock(block);
+        _exit(0);
+    }
+    // The parent keeps watch: a child stuck for half a minute is killed.
+    int status = 0;
+    pid_t ended = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not end by itself";
+    base::freeZeroedBlock(block);
+}
 
 TEST(ZeroedBlockLimits, ASizeBeyondMemoryGivesNothing)
 {
