@@ -262,10 +262,13 @@ TEST_F(HelpRequests, TheHelpWindowFollowsLinksAndClosesOnEscape)
                   ASSERT_TRUE(user.waitFor([&] { return WinQueryFocus(HWND_DESKTOP) == usingLinks; }));
                   user.chooseItem(usingLinks, 0);
                   ASSERT_TRUE(waitForPanel(user, 3));
-                  char font[64] = "";
-                  WinQueryPresParam(helpControl(window, pm::helpWindowTextId), PP_FONTNAMESIZE, 0, nullptr,
-                                    sizeof font, font, QPF_NOINHERIT);
-                  keysInFixedPitch = std::string(font) == pm::helpFixedPitchFont;
+                  // The panel is logged before it is shown: its font comes a moment later.
+                  keysInFixedPitch = user.waitFor([&] {
+                      char font[64] = "";
+                      WinQueryPresParam(helpControl(window, pm::helpWindowTextId), PP_FONTNAMESIZE, 0, nullptr,
+                                        sizeof font, font, QPF_NOINHERIT);
+                      return std::string(font) == pm::helpFixedPitchFont;
+                  });
 
                   ASSERT_NE(user.waitForFocusIn(window), 0u);
                   user.pressKey(VK_ESC);
