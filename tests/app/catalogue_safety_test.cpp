@@ -343,6 +343,8 @@ TEST_F(CatalogueSafety, ASecondInstanceOnTheSameFileSaysSoAndEnds)
     const pid_t first = fork();
     ASSERT_GE(first, 0);
     if (first == 0) {
+        close(ready[0]);
+        close(done[1]);
         Watchdog childWatchdog{60s, "first instance"};
         const int status = runProgram({}, [&](User& user) {
             user.answerMessageBox(MBID_OK);
@@ -356,8 +358,12 @@ TEST_F(CatalogueSafety, ASecondInstanceOnTheSameFileSaysSoAndEnds)
         });
         _exit(status);
     }
+    // Only the child writes ready and reads done: should it end early, the
+    // read below sees the end of the pipe instead of waiting for good.
+    close(ready[1]);
+    close(done[0]);
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the first instance ended before it was ready";
     testing::internal::CaptureStderr();
     pm::MessageBoxRecord box;
     const int second = runProgram({}, [&](User& user) {
