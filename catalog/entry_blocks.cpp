@@ -20,9 +20,14 @@ struct EntryBlock {
     std::size_t live;  // entries of the block not yet deleted
 };
 
-// Every entry block of the process; a handful at most, so it is searched in turn.
+// Every entry block of the process; a handful at most, so it is searched in
+// turn. Never destroyed: an entry may still be deleted while the process ends.
 std::mutex blocksLock;
-std::vector<EntryBlock> blocks;
+std::vector<EntryBlock>& Blocks()
+{
+    static auto* blocks = new std::vector<EntryBlock>;
+    return *blocks;
+}
 
 // Frees entry when it was carved from a block, the block too when it was
 // the last one left; false for an entry allocated alone.
@@ -30,6 +35,7 @@ bool FreeFromBlock(void* entry)
 {
     const auto* at = static_cast<const unsigned char*>(entry);
     std::lock_guard<std::mutex> lock(blocksLock);
+    std::vector<EntryBlock>& blocks = Blocks();
     const auto found = std::find_if(blocks.begin(), blocks.end(),
                                     [at](const EntryBlock& b) { return at >= b.begin && at < b.end; });
     if (found == blocks.end()) {
@@ -84,7 +90,7 @@ bool NewEntries(SoftwareEntry** entries, std::size_t n)
     }
     try {
         std::lock_guard<std::mutex> lock(blocksLock);
-        blocks.push_back({memory, memory + bytes, n});
+        Blocks().push_back({memory, memory + bytes, n});
     } catch (const std::bad_alloc&) {
         base::freeZeroedBlock(memory);
         return false;
