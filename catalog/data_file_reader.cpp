@@ -152,8 +152,10 @@ bool IsSoftwareLine(Reading& r)
 {
     PCSZ text = r.lines.text;
     PCSZ keyword = fileKeywords[KEYWORD_SOFTWARE];
-    if (text[0] == '%' && r.lines.length == std::strlen(keyword) + 1 &&
-        CompareNoCase(text + 1, keyword) == 0) {
+    const std::size_t length = std::strlen(keyword);
+    // Spelt as the writer spells it, the common case, it is one comparison.
+    if (text[0] == '%' && r.lines.length == length + 1 &&
+        (std::memcmp(text + 1, keyword, length) == 0 || CompareNoCase(text + 1, keyword) == 0)) {
         return true;
     }
     return KeywordOfLine(r) == KEYWORD_SOFTWARE;
@@ -219,7 +221,14 @@ void TakeColumns(char (&field)[Size], PCSZ text, std::size_t length, std::size_t
     const std::size_t from = std::min(column, length);
     std::size_t count = std::min({width, length - from, Size - 1});
     // As TrimTrailingBlanks would, but before the copy: the fields are
-    // padded, and most of a padded field is blanks.
+    // padded, and most of a padded field is blanks, so they are looked at
+    // eight at a time first.
+    constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020;
+    std::uint64_t last8 = 0;
+    while (count >= sizeof last8 && (std::memcpy(&last8, text + from + count - sizeof last8, sizeof last8),
+                                     last8 == EIGHT_BLANKS)) {
+        count -= sizeof last8;
+    }
     while (count > 0 && text[from + count - 1] == ' ') {
         --count;
     }
