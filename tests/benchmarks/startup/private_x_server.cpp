@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +35,12 @@ PrivateXServer::PrivateXServer()
         problem_ = std::string("no pipe: ") + std::strerror(errno);
         return;
     }
+    const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server left behind, however the benchmark ends
+        if (::getppid() != parent)
+            ::_exit(127);
         ::dup2(fds[1], 3);  // dup2 clears close-on-exec on the copy
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, 1);

@@ -17,6 +17,7 @@
 // nothing and ends with status 77.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,10 +54,14 @@ constexpr auto kCloseLimit = std::chrono::seconds(30);
 // the version and no entries.
 constexpr const char* kEmptyCatalogue = "BRINEKEG\r\n%VERSION=1.10\r\n%NUMENTRYS=0\r\n";
 
+std::string scratch;  // removed however the run ends
+
 [[noreturn]] void Die(const std::string& what)
 {
     std::fprintf(stderr, "startup_benchmark: %s\n", what.c_str());
-    std::exit(2);
+    if (!scratch.empty())
+        std::filesystem::remove_all(scratch);
+    std::exit(2);  // the X server and any side still running end with us
 }
 
 // What is started, and where.
@@ -94,10 +99,10 @@ void MakeFolder(const std::string& path, mode_t mode = 0755)
 // Its folders (home, config, data, cache, state, runtime, and "run", the
 // current folder, holding the empty catalogue as PIRATE.DAT) and its
 // environment.
-Side MakeSide(const char* name, std::string executable, std::string title, const std::string& scratch,
+Side MakeSide(const char* name, std::string executable, std::string title, const std::string& root,
               const std::string& display)
 {
-    Side side{name, std::move(executable), std::move(title), scratch + "/" + name, {}};
+    Side side{name, std::move(executable), std::move(title), root + "/" + name, {}};
     for (const char* folder : {"home", "config", "data", "cache", "state", "run"})
         MakeFolder(side.folder + "/" + folder);
     MakeFolder(side.folder + "/runtime", 0700);
@@ -140,8 +145,12 @@ pid_t Start(const Side& side)
     envp.push_back(nullptr);
     const std::string run = side.folder + "/run";
     const std::string log = LogOf(side);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a side never outlives the benchmark
+        if (::getppid() != parent)
+            ::_exit(127);
         const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (output < 0 || ::chdir(run.c_str()) != 0)
             ::_exit(127);
@@ -216,7 +225,7 @@ int main(int argc, char** argv)
     std::string pattern = (std::filesystem::temp_directory_path() / "brinekeg-startup-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         Die("no scratch folder");
-    const std::string scratch = pattern;
+    scratch = pattern;
     const Side program = MakeSide("program", BRINEKEG_PROGRAM, "Brinekeg", scratch, server.display());
     const Side baseline = MakeSide("baseline", BARE_QT_WINDOW, "Bare Qt main window", scratch, server.display());
 
