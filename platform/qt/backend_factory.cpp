@@ -4,6 +4,7 @@
 
 #include "platform/pm/presparams.h"
 #include "platform/qt/display_probe.h"
+#include "platform/qt/font_configuration_load.h"
 #include "platform/qt/font_mapping.h"
 #include "platform/qt/qt_backend.h"
 
@@ -20,6 +21,7 @@ char* argv[] = {programName, platformOption, nullptr, nullptr};
 
 bool startApplication(std::string* whyNot)
 {
+    pmqt::FontConfigurationLoad fontConfiguration;  // read while Qt starts
     auto platform = pmqt::chooseQtPlatform(whyNot);
     if (!platform)
         return false;
@@ -32,6 +34,7 @@ bool startApplication(std::string* whyNot)
     // (Wayland's app id; a window property on X11).
     application->setDesktopFileName(QStringLiteral("org.brinekeg.Brinekeg"));
     application->setQuitOnLastWindowClosed(false);
+    fontConfiguration.wait();
     application->setFont(pmqt::QtFont(PM_DEFAULT_FONT));
     return true;
 }
