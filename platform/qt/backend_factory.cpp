@@ -4,7 +4,6 @@
 
 #include "platform/pm/presparams.h"
 #include "platform/qt/display_probe.h"
-#include "platform/qt/font_configuration_load.h"
 #include "platform/qt/font_mapping.h"
 #include "platform/qt/qt_backend.h"
 
@@ -21,7 +20,6 @@ char* argv[] = {programName, platformOption, nullptr, nullptr};
 
 bool startApplication(std::string* whyNot)
 {
-    pmqt::FontConfigurationLoad fontConfiguration;  // read while Qt starts
     auto platform = pmqt::chooseQtPlatform(whyNot);
     if (!platform)
         return false;
@@ -34,7 +32,6 @@ bool startApplication(std::string* whyNot)
     // (Wayland's app id; a window property on X11).
     application->setDesktopFileName(QStringLiteral("org.brinekeg.Brinekeg"));
     application->setQuitOnLastWindowClosed(false);
-    fontConfiguration.wait();
     application->setFont(pmqt::QtFont(PM_DEFAULT_FONT));
     return true;
 }
