@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr int kStartLimitMs = 20000;
+constexpr int kStopAttempts = 50;          // SIGTERMs, 100 ms apart
+constexpr int kStopWaitsPerAttempt = 20;
+constexpr useconds_t kStopWaitUs = 5000;
 
 }  // namespace
 
@@ -72,12 +75,23 @@ PrivateXServer::PrivateXServer()
     display_ = ":" + number.substr(0, number.find('\n'));
 }
 
+// The server can miss a SIGTERM that comes while it goes to sleep, and
+// would then sleep on until its screen saver's time-out: it is asked again
+// until it ends, and killed if it will not.
 PrivateXServer::~PrivateXServer()
 {
-    if (pid_ > 0) {
+    if (pid_ <= 0)
+        return;
+    for (int asked = 0; asked < kStopAttempts; ++asked) {
         ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
+        for (int waited = 0; waited < kStopWaitsPerAttempt; ++waited) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_)
+                return;
+            ::usleep(kStopWaitUs);
+        }
     }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
 }
 
 }  // namespace startup_benchmark
