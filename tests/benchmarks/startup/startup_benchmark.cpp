@@ -1,6 +1,6 @@
 // Start-up as a user meets it: the program on an empty catalogue against a
 // bare Qt Widgets program that shows one main window (bare_qt/), each from
-// exec to the first event it answers. Every sample is a fresh process on the
+// just before its fork and exec to the first event it answers. Every sample is a fresh process on the
 // benchmark's own X server, the two sides in turns in one run, each with a
 // home and XDG folders of its own in a scratch folder.
 // "The first answered event": as soon as the side's main window is mapped,
@@ -54,7 +54,7 @@ constexpr auto kCloseLimit = std::chrono::seconds(30);
 // the version and no entries.
 constexpr const char* kEmptyCatalogue = "BRINEKEG\r\n%VERSION=1.10\r\n%NUMENTRYS=0\r\n";
 
-std::string scratch;  // removed however the run ends
+std::string scratch;  // removed when the run fails as well
 
 [[noreturn]] void Die(const std::string& what)
 {
