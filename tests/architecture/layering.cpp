@@ -47,6 +47,8 @@ const std::vector<FolderRule>& sourceTreeRules()
         {"tests/floppy_vm", {"duplicate", "tests/support"}},
         {"tests/fuzz", {"catalog"}},
         {"tests/benchmarks", {"duplicate", "tests/support"}},
+        {"tests/benchmarks/startup", {"tests/support"}},
+        {"tests/benchmarks/startup/bare_qt", {}, QtHeaders::Allowed},
         {"tests/catalog_benchmarks", {"catalog", "tests/support"}},
         {"tests/container_benchmarks", {"platform/qt"}, QtHeaders::Allowed},
         {"tools/screenshots", {"app", "platform/automation", "platform/qt"}},
