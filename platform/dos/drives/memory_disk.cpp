@@ -5,17 +5,23 @@
 
 namespace dos::drives {
 
-MemoryDisk::MemoryDisk(const BIOSPARAMETERBLOCK& bpb)
-{
-    setParameters(bpb);
-    std::fill(bytes_.begin(), bytes_.end(), FormatFillByte);
-}
+MemoryDisk::MemoryDisk(const BIOSPARAMETERBLOCK& bpb) : bpb_(bpb), geometry_(geometryOf(bpb)) {}
 
 void MemoryDisk::setParameters(const BIOSPARAMETERBLOCK& bpb)
 {
     bpb_ = bpb;
     geometry_ = geometryOf(bpb);
-    bytes_.resize(geometry_.capacity(), FormatFillByte);
+    if (!bytes_.empty()) {
+        bytes_.resize(geometry_.capacity(), FormatFillByte);
+    }
+}
+
+std::vector<BYTE>& MemoryDisk::made() const
+{
+    if (bytes_.empty()) {
+        bytes_.assign(geometry_.capacity(), FormatFillByte);
+    }
+    return bytes_;
 }
 
 namespace {
@@ -32,10 +38,11 @@ APIRET MemoryDisk::readTrack(const TrackRequest& request, BYTE* data) const
 {
     if (APIRET rc = planTrackTransfer(geometry_, request, runs_))
         return rc;
-    if (!runsInside(runs_, bytes_.size()))
+    const std::vector<BYTE>& bytes = made();
+    if (!runsInside(runs_, bytes.size()))
         return ERROR_SECTOR_NOT_FOUND;
     for (const ByteRun& r : runs_)
-        std::memcpy(data + r.bufferOffset, bytes_.data() + r.mediumOffset, r.length);
+        std::memcpy(data + r.bufferOffset, bytes.data() + r.mediumOffset, r.length);
     return NO_ERROR;
 }
 
@@ -43,10 +50,11 @@ APIRET MemoryDisk::writeTrack(const TrackRequest& request, const BYTE* data)
 {
     if (APIRET rc = planTrackTransfer(geometry_, request, runs_))
         return rc;
-    if (!runsInside(runs_, bytes_.size()))
+    std::vector<BYTE>& bytes = made();
+    if (!runsInside(runs_, bytes.size()))
         return ERROR_SECTOR_NOT_FOUND;
     for (const ByteRun& r : runs_)
-        std::memcpy(bytes_.data() + r.mediumOffset, data + r.bufferOffset, r.length);
+        std::memcpy(bytes.data() + r.mediumOffset, data + r.bufferOffset, r.length);
     return NO_ERROR;
 }
 
@@ -55,9 +63,10 @@ APIRET MemoryDisk::formatTrack(const FormatRequest& request)
     if (APIRET rc = checkFormatRequest(geometry_, request))
         return rc;
     const std::uint64_t offset = geometry_.trackOffset(request.cylinder, request.head);
-    if (offset + geometry_.trackBytes() > bytes_.size())
+    std::vector<BYTE>& bytes = made();
+    if (offset + geometry_.trackBytes() > bytes.size())
         return ERROR_SECTOR_NOT_FOUND;
-    std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), geometry_.trackBytes(), FormatFillByte);
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), geometry_.trackBytes(), FormatFillByte);
     return NO_ERROR;
 }
 

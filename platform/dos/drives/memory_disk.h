@@ -10,13 +10,16 @@ namespace dos::drives {
 
 class MemoryDisk {
 public:
-    // A freshly formatted medium: every byte 0xF6.
+    // A freshly formatted medium: every byte 0xF6. Its bytes are made on
+    // first use: a folder drive holds a blank of up to 2.88 MB from the
+    // moment the drives are listed, which is at every start, and most never
+    // take a track.
     explicit MemoryDisk(const BIOSPARAMETERBLOCK& bpb);
 
     const BIOSPARAMETERBLOCK& parameters() const { return bpb_; }
     const Geometry& geometry() const { return geometry_; }
-    std::vector<BYTE>& bytes() { return bytes_; }
-    const std::vector<BYTE>& bytes() const { return bytes_; }
+    std::vector<BYTE>& bytes() { return made(); }
+    const std::vector<BYTE>& bytes() const { return made(); }
 
     // New parameters: the medium is resized; what it held is left undefined
     // until it is formatted or written.
@@ -27,9 +30,11 @@ public:
     APIRET formatTrack(const FormatRequest& request);
 
 private:
+    std::vector<BYTE>& made() const;
+
     BIOSPARAMETERBLOCK bpb_;
     Geometry geometry_;
-    std::vector<BYTE> bytes_;
+    mutable std::vector<BYTE> bytes_;  // empty until first use, then the whole medium
     mutable std::vector<ByteRun> runs_;
 };
 
