@@ -125,13 +125,15 @@ TEST_F(ProgressPace, AtAnImageDrivesSpeedThePostsKeepTrackOrderAndEndWithTheLast
 }
 
 // The drive hangs on a track (a retry on a bad sector): the dialog must show
-// that track, not the last one posted before the pace held posts back.
+// that track, not the last one posted before the pace held posts back. The
+// second track follows the first within the pace, so the worker leaves its
+// post to the pace's thread.
 TEST_F(ProgressPace, TheTrackADriveStallsOnIsPostedWhileItStalls)
 {
-    const RecordedMessage stalledTrack = message(UM_PROGRESS, MPFROM2SHORT(1, 2), MPFROM2SHORT(40, 80));
+    const RecordedMessage stalledTrack = message(UM_PROGRESS, MPFROM2SHORT(1, 2), MPFROM2SHORT(0, 80));
     bool postedWhileHeld = false;
     const std::vector<RecordedMessage> messages =
-        readHeldAt(std::make_shared<TrackGate>(40, 1), [&] {
+        readHeldAt(std::make_shared<TrackGate>(0, 1), [&] {
             postedWhileHeld = pm.pumpUntil(
                 [&] {
                     const auto& seen = recorder.messages();
