@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace dos::drives {
 
@@ -51,29 +52,34 @@ public:
         return *notices;
     }
 
-    // The watch's descriptor, or -1.
-    int add(const char* path, std::uint32_t events, std::uint64_t& changes)
+    // Watches `path` for the place, setting its descriptor (-1 when it
+    // cannot be watched) and its count.
+    void add(const char* path, std::uint32_t events, WatchedPlace& place)
     {
         std::lock_guard lock(mutex_);
-        if (fd_ < 0)
-            return -1;
-        const int wd = inotify_add_watch(fd_, path, events);
-        if (wd < 0)
-            return -1;
-        Entry& entry = entries_[wd];
+        place.wd = fd_ < 0 ? -1 : inotify_add_watch(fd_, path, events);
+        if (place.wd < 0)
+            return;
+        Entry& entry = entries_[place.wd];
         ++entry.users;
-        changes = entry.changes;
-        return wd;
+        if (!place.entry.empty())
+            ++entry.named[place.entry].users;
+        place.changes = countLocked(place);
     }
 
-    void remove(int wd)
+    void remove(const WatchedPlace& place)
     {
         std::lock_guard lock(mutex_);
-        auto it = entries_.find(wd);
-        if (it == entries_.end() || --it->second.users > 0)
+        auto it = entries_.find(place.wd);
+        if (it == entries_.end())
+            return;
+        Entry& entry = it->second;
+        if (auto named = entry.named.find(place.entry); named != entry.named.end() && --named->second.users == 0)
+            entry.named.erase(named);
+        if (--entry.users > 0)
             return;
         entries_.erase(it);
-        inotify_rm_watch(fd_, wd);
+        inotify_rm_watch(fd_, place.wd);
     }
 
     // Reads what has come, and whether any of the places changed since
@@ -85,8 +91,7 @@ public:
         bool changed = !drainLocked() || overflows_ != overflowsSeen;
         overflowsSeen = overflows_;
         for (WatchedPlace& place : places) {
-            auto it = entries_.find(place.wd);
-            const std::uint64_t now = it == entries_.end() ? UINT64_MAX : it->second.changes;
+            const std::uint64_t now = countLocked(place);
             changed = changed || now != place.changes;
             place.changes = now;
         }
@@ -100,10 +105,40 @@ public:
     }
 
 private:
-    struct Entry {
+    struct Named {
         std::uint64_t changes = 0;
         int users = 0;
     };
+    // A watched file or folder. The changes to a folder's other entries
+    // touch no watched path, so they are not counted.
+    struct Entry {
+        std::uint64_t changes = 0;  // to itself
+        std::map<std::string, Named> named;
+        int users = 0;
+    };
+
+    std::uint64_t countLocked(const WatchedPlace& place) const
+    {
+        auto it = entries_.find(place.wd);
+        if (it == entries_.end())
+            return UINT64_MAX;
+        const Entry& entry = it->second;
+        auto named = entry.named.find(place.entry);
+        return entry.changes + (named == entry.named.end() ? 0 : named->second.changes);
+    }
+
+    void countLocked(const inotify_event& event)
+    {
+        auto it = entries_.find(event.wd);
+        if (it == entries_.end())
+            return;
+        Entry& entry = it->second;
+        if (event.len == 0) {
+            ++entry.changes;
+        } else if (auto named = entry.named.find(event.name); named != entry.named.end()) {
+            ++named->second.changes;
+        }
+    }
 
     Notices() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) { }
 
@@ -122,8 +157,8 @@ private:
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                 if (event->mask & IN_Q_OVERFLOW)
                     ++overflows_;  // something was missed: every watch has changed
-                else if (auto it = entries_.find(event->wd); it != entries_.end())
-                    ++it->second.changes;
+                else
+                    countLocked(*event);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
@@ -156,19 +191,22 @@ bool PathWatch::watch(const std::string& path, int fd)
         return false;
     Notices& notices = Notices::instance();
     overflows_ = notices.overflows();
-    // The file, then every folder from its own up to the root.
+    // The file, then every folder from its own up to the root, each with
+    // the entry the path goes on through.
     std::filesystem::path at = spelled;
+    std::string entry;
     std::uint32_t events = kFileEvents;
     for (;;) {
-        WatchedPlace w{-1, 0};
-        w.wd = notices.add(at.c_str(), events, w.changes);
-        if (w.wd < 0) {
+        WatchedPlace place{-1, entry, 0};
+        notices.add(at.c_str(), events, place);
+        if (place.wd < 0) {
             stop();
             return false;
         }
-        watched_.push_back(w);
+        watched_.push_back(std::move(place));
         if (at == at.root_path() || !at.has_parent_path())
             return true;
+        entry = at.filename().string();
         at = at.parent_path();
         events = kFolderEvents;
     }
@@ -176,8 +214,8 @@ bool PathWatch::watch(const std::string& path, int fd)
 
 void PathWatch::stop()
 {
-    for (const WatchedPlace& w : watched_)
-        Notices::instance().remove(w.wd);
+    for (const WatchedPlace& place : watched_)
+        Notices::instance().remove(place);
     watched_.clear();
 }
 

@@ -11,9 +11,12 @@
 
 namespace dos::drives {
 
-// One watched file or folder of a path, with its count of changes as last seen.
+// One watched file or folder of a path, with its count of changes as last
+// seen: of the file, or of the folder itself and its entry named `entry`,
+// the next step of the path.
 struct WatchedPlace {
     int wd;
+    std::string entry;  // empty for the file
     std::uint64_t changes;
 };
 

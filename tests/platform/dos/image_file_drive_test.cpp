@@ -401,8 +401,9 @@ TEST_F(ImageInAFolder, TwoImagesInOneFolderEachSeeOnlyTheirOwnFileGo)
     DosClose(b);
 }
 
-// The cheap answer is there to be had: a watched path nobody touches is
-// unchanged without being resolved again, and a rename is seen.
+// The cheap answer is there to be had: a watched path nobody touches (the
+// file written, others beside it made) is unchanged without being resolved
+// again, and a rename is seen.
 TEST_F(ImageInAFolder, AWatchedPathNobodyTouchesIsUnchangedUntilItsFileIsRenamed)
 {
     const std::string path = home.file("disks/a.img");
@@ -417,6 +418,9 @@ TEST_F(ImageInAFolder, AWatchedPathNobodyTouchesIsUnchangedUntilItsFileIsRenamed
     std::vector<char> track(9216, 'x');
     ASSERT_EQ(::pwrite(fd, track.data(), track.size(), 0), 9216);
     EXPECT_TRUE(watch.unchanged());  // writing the file is no change to its path
+    std::ofstream(path + ".new") << "beside";
+    fs::rename(path + ".new", path + ".other");
+    EXPECT_TRUE(watch.unchanged());  // nor is a file beside it coming and going
     fs::rename(path, path + ".old");
     EXPECT_FALSE(watch.unchanged());
     ::close(fd);
