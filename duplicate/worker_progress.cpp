@@ -1,5 +1,7 @@
 #include "duplicate/worker_progress.h"
 
+#include <new>
+
 #include "duplicate/progress_messages.h"
 #include "platform/pm/win.h"
 
@@ -14,7 +16,7 @@ void Post(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders)
 
 }  // namespace
 
-ProgressPacer::ProgressPacer(ULONG paceMs) : pace_(paceMs)
+ProgressPacer::ProgressPacer(ULONG paceMs) : state_(std::make_shared<State>(paceMs))
 {
 }
 
@@ -25,77 +27,75 @@ ProgressPacer::~ProgressPacer()
 
 void ProgressPacer::beforeTrack(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders)
 {
-    if (pace_.count() == 0) {
+    State& s = *state_;
+    if (s.pace.count() == 0) {
         Post(head, heads, cylinder, cylinders);
         return;
     }
-    std::unique_lock lock(mutex_);
-    latest_ = Track{head, heads, cylinder, cylinders};
-    latestPosted_ = false;
+    std::unique_lock lock(s.mutex);
+    s.latest = Track{head, heads, cylinder, cylinders};
+    s.latestPosted = false;
     // A pace since the last post (always so at a floppy's speed): at once.
-    if (!everPosted_ || Clock::now() - lastPost_ >= pace_ || helperFailed_) {
-        postLatest(lock);
+    if (!s.everPosted || Clock::now() - s.lastPost >= s.pace || s.helperFailed) {
+        s.postLatest(lock);
         return;
     }
     // Sooner: the helper posts it, unless there can be no helper.
-    if (!helper_ && !startHelper()) {
-        helperFailed_ = true;
-        postLatest(lock);
+    if (!s.helperStarted && !startHelper()) {
+        s.helperFailed = true;
+        s.postLatest(lock);
     }
 }
 
 void ProgressPacer::finish(bool postLatestTrack)
 {
-    TID helper = 0;
-    {
-        std::lock_guard lock(mutex_);
-        finished_ = true;
-        helper = helper_;
-        helper_ = 0;
+    State& s = *state_;
+    std::unique_lock lock(s.mutex);
+    if (!s.finished) {
+        s.finished = true;
+        s.finishing.notify_all();
+        if (postLatestTrack)
+            s.postLatest(lock);
     }
-    finishing_.notify_all();
-    if (helper)
-        DosWaitThread(&helper, DCWW_WAIT);
-    std::unique_lock lock(mutex_);
-    if (postLatestTrack)
-        postLatest(lock);
 }
 
 // Under the lock, so that the worker's posts and the helper's keep the
 // order of the tracks.
-void ProgressPacer::postLatest(std::unique_lock<std::mutex>&)
+void ProgressPacer::State::postLatest(std::unique_lock<std::mutex>&)
 {
-    if (latestPosted_)
+    if (latestPosted)
         return;
-    Post(latest_.head, latest_.heads, latest_.cylinder, latest_.cylinders);
-    latestPosted_ = true;
-    everPosted_ = true;
-    lastPost_ = Clock::now();
+    Post(latest.head, latest.heads, latest.cylinder, latest.cylinders);
+    latestPosted = true;
+    everPosted = true;
+    lastPost = Clock::now();
 }
 
 bool ProgressPacer::startHelper()
 {
-    if (finished_)
+    auto* shared = new (std::nothrow) std::shared_ptr<State>(state_);
+    if (!shared)
         return false;
     TID tid = 0;
-    if (DosCreateThread(&tid, Helper, reinterpret_cast<ULONG_PTR>(this), CREATE_READY, kHelperStack) != NO_ERROR)
+    if (DosCreateThread(&tid, Helper, reinterpret_cast<ULONG_PTR>(shared), CREATE_READY, kHelperStack) !=
+        NO_ERROR) {
+        delete shared;
         return false;
-    helper_ = tid;
+    }
+    state_->helperStarted = true;
     return true;
 }
 
-void ProgressPacer::Helper(ULONG_PTR pacer)
+void ProgressPacer::Helper(ULONG_PTR shared)
 {
-    reinterpret_cast<ProgressPacer*>(pacer)->helperLoop();
-}
-
-void ProgressPacer::helperLoop()
-{
-    std::unique_lock lock(mutex_);
-    while (!finished_) {
-        if (finishing_.wait_for(lock, pace_, [this] { return finished_; }))
+    const std::shared_ptr<State> state = *reinterpret_cast<std::shared_ptr<State>*>(shared);
+    delete reinterpret_cast<std::shared_ptr<State>*>(shared);
+    State& s = *state;
+    std::unique_lock lock(s.mutex);
+    while (!s.finished) {
+        if (s.finishing.wait_for(lock, s.pace, [&] { return s.finished; }))
             break;
-        if (Clock::now() - lastPost_ >= pace_)
-            postLatest(lock);
+        if (Clock::now() - s.lastPost >= s.pace)
+            s.postLatest(lock);
     }
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "platform/base/types.h"
@@ -24,9 +25,9 @@ public:
 
     // On the worker's thread, before each track.
     void beforeTrack(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders);
-    // The pacing ends: the helper is waited for, and then, when `postLatest`,
-    // the track the worker was last at is posted unless it already was.
-    // Nothing is posted after this returns.
+    // The pacing ends, and then, when `postLatest`, the track the worker was
+    // last at is posted unless it already was. Nothing is posted after this
+    // returns; the helper, told to end, is not waited for.
     void finish(bool postLatest);
 
 private:
@@ -34,20 +35,25 @@ private:
     struct Track {
         USHORT head, heads, cylinder, cylinders;
     };
+    // Shared with the helper, which may outlive the worker's run by a moment.
+    struct State {
+        explicit State(ULONG paceMs) : pace(paceMs) { }
+        void postLatest(std::unique_lock<std::mutex>& lock);
 
-    static void Helper(ULONG_PTR pacer);
-    void helperLoop();
-    void postLatest(std::unique_lock<std::mutex>& lock);
+        const std::chrono::milliseconds pace;
+        std::mutex mutex;
+        std::condition_variable finishing;
+        bool finished = false;
+        Track latest{};
+        bool latestPosted = true;
+        bool everPosted = false;
+        Clock::time_point lastPost{};
+        bool helperStarted = false;
+        bool helperFailed = false;  // then every track is posted at once
+    };
+
+    static void Helper(ULONG_PTR state);
     bool startHelper();
 
-    const std::chrono::milliseconds pace_;
-    std::mutex mutex_;
-    std::condition_variable finishing_;
-    bool finished_ = false;
-    Track latest_{};
-    bool latestPosted_ = true;
-    bool everPosted_ = false;
-    Clock::time_point lastPost_{};
-    TID helper_ = 0;
-    bool helperFailed_ = false;  // then every track is posted at once
+    const std::shared_ptr<State> state_;
 };

@@ -156,7 +156,7 @@ TEST_F(ProgressPace, WithNoThreadForThePaceEveryTrackIsPosted)
 }
 
 // A stopped worker posts no completion, and nothing past the track it
-// stopped after: the pace's thread has ended with it.
+// stopped after: the pace's thread posts nothing once the worker has ended.
 TEST_F(ProgressPace, AStoppedWorkerPostsNothingPastItsLastTrack)
 {
     TestDriveFaults faults;
