@@ -61,8 +61,7 @@ bool StopRequested();
 
 // For every track, cylinder outer and head inner, while the result is 0:
 // 1 the stop test, 2 steps.fillHeader(c, h), 3 UM_PROGRESS (at the job's
-// pace), 4 the result of
-// steps.issueRequest(), 5 steps.advance().
+// pace), 4 the result of steps.issueRequest(), 5 steps.advance().
 template <typename Steps>
 APIRET RunTrackLoop(WorkerRun& run, USHORT cylinders, USHORT heads, Steps& steps)
 {
