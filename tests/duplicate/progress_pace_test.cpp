@@ -12,6 +12,7 @@
 
 #include "duplicate/disk_workers.h"
 #include "duplicate/progress_messages.h"
+#include "duplicate/worker_progress.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/track_gate.h"
@@ -146,13 +147,24 @@ TEST_F(ProgressPace, TheTrackADriveStallsOnIsPostedWhileItStalls)
     EXPECT_EQ(messages.back(), message(UM_READDONE, NO_ERROR));
 }
 
-// With no thread to post what the pace holds back, every track is posted.
+// With no thread to be had for posting what the pace holds back (the
+// program's first copy, the system out of threads), every track is posted.
 TEST_F(ProgressPace, WithNoThreadForThePaceEveryTrackIsPosted)
 {
-    const std::vector<RecordedMessage> messages =
-        readHeldAt(std::make_shared<TrackGate>(0, 0), [] { dos::FailThreadCreations(1); });
-    dos::FailThreadCreations(0);
-    EXPECT_EQ(messages, wholeRun(80, 2, UM_READDONE, NO_ERROR));
+    PaceKeeper keeper;  // its thread not started yet
+    {
+        ProgressPacer pacer(kScreenFrameMs, keeper);
+        dos::FailThreadCreations(1);
+        for (USHORT c = 0; c < 80; ++c)
+            for (USHORT h = 0; h < 2; ++h)
+                pacer.beforeTrack(h, 2, c, 80);
+        dos::FailThreadCreations(0);
+        pacer.finish(true);
+    }
+    pm.pumpPending();
+    std::vector<RecordedMessage> everyTrack = wholeRun(80, 2, UM_READDONE, NO_ERROR);
+    everyTrack.pop_back();
+    EXPECT_EQ(recorder.messages(), everyTrack);
 }
 
 // A stopped worker posts no completion, and nothing past the track it
