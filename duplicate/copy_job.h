@@ -8,6 +8,9 @@
 #include "platform/dos/devices.h"
 #include "platform/pm/types.h"
 
+// About a frame of a 60 Hz screen.
+constexpr ULONG kScreenFrameMs = 16;
+
 struct CopyJob {
     SoftwareEntry* entry;    // the package copied: its name, diskType and diskCount
     USHORT copies;           // copies of every disk, 1 to 99
@@ -23,6 +26,11 @@ struct CopyJob {
     // TRUE when the last write read every track back and found it as written
     // (the target drive verifies); set by WriteWorker before it reports.
     BOOL verified;
+    // The shortest time in milliseconds between two UM_PROGRESS posts: a
+    // screen frame. A floppy takes longer than that over every track, so
+    // each is shown; an image drive is not slowed by a post per track.
+    // 0: a post before every track.
+    ULONG progressPace = kScreenFrameMs;
 };
 
 // Frees image and then layout, each if there is one, and sets them to null.

@@ -13,7 +13,8 @@ constexpr ULONG UM_SHOWDISK = WM_USER + 2;
 constexpr ULONG UM_READDONE = WM_USER + 3;
 constexpr ULONG UM_WRITEDONE = WM_USER + 4;
 constexpr ULONG UM_FORMATDONE = WM_USER + 5;
-// mp1 (head, heads), mp2 (cylinder, cylinders). Posted by a worker before every track.
+// mp1 (head, heads), mp2 (cylinder, cylinders). Posted by a worker before a
+// track: every track, or at the job's progressPace, the track it is at.
 constexpr ULONG UM_PROGRESS = WM_USER + 6;
 // mp1 (message number, 0: its text / other: its caption). Sent by the dialog.
 constexpr ULONG UM_SHOWSTATUS = WM_USER + 7;

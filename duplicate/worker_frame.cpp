@@ -68,16 +68,13 @@ bool StopRequested()
     return postCount != 0;
 }
 
-void PostProgress(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders)
-{
-    WinPostMsg(progressDialog, UM_PROGRESS, MPFROM2SHORT(head, heads), MPFROM2SHORT(cylinder, cylinders));
-}
-
 void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
 {
     const RoleFacts& facts = FactsOf(role);
     HFILE& handle = job.*facts.handle;
+    ProgressPacer progress(job.progressPace);
     WorkerRun run{job};
+    run.progress = &progress;
     job.finished = 0;
 
     // 1. A new read always starts with fresh buffers.
@@ -103,7 +100,9 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
         }
     }
 
-    // 6. Report, unless the worker stopped on request.
+    // 6. Report, unless the worker stopped on request: the track it ended
+    // at first, should the pace have held that back.
+    progress.finish(run.loopEnd == LoopEnd::Ran);
     if (run.loopEnd == LoopEnd::Stopped)
         return;
     job.finished = 1;

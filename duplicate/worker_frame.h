@@ -4,6 +4,7 @@
 #pragma once
 
 #include "duplicate/copy_job.h"
+#include "duplicate/worker_progress.h"
 #include "platform/dos/dos.h"
 
 enum class WorkerRole {
@@ -23,6 +24,7 @@ struct WorkerRun {
     HFILE drive = 0;                      // the open drive
     TRACKFORMAT* formatPacket = nullptr;  // FormatWorker's own, freed by the frame
     LoopEnd loopEnd = LoopEnd::Ran;       // Stopped: no completion message
+    ProgressPacer* progress = nullptr;    // the run's UM_PROGRESS posts
 };
 
 using WorkerBody = APIRET (*)(WorkerRun& run);
@@ -56,11 +58,10 @@ struct TrackTransferSteps {
 };
 
 bool StopRequested();
-void PostProgress(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders);
 
 // For every track, cylinder outer and head inner, while the result is 0:
-// 1 the stop test, 2 steps.fillHeader(c, h), 3 UM_PROGRESS, 4 the result of
-// steps.issueRequest(), 5 steps.advance().
+// 1 the stop test, 2 steps.fillHeader(c, h), 3 UM_PROGRESS (at the job's
+// pace), 4 the result of steps.issueRequest(), 5 steps.advance().
 template <typename Steps>
 APIRET RunTrackLoop(WorkerRun& run, USHORT cylinders, USHORT heads, Steps& steps)
 {
@@ -72,7 +73,7 @@ APIRET RunTrackLoop(WorkerRun& run, USHORT cylinders, USHORT heads, Steps& steps
                 return rc;
             }
             steps.fillHeader(c, h);
-            PostProgress(h, heads, c, cylinders);
+            run.progress->beforeTrack(h, heads, c, cylinders);
             rc = steps.issueRequest();
             steps.advance();
         }

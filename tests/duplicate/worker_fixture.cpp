@@ -42,6 +42,9 @@ WorkerRun::WorkerRun()
     entry.diskCount = 1;
     job.entry = &entry;
     job.copies = 1;
+    // A post before every track, so that a run's messages compare whole; the
+    // pace has tests of its own.
+    job.progressPace = 0;
 }
 
 WorkerRun::~WorkerRun()

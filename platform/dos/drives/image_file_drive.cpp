@@ -104,6 +104,10 @@ APIRET ImageFileDrive::open()
     fd_ = fd;
     device_ = opened.st_dev;
     inode_ = opened.st_ino;
+    // Watched from before the path is resolved again, so nothing between
+    // the two goes unseen.
+    if (pathWatch_.watch(path_, fd_) && !resolvesToOpenedFile())
+        pathWatch_.stop();
     written_ = false;
     geometry_.reset();
     return NO_ERROR;
@@ -117,6 +121,7 @@ void ImageFileDrive::close()
         fdatasync(fd_);
     ::close(fd_);  // also gives up the lock
     fd_ = -1;
+    pathWatch_.stop();
 }
 
 APIRET ImageFileDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
@@ -199,8 +204,20 @@ APIRET ImageFileDrive::writeTrack(const TrackRequest& request, const BYTE* data)
 
 // After each track: a file renamed or replaced while it was written took the
 // data somewhere the user will not look, so the write fails rather than
-// report a copy that is not there.
-bool ImageFileDrive::stillAtPath() const
+// report a copy that is not there. The path is resolved again only when the
+// watch saw something happen (or there is no watch); once the file has gone
+// from the path, it is always resolved.
+bool ImageFileDrive::stillAtPath()
+{
+    if (pathWatch_.unchanged())
+        return true;
+    if (resolvesToOpenedFile())
+        return true;
+    pathWatch_.stop();
+    return false;
+}
+
+bool ImageFileDrive::resolvesToOpenedFile() const
 {
     struct stat st;
     return stat(path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;

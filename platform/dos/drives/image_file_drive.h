@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos/drives/linear_medium_drive.h"
+#include "platform/dos/drives/path_watch.h"
 
 namespace dos::drives {
 
@@ -49,13 +50,15 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    bool stillAtPath() const;
+    bool stillAtPath();
+    bool resolvesToOpenedFile() const;
 
     std::string path_;
     Access access_;
     int fd_ = -1;
     dev_t device_ = 0;  // the identity of the file opened
     ino_t inode_ = 0;
+    PathWatch pathWatch_;  // spares resolving the path after every write
     bool writeProtected_ = false;
     bool written_ = false;                      // since the open: flush at close
     std::optional<BIOSPARAMETERBLOCK> setBpb_;  // handed to the drive by setParameters

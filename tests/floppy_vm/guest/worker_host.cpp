@@ -72,6 +72,9 @@ WorkerHost::WorkerHost()
     entry_.diskCount = 1;
     job.entry = &entry_;
     job.copies = 1;
+    // A post before every track: the emulated drive turns faster than a
+    // floppy, and the runs are compared track by track.
+    job.progressPace = 0;
     setDrives('A', 'B');
 }
 

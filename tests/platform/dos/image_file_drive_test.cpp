@@ -16,6 +16,7 @@
 #include "platform/dos/drives/boot_sector.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/image_file_drive.h"
+#include "platform/dos/drives/path_watch.h"
 #include "platform/dos/drives/standard_formats.h"
 #include "tests/platform/dos/drive_requests.h"
 #include "tests/support/scratch_home.h"
@@ -280,4 +281,147 @@ TEST_F(ImageFile, AWriteWhoseFileNoLongerLiesAtThePathIsAWriteFault)
         EXPECT_EQ(formatTrack(handle, format), ERROR_WRITE_FAULT);
         DosClose(handle);
     }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 1.44M image in a folder of its own, `disks`, below the scratch home.
+class ImageInAFolder : public ::testing::Test {
+protected:
+    ImageInAFolder() { home.write("disks/a.img", std::string(1474560, '\0')); }
+    ~ImageInAFolder() override { SetDriveTable({}); }
+
+    // One whole track written through the drive.
+    APIRET writeTrack(HFILE handle, USHORT cylinder, USHORT head)
+    {
+        std::vector<BYTE> track(9216, 0x42);
+        std::vector<BYTE> packet = layoutPacket(cylinder, head, 18, 512);
+        return WriteTrack(handle, packet, track.data(), 9216);
+    }
+
+    testing_support::ScratchHome home;
+    const std::string folder = home.file("disks");
+};
+
+struct PathChange {
+    const char* name;
+    const char* drivePath;  // below the scratch home
+    void (*change)(const std::string& home);
+    APIRET afterIt;         // the next write's result
+};
+
+const PathChange kPathChanges[] = {
+    {"the file removed", "disks/a.img", [](const std::string& home) { fs::remove(home + "/disks/a.img"); },
+     ERROR_WRITE_FAULT},
+    {"its folder renamed away", "disks/a.img",
+     [](const std::string& home) { fs::rename(home + "/disks", home + "/disks.old"); }, ERROR_WRITE_FAULT},
+    {"its folder replaced by one holding a file of its name", "disks/a.img",
+     [](const std::string& home) {
+         fs::rename(home + "/disks", home + "/disks.old");
+         fs::create_directory(home + "/disks");
+         std::ofstream(home + "/disks/a.img", std::ios::binary) << std::string(1474560, '\0');
+     },
+     ERROR_WRITE_FAULT},
+    {"a symbolic link on its path pointed elsewhere", "link/a.img",
+     [](const std::string& home) {
+         fs::create_directory(home + "/other");
+         std::ofstream(home + "/other/a.img", std::ios::binary) << std::string(1474560, '\0');
+         fs::remove(home + "/link");
+         fs::create_directory_symlink(home + "/other", home + "/link");
+     },
+     ERROR_WRITE_FAULT},
+    // Off the path as spelled: a folder the link leads through.
+    {"a folder the symbolic link leads through moved away", "a/link/a.img",
+     [](const std::string& home) {
+         fs::rename(home + "/x/y", home + "/x/y.old");
+         fs::create_directories(home + "/x/y/z");
+         std::ofstream(home + "/x/y/z/a.img", std::ios::binary) << std::string(1474560, '\0');
+     },
+     ERROR_WRITE_FAULT},
+    {"files beside it made, renamed and removed", "disks/a.img",
+     [](const std::string& home) {
+         std::ofstream(home + "/disks/b.img") << "b";
+         fs::rename(home + "/disks/b.img", home + "/disks/c.img");
+         fs::remove(home + "/disks/c.img");
+         fs::create_directory(home + "/elsewhere");
+     },
+     NO_ERROR},
+};
+
+}  // namespace
+
+// The file may go from its path in more ways than a rename of itself, and
+// changes beside it must not be taken for one.
+TEST_F(ImageInAFolder, AWriteAfterThePathChangesIsAWriteFaultOnlyWhenTheFileLeftIt)
+{
+    for (const PathChange& row : kPathChanges) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(home.file("disks.old"));
+        fs::remove_all(home.file("other"));
+        fs::remove_all(home.file("elsewhere"));
+        fs::remove(home.file("link"));
+        fs::remove_all(home.file("a"));
+        fs::remove_all(home.file("x"));
+        home.write("disks/a.img", std::string(1474560, '\0'));
+        fs::create_directory_symlink(folder, home.file("link"));
+        home.write("x/y/z/a.img", std::string(1474560, '\0'));
+        fs::create_directories(home.file("a"));
+        fs::create_directory_symlink(home.file("x/y/z"), home.file("a/link"));
+        SetDriveTable({{'A', std::make_shared<ImageFileDrive>(home.file(row.drivePath))}});
+        HFILE handle = 0;
+        ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+        EXPECT_EQ(writeTrack(handle, 0, 0), NO_ERROR);
+        row.change(home.path());
+        EXPECT_EQ(writeTrack(handle, 0, 1), row.afterIt);
+        EXPECT_EQ(writeTrack(handle, 1, 0), row.afterIt);  // and stays so
+        DosClose(handle);
+    }
+}
+
+// Two drives on files of one folder share what watches the folder: each
+// sees only its own file go, and closing one leaves the other watched.
+TEST_F(ImageInAFolder, TwoImagesInOneFolderEachSeeOnlyTheirOwnFileGo)
+{
+    home.write("disks/b.img", std::string(1474560, '\0'));
+    SetDriveTable({{'A', std::make_shared<ImageFileDrive>(home.file("disks/a.img"))},
+                   {'B', std::make_shared<ImageFileDrive>(home.file("disks/b.img"))}});
+    HFILE a = 0, b = 0;
+    ASSERT_EQ(OpenDrive("A:", a), NO_ERROR);
+    ASSERT_EQ(OpenDrive("B:", b), NO_ERROR);
+    fs::rename(home.file("disks/a.img"), home.file("disks/a.old"));
+    EXPECT_EQ(writeTrack(b, 0, 0), NO_ERROR);
+    EXPECT_EQ(writeTrack(a, 0, 0), ERROR_WRITE_FAULT);
+    EXPECT_EQ(writeTrack(b, 0, 1), NO_ERROR);
+    DosClose(a);
+    EXPECT_EQ(writeTrack(b, 1, 0), NO_ERROR);
+    fs::rename(home.file("disks/b.img"), home.file("disks/b.old"));
+    EXPECT_EQ(writeTrack(b, 1, 1), ERROR_WRITE_FAULT);
+    DosClose(b);
+}
+
+// The cheap answer is there to be had: a watched path nobody touches (the
+// file written, others beside it made) is unchanged without being resolved
+// again, and a rename is seen.
+TEST_F(ImageInAFolder, AWatchedPathNobodyTouchesIsUnchangedUntilItsFileIsRenamed)
+{
+    const std::string path = home.file("disks/a.img");
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    PathWatch watch;
+    if (!watch.watch(path, fd)) {
+        ::close(fd);
+        GTEST_SKIP() << "the scratch folder is on a file system whose changes may go unnoticed";
+    }
+    EXPECT_TRUE(watch.unchanged());
+    std::vector<char> track(9216, 'x');
+    ASSERT_EQ(::pwrite(fd, track.data(), track.size(), 0), 9216);
+    EXPECT_TRUE(watch.unchanged());  // writing the file is no change to its path
+    std::ofstream(path + ".new") << "beside";
+    fs::rename(path + ".new", path + ".other");
+    EXPECT_TRUE(watch.unchanged());  // nor is a file beside it coming and going
+    fs::rename(path, path + ".old");
+    EXPECT_FALSE(watch.unchanged());
+    ::close(fd);
 }

@@ -1,0 +1,46 @@
+// Whether anything that decides what a path names may have changed: the
+// file's own name and the entries of the folders on the way to it. A cheap
+// question to ask after every write, where resolving the path again costs
+// about as much as the write; when the answer is "maybe", the caller
+// resolves the path to be sure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dos::drives {
+
+// One watched file or folder of a path, with its count of changes as last
+// seen: of the file, or of the folder itself and its entry named `entry`,
+// the next step of the path.
+struct WatchedPlace {
+    int wd;
+    std::string entry;  // empty for the file
+    std::uint64_t changes;
+};
+
+class PathWatch {
+public:
+    PathWatch() = default;
+    ~PathWatch();
+    PathWatch(const PathWatch&) = delete;
+    PathWatch& operator=(const PathWatch&) = delete;
+
+    // Watches `path`, the file open on `fd`. False (and no watch) where the
+    // kernel's notices cannot be trusted to see every change: a file system
+    // another machine may change, a path through a symbolic link, or no
+    // watch to be had.
+    bool watch(const std::string& path, int fd);
+    void stop();
+
+    // True only when watching and nothing has happened to the path since
+    // the watch began or the last call.
+    bool unchanged();
+
+private:
+    std::vector<WatchedPlace> watched_;
+    std::uint64_t overflows_ = 0;  // as last seen
+};
+
+}  // namespace dos::drives
