@@ -602,6 +602,8 @@ TEST_P(StillLoading, OpensWithoutAMessageAndExitsLeavingTheFile)
         user.answerMessageBox(MBID_OK);  // no help
         HWND frame = User::findTopLevel(ID_MAINWINDOW);
         ASSERT_NE(frame, 0u);
+        // The frame takes no keys until the catalogue is read and it is enabled.
+        ASSERT_TRUE(user.waitFor([&] { return WinIsWindowEnabled(frame) == TRUE; }));
         user.typeCharacter('x', KC_ALT);
     });
     EXPECT_EQ(status, 0);
