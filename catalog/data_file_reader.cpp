@@ -225,8 +225,8 @@ void TakeColumns(char (&field)[Size], PCSZ text, std::size_t length, std::size_t
     // eight at a time first.
     constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020;
     std::uint64_t last8 = 0;
-    while (count >= sizeof last8 && (std::memcpy(&last8, text + from + count - sizeof last8, sizeof last8),
-                                     last8 == EIGHT_BLANKS)) {
+    while (count >= sizeof last8 &&
+           (std::memcpy(&last8, text + from + count - sizeof last8, sizeof last8), last8 == EIGHT_BLANKS)) {
         count -= sizeof last8;
     }
     while (count > 0 && text[from + count - 1] == ' ') {
@@ -451,7 +451,7 @@ Step ReadHeader(Reading& r)
 
 // 7.1 to 7.5: the SOFTWARE line, line b, line c and the comment, into an
 // entry that is all zeros.
-Step ReadEntry(Reading& r, SoftwareEntry& entry)
+Step ReadEntry(Reading& r, SoftwareEntry& e)
 {
     if (!NextLine(r) || !IsSoftwareLine(r)) {
         return Step::Failed;
@@ -465,17 +465,16 @@ Step ReadEntry(Reading& r, SoftwareEntry& entry)
     if (bLength < DISKCOUNT_COLUMN) {
         return Step::Failed;
     }
-    SoftwareEntry* e = &entry;
-    TakeColumns(e->name, b, bLength, NAME_COLUMN, NAME_WIDTH);
-    TakeColumns(e->version, b, bLength, VERSION_COLUMN, VERSION_WIDTH);
+    TakeColumns(e.name, b, bLength, NAME_COLUMN, NAME_WIDTH);
+    TakeColumns(e.version, b, bLength, VERSION_COLUMN, VERSION_WIDTH);
     // The code letters are taken as they are: a letter outside its table
     // shows as "Unknown" and is written back unchanged.
-    e->diskType = b[LETTERS_COLUMN];
-    e->piracyClass = b[LETTERS_COLUMN + 1];
-    e->softwareType = b[LETTERS_COLUMN + 2];
-    e->nativeOs = b[LETTERS_COLUMN + 3];
-    e->protection = b[LETTERS_COLUMN + 4];
-    e->obsolete = b[LETTERS_COLUMN + 5];
+    e.diskType = b[LETTERS_COLUMN];
+    e.piracyClass = b[LETTERS_COLUMN + 1];
+    e.softwareType = b[LETTERS_COLUMN + 2];
+    e.nativeOs = b[LETTERS_COLUMN + 3];
+    e.protection = b[LETTERS_COLUMN + 4];
+    e.obsolete = b[LETTERS_COLUMN + 5];
     PCSZ countEnd = nullptr;
     const std::optional<LONG> diskCount = DecimalAt(b + DISKCOUNT_COLUMN, &countEnd);
     if (!diskCount) {
@@ -484,7 +483,7 @@ Step ReadEntry(Reading& r, SoftwareEntry& entry)
     if (!OnlySpacesFrom(b, bLength, static_cast<std::size_t>(countEnd - b))) {
         return Damage(r, "a number of disks is followed by other text");
     }
-    e->diskCount = *diskCount;
+    e.diskCount = *diskCount;
 
     if (!NextLine(r)) {
         return Step::Failed;
@@ -497,8 +496,8 @@ Step ReadEntry(Reading& r, SoftwareEntry& entry)
     if (!OnlySpacesFrom(c, cLength, LINE_C_WIDTH)) {
         return Damage(r, "an entry's commands run past column 62");
     }
-    TakeColumns(e->installCommand, c, cLength, INSTALL_COLUMN, COMMAND_WIDTH);
-    TakeColumns(e->runCommand, c, cLength, RUN_COLUMN, COMMAND_WIDTH);
+    TakeColumns(e.installCommand, c, cLength, INSTALL_COLUMN, COMMAND_WIDTH);
+    TakeColumns(e.runCommand, c, cLength, RUN_COLUMN, COMMAND_WIDTH);
 
     if (!NextLine(r)) {
         return Step::Failed;
@@ -506,7 +505,7 @@ Step ReadEntry(Reading& r, SoftwareEntry& entry)
     if (!OnlySpacesFrom(r.lines.text, r.lines.length, COMMENT_WIDTH)) {
         return Damage(r, "a comment is longer than 80 characters");
     }
-    TakeColumns(e->comment, r.lines.text, r.lines.length, 0, COMMENT_WIDTH);
+    TakeColumns(e.comment, r.lines.text, r.lines.length, 0, COMMENT_WIDTH);
     return Step::Continue;
 }
 

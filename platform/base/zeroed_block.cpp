@@ -18,14 +18,20 @@ constexpr std::size_t kReadyFrom = 1024 * 1024;
 constexpr std::size_t kReadyStep = 256 * 1024;
 
 #ifndef MADV_POPULATE_WRITE
-constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; an older kernel refuses it, and the writer takes the faults
+// Linux 5.14; an older kernel refuses it, and the writer takes the faults.
+constexpr int MADV_POPULATE_WRITE = 23;
 #endif
 
 // Who unmaps a block whose pages a helper thread makes ready: the block's
 // owner once the helper is done, or the helper when the owner freed it first.
 // Nobody waits for the helper, so a forked child, which has no helper, never
 // hangs on one.
-enum class Helper : int { None, Running, Done, Abandoned };
+enum class Helper : int {
+    None,
+    Running,
+    Done,
+    Abandoned
+};
 
 struct alignas(std::max_align_t) BlockHeader {
     std::size_t mapped;  // bytes of the mapping, header included; 0 for an ordinary allocation

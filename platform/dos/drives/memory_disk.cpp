@@ -5,7 +5,9 @@
 
 namespace dos::drives {
 
-MemoryDisk::MemoryDisk(const BIOSPARAMETERBLOCK& bpb) : bpb_(bpb), geometry_(geometryOf(bpb)) {}
+MemoryDisk::MemoryDisk(const BIOSPARAMETERBLOCK& bpb) : bpb_(bpb), geometry_(geometryOf(bpb))
+{
+}
 
 void MemoryDisk::setParameters(const BIOSPARAMETERBLOCK& bpb)
 {

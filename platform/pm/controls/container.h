@@ -16,8 +16,8 @@ namespace pm {
 // The one allocation that holds the records of a CM_ALLOCRECORD side by
 // side; freed with the last of them, or with the container.
 struct RecordBlock {
-    HWND container;     // the container that allocated it
-    std::size_t live;   // records of the block not yet freed
+    HWND container;    // the container that allocated it
+    std::size_t live;  // records of the block not yet freed
 };
 
 // What the container keeps in front of every record it allocates, in the
@@ -56,10 +56,10 @@ constexpr ULONG kTypeAheadPauseMs = 1000;
 struct ContainerState : ControlState {
     ~ContainerState() override;  // frees every record and column it allocated
 
-    HWND hwnd = 0;                         // the container itself
-    std::vector<PRECORDCORE> records;      // inserted records in item order
+    HWND hwnd = 0;                           // the container itself
+    std::vector<PRECORDCORE> records;        // inserted records in item order
     std::vector<RecordBlock*> recordBlocks;  // every block with a record alive, inserted or not
-    PRECORDCORE selected = nullptr;        // the one record with CRA_SELECTED, or nullptr
+    PRECORDCORE selected = nullptr;          // the one record with CRA_SELECTED, or nullptr
 
     std::vector<PFIELDINFO> columns;       // inserted columns, left to right
     std::vector<PFIELDINFO> looseColumns;  // allocated, not inserted

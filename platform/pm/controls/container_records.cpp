@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/pm/controls/container.h"
 #include "platform/base/zeroed_block.h"
+#include "platform/pm/controls/container.h"
 #include "platform/pm/controls/control_changed.h"
 
 namespace pm {

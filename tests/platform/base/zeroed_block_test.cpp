@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -30,7 +30,7 @@ const BlockCase blockCases[] = {
     {"LargeAtOnce", 24 * 1024 * 1024 + 13, base::Filling::AtOnce},
 };
 
-class ZeroedBlock : public ::testing::TestWithParam<BlockCase> {};
+class ZeroedBlock : public ::testing::TestWithParam<BlockCase> { };
 
 // The block is zeroed, every byte of it is the caller's, and what the
 // caller writes stays as written while the pages are still being made ready
@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, ZeroedBlock, ::testing::ValuesIn(blockCases),
 TEST(ZeroedBlockLifetime, ABlockFreedWhileItsPagesAreMadeReadyIsFreedWhole)
 {
     for (int round = 0; round < 40; ++round) {
-        auto* bytes = static_cast<unsigned char*>(base::allocateZeroedBlock(8 * 1024 * 1024, base::Filling::Gradually));
+        auto* bytes =
+            static_cast<unsigned char*>(base::allocateZeroedBlock(8 * 1024 * 1024, base::Filling::Gradually));
         ASSERT_NE(bytes, nullptr);
         bytes[round * 4096] = 1;
         base::freeZeroedBlock(bytes);
@@ -70,7 +71,8 @@ TEST(ZeroedBlockLifetime, ABlockFreedWhileItsPagesAreMadeReadyIsFreedWhole)
 }
 
 #if defined(__SANITIZE_THREAD__)
-#define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED() GTEST_SKIP() << "a forked child cannot run under ThreadSanitizer"
+#define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED()                                                               \
+    GTEST_SKIP() << "a forked child cannot run under ThreadSanitizer"
 #else
 #define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED() static_cast<void>(0)
 #endif
