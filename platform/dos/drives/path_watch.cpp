@@ -2,9 +2,11 @@
 
 #include <stdlib.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -82,14 +84,25 @@ public:
         inotify_rm_watch(fd_, place.wd);
     }
 
+    // Without the lock: true when no notice waits to be read and none was
+    // read since `drainsSeen`, so that no count can have moved since then.
+    // Asked in that order: a read that took a notice before the kernel
+    // answered was counted in drains_ before it began.
+    bool quietSince(std::uint64_t drainsSeen) const
+    {
+        int waiting = 0;
+        return ioctl(fd_, FIONREAD, &waiting) == 0 && waiting == 0 && drains_.load() == drainsSeen;
+    }
+
     // Reads what has come, and whether any of the places changed since
     // they were last seen (or the notices could not be read, or some were
     // lost); the places are then seen as they are now.
-    bool changedSince(std::vector<WatchedPlace>& places, std::uint64_t& overflowsSeen)
+    bool changedSince(std::vector<WatchedPlace>& places, std::uint64_t& overflowsSeen, std::uint64_t& drainsSeen)
     {
         std::lock_guard lock(mutex_);
         bool changed = !drainLocked() || overflows_ != overflowsSeen;
         overflowsSeen = overflows_;
+        drainsSeen = drains_.load();
         for (WatchedPlace& place : places) {
             const std::uint64_t now = countLocked(place);
             changed = changed || now != place.changes;
@@ -98,10 +111,12 @@ public:
         return changed;
     }
 
-    std::uint64_t overflows()
+    // What changedSince compares with, as it stands before a watch begins.
+    void seen(std::uint64_t& overflowsSeen, std::uint64_t& drainsSeen)
     {
         std::lock_guard lock(mutex_);
-        return overflows_;
+        overflowsSeen = overflows_;
+        drainsSeen = drains_.load();
     }
 
 private:
@@ -144,8 +159,16 @@ private:
 
     bool drainLocked()
     {
+        // Asked first how much is waiting, which costs less than a read that
+        // finds nothing (it joins no wait queue); the kernel answers under
+        // the same lock a read takes, so a notice queued before the answer
+        // is counted.
+        int waiting = 0;
+        if (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting == 0)
+            return true;
         alignas(inotify_event) char buffer[4096];
         for (;;) {
+            ++drains_;  // before the read, for quietSince
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;
@@ -168,6 +191,7 @@ private:
     const int fd_;
     std::map<int, Entry> entries_;
     std::uint64_t overflows_ = 0;
+    std::atomic<std::uint64_t> drains_{0};  // reads begun; changed only under the lock
 };
 
 }  // namespace
@@ -190,7 +214,7 @@ bool PathWatch::watch(const std::string& path, int fd)
     if (error || !resolved || spelled != std::filesystem::path(resolved.get()))
         return false;
     Notices& notices = Notices::instance();
-    overflows_ = notices.overflows();
+    notices.seen(overflows_, drains_);
     // The file, then every folder from its own up to the root, each with
     // the entry the path goes on through.
     std::filesystem::path at = spelled;
@@ -221,7 +245,10 @@ void PathWatch::stop()
 
 bool PathWatch::unchanged()
 {
-    return !watched_.empty() && !Notices::instance().changedSince(watched_, overflows_);
+    if (watched_.empty())
+        return false;
+    Notices& notices = Notices::instance();
+    return notices.quietSince(drains_) || !notices.changedSince(watched_, overflows_, drains_);
 }
 
 }  // namespace dos::drives

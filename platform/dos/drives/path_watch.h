@@ -41,6 +41,7 @@ public:
 private:
     std::vector<WatchedPlace> watched_;
     std::uint64_t overflows_ = 0;  // as last seen
+    std::uint64_t drains_ = 0;     // the notices' reads, as last seen
 };
 
 }  // namespace dos::drives
