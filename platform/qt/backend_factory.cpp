@@ -5,6 +5,7 @@
 #include "platform/pm/presparams.h"
 #include "platform/qt/display_probe.h"
 #include "platform/qt/font_mapping.h"
+#include "platform/qt/font_preparation.h"
 #include "platform/qt/qt_backend.h"
 
 namespace pm {
@@ -20,6 +21,7 @@ char* argv[] = {programName, platformOption, nullptr, nullptr};
 
 bool startApplication(std::string* whyNot)
 {
+    pmqt::FontPreparation fonts;  // starts while Qt does
     auto platform = pmqt::chooseQtPlatform(whyNot);
     if (!platform)
         return false;
@@ -32,6 +34,7 @@ bool startApplication(std::string* whyNot)
     // (Wayland's app id; a window property on X11).
     application->setDesktopFileName(QStringLiteral("org.brinekeg.Brinekeg"));
     application->setQuitOnLastWindowClosed(false);
+    fonts.fillDatabaseWhileBridgeStarts();
     application->setFont(pmqt::QtFont(PM_DEFAULT_FONT));
     return true;
 }
