@@ -19,6 +19,7 @@
 #include "platform/pm/session_end.h"
 #include "resources/Brinekeg.h"
 #include "tests/support/damaged_data_files.h"
+#include "tests/support/fork_skip.h"
 #include "tests/support/other_user.h"
 #include "tests/support/row_name.h"
 #include "tests/support/program/data_file_text.h"
@@ -90,21 +91,32 @@ std::string boxesShown()
     return text;
 }
 
-// ThreadSanitizer cannot follow a fork of a multi-threaded process ("starting
-// new threads after multi-threaded fork is not supported"); the tests that run
-// the program in a forked child are left to the other builds.
-#if defined(__SANITIZE_THREAD__)
-#define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED() GTEST_SKIP() << "a forked child cannot run under ThreadSanitizer"
-#else
-#define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED() static_cast<void>(0)
-#endif
-
 class CatalogueSafety : public ::testing::Test {
 protected:
     Watchdog watchdog{120s, "program run"};
     ScratchHome home;
     std::string path = home.file("PIRATE.DAT");
     void SetUp() override { pm::clearMessageBoxLog(); }
+
+    // A start that stops at a box after the help box: its status, that box's
+    // text and what it wrote on standard error.
+    struct StoppedStart {
+        int status;
+        std::vector<std::string> texts;
+        std::string err;
+    };
+    StoppedStart startThatStops()
+    {
+        testing::internal::CaptureStderr();
+        StoppedStart start{};
+        start.status = runProgram({}, [&](User& user) {
+            user.answerMessageBox(MBID_OK);
+            start.texts.push_back(user.waitForMessageBox().text);
+            user.answerMessageBox(MBID_OK);
+        });
+        start.err = testing::internal::GetCapturedStderr();
+        return start;
+    }
 };
 
 // Files that are there but cannot be read, as a user whom permissions bind.
@@ -529,17 +541,10 @@ class DamagedFile : public CatalogueSafety, public ::testing::WithParamInterface
 TEST_P(DamagedFile, ShowsMessageTwoEndsAndLeavesTheFile)
 {
     home.write("PIRATE.DAT", GetParam().bytes);
-    testing::internal::CaptureStderr();
-    std::vector<std::string> texts;
-    const int status = runProgram({}, [&](User& user) {
-        user.answerMessageBox(MBID_OK);
-        texts.push_back(user.waitForMessageBox().text);
-        user.answerMessageBox(MBID_OK);
-    });
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(texts, std::vector<std::string>{kDamagedText});
-    EXPECT_NE(err.find(GetParam().reason), std::string::npos) << err;
+    const StoppedStart start = startThatStops();
+    EXPECT_EQ(start.status, 1);
+    EXPECT_EQ(start.texts, std::vector<std::string>{kDamagedText});
+    EXPECT_NE(start.err.find(GetParam().reason), std::string::npos) << start.err;
     EXPECT_EQ(home.read("PIRATE.DAT"), GetParam().bytes);
 }
 
@@ -618,17 +623,10 @@ TEST_F(CatalogueSafety, AGigabyteWithoutALineEndIsDamagedAndLeftAsItWas)
 {
     home.write("PIRATE.DAT", "BRINEKEG");
     ASSERT_EQ(truncate(path.c_str(), 1L << 30), 0);
-    testing::internal::CaptureStderr();
-    std::vector<std::string> texts;
-    const int status = runProgram({}, [&](User& user) {
-        user.answerMessageBox(MBID_OK);
-        texts.push_back(user.waitForMessageBox().text);
-        user.answerMessageBox(MBID_OK);
-    });
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(texts, std::vector<std::string>{kDamagedText});
-    EXPECT_NE(err.find("line 1 is longer than 65536 characters"), std::string::npos) << err;
+    const StoppedStart start = startThatStops();
+    EXPECT_EQ(start.status, 1);
+    EXPECT_EQ(start.texts, std::vector<std::string>{kDamagedText});
+    EXPECT_NE(start.err.find("line 1 is longer than 65536 characters"), std::string::npos) << start.err;
     EXPECT_EQ(fs::file_size(path), std::uintmax_t{1} << 30);
 }
 

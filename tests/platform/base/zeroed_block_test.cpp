@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/fork_skip.h"
 #include "tests/support/row_name.h"
 
 namespace {
@@ -69,13 +70,6 @@ TEST(ZeroedBlockLifetime, ABlockFreedWhileItsPagesAreMadeReadyIsFreedWhole)
         base::freeZeroedBlock(bytes);
     }
 }
-
-#if defined(__SANITIZE_THREAD__)
-#define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED()                                                               \
-    GTEST_SKIP() << "a forked child cannot run under ThreadSanitizer"
-#else
-#define SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED() static_cast<void>(0)
-#endif
 
 // A forked child has a copy of the block but not the thread that makes it
 // ready: freeing it there must not wait for that thread.
