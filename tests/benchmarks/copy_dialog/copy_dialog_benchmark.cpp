@@ -4,11 +4,8 @@
 // only takes their messages. The two run interleaved, repeated, in one run.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,28 +24,20 @@
 #include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"
+#include "tests/benchmarks/worker_benchmark_support.h"
 
 namespace {
 
-constexpr std::size_t DiskBytes = 1474560;
+using worker_benchmark::DiskBytes;
 constexpr USHORT Copies = 10;
 
 // The original image and the folder the copies go to (emptied before every run).
 class Disks {
 public:
-    Disks()
-    {
-        folder_ = std::filesystem::temp_directory_path() / ("copy-dialog-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(copies());
-        std::vector<char> bytes(DiskBytes);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<char>(i * 31 + i / 9216);
-        std::ofstream(original(), std::ios::binary).write(bytes.data(), bytes.size());
-    }
-    ~Disks() { std::filesystem::remove_all(folder_); }
+    Disks() { std::filesystem::create_directories(copies()); }
 
-    std::string original() const { return (folder_ / "original.img").string(); }
-    std::string copies() const { return (folder_ / "copies").string(); }
+    std::string original() const { return scratch_.original(); }
+    std::string copies() const { return scratch_.path("copies"); }
     void emptyCopies() const
     {
         std::filesystem::remove_all(copies());
@@ -56,7 +45,7 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
+    worker_benchmark::ScratchDisks scratch_{"copy-dialog-bench"};
 };
 
 // One process-wide set-up: resources, messages, stopEvent, drives A and B.

@@ -12,29 +12,25 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalog/definition_tables.h"
-#include "duplicate/copy_job.h"
 #include "duplicate/disk_workers.h"
-#include "duplicate/progress_messages.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/image_file_drive.h"
-#include "platform/pm/pm.h"
-#include "program_state/shell_state.h"
+#include "tests/benchmarks/worker_benchmark_support.h"
 #include "tests/support/side_by_side.h"
 
 namespace {
 
-constexpr std::size_t DiskBytes = 1474560;
+using worker_benchmark::DiskBytes;
+using worker_benchmark::WorkerDialog;
 constexpr int Copies = 10;
-constexpr std::size_t Track = 9216;
+constexpr std::size_t Track = worker_benchmark::TrackBytes;
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,72 +50,18 @@ class Disks {
 public:
     Disks()
     {
-        folder_ = std::filesystem::temp_directory_path() / ("disk-io-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-        std::vector<char> bytes(DiskBytes);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<char>(i * 31 + i / Track);
-        std::ofstream(original(), std::ios::binary).write(bytes.data(), bytes.size());
         for (int i = 0; i < Copies; ++i)
-            std::ofstream(copy(i), std::ios::binary) << std::string(DiskBytes, '\xF6');
+            scratch_.formatted(copyName(i));
     }
-    ~Disks() { std::filesystem::remove_all(folder_); }
-
-    std::string original() const { return (folder_ / "original.img").string(); }
-    std::string copy(int i) const { return (folder_ / ("copy" + std::to_string(i) + ".img")).string(); }
+    std::string original() const { return scratch_.original(); }
+    std::string copy(int i) const { return scratch_.path(copyName(i)); }
 
 private:
-    std::filesystem::path folder_;
+    static std::string copyName(int i) { return "copy" + std::to_string(i) + ".img"; }
+    worker_benchmark::ScratchDisks scratch_{"disk-io-bench"};
 };
 
-// The progress dialog's part: handle every post until the worker's completion.
-class Dialog {
-public:
-    Dialog()
-    {
-        hab_ = WinInitialize(0);
-        hmq_ = WinCreateMsgQueue(hab_, 0);
-        WinRegisterClass(hab_, "BenchDialog", Proc, 0, 0);
-        hwnd_ =
-            WinCreateWindow(HWND_OBJECT, "BenchDialog", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
-        progressDialog = hwnd_;
-        DosCreateEventSem(nullptr, &stopEvent, DC_SEM_SHARED, FALSE);
-    }
-
-    APIRET runWorker(PFNTHREAD worker, CopyJob& job)
-    {
-        TID tid = 0;
-        DosCreateThread(&tid, worker, reinterpret_cast<ULONG_PTR>(&job), CREATE_READY, 4096);
-        QMSG msg;
-        APIRET result = ERROR_GEN_FAILURE;
-        while (WinGetMsg(hab_, &msg, 0, 0, 0)) {
-            WinDispatchMsg(hab_, &msg);
-            if (msg.msg == UM_READDONE || msg.msg == UM_WRITEDONE) {
-                result = static_cast<APIRET>(reinterpret_cast<ULONG_PTR>(msg.mp1));
-                break;
-            }
-        }
-        DosWaitThread(&tid, DCWW_WAIT);
-        return result;
-    }
-
-    static ULONG progressSeen;  // UM_PROGRESS messages handled
-
-private:
-    static MRESULT Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-    {
-        if (msg == UM_PROGRESS)
-            ++progressSeen;
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
-
-    HAB hab_;
-    HMQ hmq_;
-    HWND hwnd_;
-};
-ULONG Dialog::progressSeen = 0;
-
-double Workers(Dialog& dialog, const Disks& disks)
+double Workers(WorkerDialog& dialog, const Disks& disks)
 {
     std::map<char, std::shared_ptr<dos::drives::Drive>> drives;
     drives['A'] = std::make_shared<dos::drives::ImageFileDrive>(disks.original());
@@ -189,7 +131,7 @@ int main(int argc, char** argv)
     if (rounds < 1)
         Die("usage: disk_io_benchmark [rounds]");
     Disks disks;
-    Dialog dialog;
+    WorkerDialog dialog;
     side_by_side::Pair pair{"Copy, 1 read + 10 writes (image drives)", "workers", "plain loop", 1.5, {}, {}};
     for (int round = 0; round < rounds; ++round) {
         if (side_by_side::ProgramFirst(round)) {
@@ -203,6 +145,6 @@ int main(int argc, char** argv)
     side_by_side::PrintHeader();
     side_by_side::Print(pair);
     std::printf("progress messages handled per run: %lu\n",
-                static_cast<unsigned long>(Dialog::progressSeen / static_cast<ULONG>(rounds)));
+                static_cast<unsigned long>(WorkerDialog::progressSeen / static_cast<ULONG>(rounds)));
     return 0;
 }
