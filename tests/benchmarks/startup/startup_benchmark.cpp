@@ -33,7 +33,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/benchmarks/startup/private_x_server.h"
+#include "tests/support/private_x_server.h"
 #include "tests/benchmarks/startup/window_watch.h"
 #include "tests/support/side_by_side.h"
 
@@ -43,7 +43,7 @@ namespace {
 
 using startup_benchmark::Clock;
 using startup_benchmark::FirstAnswer;
-using startup_benchmark::PrivateXServer;
+using testing_support::PrivateXServer;
 using startup_benchmark::WindowWatch;
 
 constexpr int kSkipped = 77;

@@ -1,20 +1,16 @@
 // Whether Qt can start here is decided before Qt is asked, since it ends the
 // process when it cannot.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/qt/display_probe.h"
+#include "tests/support/private_x_server.h"
 
 using namespace pmqt;
 
@@ -107,51 +103,13 @@ TEST_F(DisplayEnvironment, FailuresSayWhy)
     }
 }
 
-namespace {
-
-// An X server of our own for one test, if this machine has Xvfb.
-class OwnXServer {
-public:
-    explicit OwnXServer(int display) : name_(":" + std::to_string(display))
-    {
-        const char* xvfb = "/usr/bin/Xvfb";
-        if (access(xvfb, X_OK) != 0)
-            return;
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        if (std::filesystem::exists(socket))
-            return;  // someone else's server
-        char* argv[] = {const_cast<char*>(xvfb), name_.data(), const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"), nullptr};
-        if (posix_spawn(&pid_, xvfb, nullptr, nullptr, argv, environ) != 0)
-            pid_ = 0;
-        for (int i = 0; pid_ && i < 100 && !std::filesystem::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        running_ = pid_ && std::filesystem::exists(socket);
-    }
-    ~OwnXServer()
-    {
-        if (pid_) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() const { return running_; }
-    const std::string& name() const { return name_; }
-
-private:
-    std::string name_;
-    pid_t pid_ = 0;
-    bool running_ = false;
-};
-
-}  // namespace
-
 TEST_F(DisplayEnvironment, AnXServerThatAnswersIsUsed)
 {
-    OwnXServer server(87);
-    if (!server.running())
-        GTEST_SKIP() << "no Xvfb to start on " << server.name();
-    set("DISPLAY", server.name().c_str());
+    if (!testing_support::PrivateXServer::Installed())
+        GTEST_SKIP() << "no Xvfb";
+    testing_support::PrivateXServer server;
+    ASSERT_FALSE(server.display().empty()) << server.problem();
+    set("DISPLAY", server.display().c_str());
     std::string why;
     EXPECT_EQ(chooseQtPlatform(&why), std::optional<std::string>("xcb")) << why;
 }

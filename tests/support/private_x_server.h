@@ -1,12 +1,12 @@
-// An X server of the benchmark's own (Xvfb), so that both programs meet the
-// same display and nothing else draws on it.
+// An X server of our own (Xvfb) on a free display, for a test or benchmark
+// that needs a display nothing else draws on.
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
 
-namespace startup_benchmark {
+namespace testing_support {
 
 class PrivateXServer {
 public:
@@ -29,4 +29,4 @@ private:
     std::string problem_;
 };
 
-}  // namespace startup_benchmark
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "tests/benchmarks/startup/private_x_server.h"
+#include "tests/support/private_x_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-namespace startup_benchmark {
+namespace testing_support {
 
 namespace {
 
@@ -94,4 +94,4 @@ PrivateXServer::~PrivateXServer()
     ::waitpid(pid_, nullptr, 0);
 }
 
-}  // namespace startup_benchmark
+}  // namespace testing_support
