@@ -31,6 +31,9 @@ struct FormatRequest {
     ULONG packetLength = 0;                 // of the format packet as the caller passed it
 };
 
+// What a drive can say about the medium in it since it was last asked.
+enum class MediumChange { Changed, NotChanged, CannotTell };
+
 class Drive {
 public:
     virtual ~Drive() = default;
@@ -56,6 +59,13 @@ public:
     virtual APIRET writeTrack(const TrackRequest& request, const BYTE* data) = 0;
     // Formats one track with 0xF6 in every byte and verifies it.
     virtual APIRET formatTrack(const FormatRequest& request) = 0;
+
+    // Since the last call (or since open), has the medium been changed? A
+    // drive with no way to know says so, and the copy compares contents.
+    virtual MediumChange queryMediumChange() { return MediumChange::CannotTell; }
+    // Called between retries of a failed sector read; a floppy seeks its
+    // heads back to cylinder 0, a file has nothing to do.
+    virtual APIRET recalibrate() { return NO_ERROR; }
 
     // One line for messages about the configuration ("image /home/me/a.img").
     virtual std::string describe() const = 0;
