@@ -34,22 +34,54 @@ KVM_PROBE_SECONDS = 4
 # After the verdict the guest powers off; a guest that does not is killed.
 POWEROFF_GRACE = 10
 
+SECTOR = 512
 HIGH_DENSITY = 1474560   # 80 cylinders, 2 heads, 18 sectors of 512 bytes
 DOUBLE_DENSITY = 737280  # 80 cylinders, 2 heads, 9 sectors of 512 bytes
+
+
+def disk_bytes(cylinders, heads, sectors):
+    return cylinders * heads * sectors * SECTOR
+
+
+def boot_sector(cylinders, heads, sectors):
+    """A FAT boot sector's first 36 bytes naming this geometry, as a
+    formatter writes it."""
+    total = cylinders * heads * sectors
+    return (b"\xEB\x3C\x90" + b"BRINEKEG"
+            + SECTOR.to_bytes(2, "little") + bytes([1]) + (1).to_bytes(2, "little") + bytes([2])
+            + (224).to_bytes(2, "little")
+            + (total if total <= 0xFFFF else 0).to_bytes(2, "little") + bytes([0xF0])
+            + (9).to_bytes(2, "little") + sectors.to_bytes(2, "little") + heads.to_bytes(2, "little")
+            + (0).to_bytes(4, "little") + (total if total > 0xFFFF else 0).to_bytes(4, "little"))
 
 
 @dataclasses.dataclass
 class Medium:
     """What one drive holds: an image of size bytes (random bytes from seed,
-    or zeros when seed is None), or nothing at all when size is 0."""
+    or zeros when seed is None), or nothing at all when size is 0. With
+    named, its first sector begins with a boot sector naming that geometry
+    (cylinders, heads, sectors per track), which need not be the medium's."""
     size: int = 0
     seed: int | None = None
     read_only: bool = False
+    named: tuple | None = None
 
     def content(self):
-        if self.seed is None:
-            return bytes(self.size)
-        return random.Random(self.seed).randbytes(self.size)
+        data = bytes(self.size) if self.seed is None else random.Random(self.seed).randbytes(self.size)
+        if self.named:
+            sector = boot_sector(*self.named)
+            data = sector + data[len(sector):]
+        return data
+
+
+def original(cylinders, heads, sectors, seed, read_only=False):
+    """A disk of this geometry whose boot sector says so."""
+    return Medium(disk_bytes(cylinders, heads, sectors), seed=seed, read_only=read_only,
+                  named=(cylinders, heads, sectors))
+
+
+def blank(cylinders, heads, sectors):
+    return Medium(disk_bytes(cylinders, heads, sectors))
 
 
 @dataclasses.dataclass
@@ -61,7 +93,11 @@ class Boot:
     # (description, expected bytes of B's image file after the run, from A's
     # and B's original contents), checked on the host after qemu has ended.
     b_afterwards: tuple | None = None
+    # Lines the guest's standard error must have left on the console.
+    console_shows: tuple = ()
 
+
+COPIED = ("hold A:'s bytes after the copy", lambda o: o["a"])
 
 BOOTS = [
     Boot("copy", "DriverProbe.*:MediumParameters.HighDensity:DriveInUse.*:Copy.*:Format.*:Stop.*",
@@ -72,6 +108,29 @@ BOOTS = [
          ("be left as it was by the refused write", lambda o: o["b"])),
     Boot("faults", "NoMedium.*:WriteProtected.*",
          Medium(), Medium(HIGH_DENSITY, seed=5, read_only=True)),
+    # Every size a 3.5" drive takes, each original's boot sector naming its
+    # geometry, copied onto a blank of the same physical format.
+    Boot("1.68M", "WholeDisk.DistributionFormatOf21Sectors",
+         original(80, 2, 21, seed=6), blank(80, 2, 21), COPIED),
+    Boot("1.72M", "WholeDisk.EightyTwoCylindersOf21Sectors",
+         original(82, 2, 21, seed=7, read_only=True), blank(82, 2, 21), COPIED),
+    Boot("800K", "WholeDisk.DoubleDensityOf10Sectors",
+         original(80, 2, 10, seed=8), blank(80, 2, 10), COPIED),
+    Boot("820K", "WholeDisk.EightyTwoCylindersOf10Sectors",
+         original(82, 2, 10, seed=9, read_only=True), blank(82, 2, 10), COPIED),
+    Boot("720K", "WholeDisk.DoubleDensity",
+         original(80, 2, 9, seed=10), blank(80, 2, 9), COPIED),
+    Boot("2.88M", "WholeDisk.ExtraDensity",
+         original(80, 2, 36, seed=11), blank(80, 2, 36), COPIED),
+    # Boot sectors that claim more than the disk, or the drive, holds. (A claim
+    # of a longer track cannot be tried here: qemu's controller reads on past
+    # the medium's last sector into the other side's first ones.)
+    Boot("refused", "Refused.*",
+         Medium(HIGH_DENSITY, seed=12, named=(83, 2, 18)),
+         Medium(HIGH_DENSITY, seed=13, named=(80, 2, 36)),
+         ("be left as it was by the refused reads", lambda o: o["b"]),
+         ("floppy /dev/fd0: the disk's boot sector names 83x2x18x512, but the disk does not bear it out",
+          "floppy /dev/fd1: the disk's boot sector names 80x2x36x512, which this drive cannot hold")),
 ]
 
 # Both drives are the machine's floppy devices, named in the configuration
@@ -246,6 +305,10 @@ def judge(run):
                         f"see {run.boot_dir}/qemu.log")
     if verdict is not None and verdict != "PASS":
         failures.append(f"guest verdict: {verdict}")
+    console = run.console()
+    for line in run.boot.console_shows:
+        if line not in console:
+            failures.append(f"no line on the console saying \"{line}\"")
     if verdict == "PASS" and run.boot.b_afterwards:
         description, expected = run.boot.b_afterwards
         with open(f"{run.boot_dir}/b.img", "rb") as f:
@@ -254,8 +317,8 @@ def judge(run):
         if actual != want:
             first = next((i for i, (x, y) in enumerate(zip(actual, want)) if x != y),
                          min(len(actual), len(want)))
-            failures.append(f"B:'s image file should {description}, but differs from "
-                            f"byte {first} on (18-sector track {first // 9216})")
+            failures.append(f"B:'s image file ({len(actual)} bytes) should {description} "
+                            f"({len(want)} bytes), but differs from byte {first} on")
     return failures
 
 

@@ -24,6 +24,32 @@ constexpr TrackClass HighDensity{18 * 512, 0x1B, 0x00, 0xCF, 0x6C};
 constexpr TrackClass HighDensityTight{21 * 512, 0x1C, 0x00, 0xCF, 0x0C};
 constexpr TrackClass ExtraDensity{36 * 512, 0x1B, 0x43, 0xAF, 0x54};
 
+// The most a drive of each kind holds. The track lengths are those of the
+// longest formats the classes above lay down at the drive's fastest rate.
+struct DriveLimits {
+    FloppyDriveKind kind;
+    ULONG maximumTrackBytes;
+    USHORT maximumCylinders;
+};
+
+constexpr DriveLimits Limits[] = {
+    {FloppyDriveKind::FiveQuarterDD, 10 * 512, 42},  // 250 kbit/s, 40 tracks and a little
+    {FloppyDriveKind::FiveQuarterHD, 15 * 512, 83},  // 500 kbit/s at 360 rpm
+    {FloppyDriveKind::ThreeHalfDD, 10 * 512, 83},    // 250 kbit/s
+    {FloppyDriveKind::ThreeHalfHD, 21 * 512, 83},    // 500 kbit/s
+    {FloppyDriveKind::ThreeHalfED, 36 * 512, 83},    // 1 Mbit/s
+};
+
+constexpr USHORT MaximumHeads = 2;
+
+const DriveLimits& limitsOf(FloppyDriveKind kind)
+{
+    for (const DriveLimits& l : Limits)
+        if (l.kind == kind)
+            return l;
+    return Limits[3];
+}
+
 const TrackClass* classOfTrack(ULONG trackBytes, FloppyDriveKind kind)
 {
     const TrackClass* classes[] = {kind == FloppyDriveKind::FiveQuarterHD ? &DoubleDensityAt360Rpm
@@ -48,7 +74,18 @@ FloppyDriveKind floppyDriveKindFromName(std::string_view name)
         return FloppyDriveKind::FiveQuarterDD;
     if (name.starts_with('h'))
         return FloppyDriveKind::FiveQuarterHD;
-    return FloppyDriveKind::ThreeHalf;
+    if (name.starts_with('D'))
+        return FloppyDriveKind::ThreeHalfDD;
+    if (name.starts_with('E'))
+        return FloppyDriveKind::ThreeHalfED;
+    return FloppyDriveKind::ThreeHalfHD;
+}
+
+bool driveHolds(FloppyDriveKind kind, const Geometry& g)
+{
+    const DriveLimits& limits = limitsOf(kind);
+    return isUsable(g) && g.trackBytes() <= limits.maximumTrackBytes && g.heads <= MaximumHeads &&
+           g.cylinders <= limits.maximumCylinders;
 }
 
 BIOSPARAMETERBLOCK parameterBlockFromFloppy(const floppy_struct& floppy)
@@ -83,7 +120,7 @@ APIRET floppyFromParameterBlock(const BIOSPARAMETERBLOCK& bpb, FloppyDriveKind k
 {
     const Geometry g = geometryOf(bpb);
     const int sizeCode = SizeCodeOf(g.bytesPerSector);
-    if (sizeCode < 0 || !isUsable(g))
+    if (sizeCode < 0 || !driveHolds(kind, g))
         return ERROR_INVALID_PARAMETER;
     const ULONG trackBytes = g.trackBytes();
     const std::uint64_t totalBytes = g.capacity();

@@ -51,12 +51,13 @@ TEST(FloppyGeometry, TheDriversStandardFormatsBecomeTheirParameterBlocksAndBack)
         floppy_struct floppy;  // as the driver describes the format
     };
     const Row rows[] = {
-        {"1.44M", FloppyDriveKind::ThreeHalf, Floppy(2880, 18, 2, 80, 0, 0x1B, 0x00, 0xCF, 0x6C)},
-        {"720K", FloppyDriveKind::ThreeHalf, Floppy(1440, 9, 2, 80, 0, 0x2A, 0x02, 0xDF, 0x50)},
-        {"2.88M", FloppyDriveKind::ThreeHalf, Floppy(5760, 36, 2, 80, 0, 0x1B, 0x43, 0xAF, 0x54)},
+        {"1.44M", FloppyDriveKind::ThreeHalfHD, Floppy(2880, 18, 2, 80, 0, 0x1B, 0x00, 0xCF, 0x6C)},
+        {"720K", FloppyDriveKind::ThreeHalfHD, Floppy(1440, 9, 2, 80, 0, 0x2A, 0x02, 0xDF, 0x50)},
+        {"2.88M", FloppyDriveKind::ThreeHalfED, Floppy(5760, 36, 2, 80, 0, 0x1B, 0x43, 0xAF, 0x54)},
         {"1.2M", FloppyDriveKind::FiveQuarterHD, Floppy(2400, 15, 2, 80, 0, 0x1B, 0x00, 0xDF, 0x54)},
         {"360K", FloppyDriveKind::FiveQuarterHD, Floppy(720, 9, 2, 40, 1, 0x23, 0x01, 0xDF, 0x50)},
         {"360K", FloppyDriveKind::FiveQuarterDD, Floppy(720, 9, 2, 40, 0, 0x2A, 0x02, 0xDF, 0x50)},
+        {"720K", FloppyDriveKind::ThreeHalfDD, Floppy(1440, 9, 2, 80, 0, 0x2A, 0x02, 0xDF, 0x50)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.format);
@@ -82,7 +83,7 @@ TEST(FloppyGeometry, SectorsOtherThan512BytesAreCountedInTheDriversUnits)
     bpb.sectorsPerTrack = 8;
     bpb.totalSectors = 80 * 2 * 8;
     floppy_struct f{};
-    ASSERT_EQ(floppyFromParameterBlock(bpb, FloppyDriveKind::ThreeHalf, f), NO_ERROR);
+    ASSERT_EQ(floppyFromParameterBlock(bpb, FloppyDriveKind::ThreeHalfHD, f), NO_ERROR);
     EXPECT_EQ(f.sect, 16u);
     EXPECT_EQ(f.size, 2560u);
     EXPECT_EQ(FD_SECTSIZE(&f), 1024);
@@ -104,7 +105,7 @@ TEST(FloppyGeometry, WhatTheDriverCannotHoldIsRefused)
     inconsistent.totalSectors = 1000;
     for (const BIOSPARAMETERBLOCK& bpb : {big, longTrack, inconsistent}) {
         floppy_struct f{};
-        EXPECT_EQ(floppyFromParameterBlock(bpb, FloppyDriveKind::ThreeHalf, f), ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(floppyFromParameterBlock(bpb, FloppyDriveKind::ThreeHalfHD, f), ERROR_INVALID_PARAMETER);
     }
 }
 
@@ -112,7 +113,10 @@ TEST(FloppyGeometry, TheDriveKindComesFromTheDriversTypeName)
 {
     EXPECT_EQ(floppyDriveKindFromName("d360"), FloppyDriveKind::FiveQuarterDD);
     EXPECT_EQ(floppyDriveKindFromName("h1200"), FloppyDriveKind::FiveQuarterHD);
-    EXPECT_EQ(floppyDriveKindFromName("H1440"), FloppyDriveKind::ThreeHalf);
-    EXPECT_EQ(floppyDriveKindFromName("E2880"), FloppyDriveKind::ThreeHalf);
-    EXPECT_EQ(floppyDriveKindFromName(""), FloppyDriveKind::ThreeHalf);
+    EXPECT_EQ(floppyDriveKindFromName("D720"), FloppyDriveKind::ThreeHalfDD);
+    EXPECT_EQ(floppyDriveKindFromName("D360"), FloppyDriveKind::ThreeHalfDD);
+    EXPECT_EQ(floppyDriveKindFromName("H1440"), FloppyDriveKind::ThreeHalfHD);
+    EXPECT_EQ(floppyDriveKindFromName("E2880"), FloppyDriveKind::ThreeHalfED);
+    EXPECT_EQ(floppyDriveKindFromName("(null)"), FloppyDriveKind::ThreeHalfHD);
+    EXPECT_EQ(floppyDriveKindFromName(""), FloppyDriveKind::ThreeHalfHD);
 }
