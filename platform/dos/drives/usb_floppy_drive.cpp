@@ -1,7 +1,9 @@
 #include "platform/dos/drives/usb_floppy_drive.h"
 
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -28,6 +30,11 @@ APIRET UsbFloppyDrive::open()
 
 void UsbFloppyDrive::close()
 {
+    if (!device_.isOpen())
+        return;
+    // The medium this open worked on is the one the next question compares with.
+    if (std::optional<std::uint64_t> sequence = diskSequence())
+        lastSequence_ = sequence;
     device_.close();
 }
 
@@ -58,6 +65,33 @@ APIRET UsbFloppyDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
 APIRET UsbFloppyDrive::formatTrack(const FormatRequest&)
 {
     return ERROR_NOT_SUPPORTED;
+}
+
+// The kernel looks for a media change whenever the device is opened, so a
+// closed drive is opened for the look.
+std::optional<std::uint64_t> UsbFloppyDrive::diskSequence()
+{
+    const bool open = device_.isOpen();
+    const int fd = open ? device_.fd() : ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::uint64_t sequence = 0;
+    const bool answered = ioctl(fd, BLKGETDISKSEQ, &sequence) == 0;
+    if (!open)
+        ::close(fd);
+    if (!answered)
+        return std::nullopt;
+    return sequence;
+}
+
+MediumChange UsbFloppyDrive::queryMediumChange()
+{
+    const std::optional<std::uint64_t> now = diskSequence();
+    if (!now)
+        return MediumChange::CannotTell;
+    const bool changed = !lastSequence_ || *lastSequence_ != *now;
+    lastSequence_ = now;
+    return changed ? MediumChange::Changed : MediumChange::NotChanged;
 }
 
 std::string UsbFloppyDrive::describe() const

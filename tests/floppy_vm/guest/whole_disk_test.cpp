@@ -36,6 +36,8 @@ void CopyTheWholeDisk(const DiskGeometry& want)
     EXPECT_EQ(host.job.bpb.sectorsPerTrack, want.sectorsPerTrack);
     EXPECT_EQ(host.job.bpb.bytesPerSector, SectorBytes);
     ASSERT_NE(host.job.image, nullptr);
+    // The image is as long as the geometry read; only a whole one is compared.
+    ASSERT_EQ(std::size_t{host.job.bpb.bytesPerSector} * host.job.bpb.totalSectors, diskBytes);
     EXPECT_EQ(FirstDifference(static_cast<const BYTE*>(host.job.image), original, trackBytes), "none");
 
     // As the dialog does when B:'s disk has another format: format, then write.

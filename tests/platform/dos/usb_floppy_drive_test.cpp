@@ -51,6 +51,16 @@ public:
             close(fd_);
     }
     const std::string& path() const { return path_; }
+    // Another disk in the same drive, of the same size: the file behind a
+    // read-only device replaced, which the kernel takes for a media change.
+    bool replaceWith(const std::string& file)
+    {
+        int backing = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool changed = backing >= 0 && ioctl(fd_, LOOP_CHANGE_FD, backing) == 0;
+        if (backing >= 0)
+            close(backing);
+        return changed;
+    }
 
 private:
     static std::unique_ptr<LoopDevice> attachOnce(const std::string& file, LoopAccess access)
@@ -175,6 +185,25 @@ TEST_F(UsbFloppy, AReadOnlyDiskReadsButIsWriteProtected)
     EXPECT_EQ(ReadTrack(handle, packet, track.data(), 9216), NO_ERROR);
     EXPECT_EQ(WriteTrack(handle, packet, track.data(), 9216), ERROR_WRITE_PROTECT);
     DosClose(handle);
+}
+
+TEST_F(UsbFloppy, TheDriveTellsWhetherItsDiskWasChangedSinceItWasLastUsed)
+{
+    INSERT_OR_SKIP(1474560, LoopAccess::ReadOnly);
+    UsbFloppyDrive drive(loop->path());
+    EXPECT_EQ(drive.queryMediumChange(), MediumChange::Changed) << "never asked: a disk it has not seen";
+    EXPECT_EQ(drive.queryMediumChange(), MediumChange::NotChanged) << "asked again at once";
+
+    ASSERT_EQ(drive.open(), NO_ERROR);
+    drive.close();
+    EXPECT_EQ(drive.queryMediumChange(), MediumChange::NotChanged) << "the same disk after a read";
+
+    home.write("other.img", std::string(1474560, 'x'));
+    ASSERT_TRUE(loop->replaceWith(home.file("other.img")));
+    ASSERT_EQ(drive.open(), NO_ERROR);
+    EXPECT_EQ(drive.queryMediumChange(), MediumChange::Changed) << "another disk, asked while open";
+    drive.close();
+    EXPECT_EQ(drive.queryMediumChange(), MediumChange::NotChanged);
 }
 
 // The configured device path may hold anything: only a block device is
