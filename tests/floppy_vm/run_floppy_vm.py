@@ -18,10 +18,12 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 import initramfs  # noqa: E402
+import monitor  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 QEMU = "qemu-system-x86_64"
@@ -95,6 +97,8 @@ class Boot:
     b_afterwards: tuple | None = None
     # Lines the guest's standard error must have left on the console.
     console_shows: tuple = ()
+    # Further disks the guest may ask the host to put into a drive, by name.
+    other_media: dict = dataclasses.field(default_factory=dict)
 
 
 COPIED = ("hold A:'s bytes after the copy", lambda o: o["a"])
@@ -131,6 +135,10 @@ BOOTS = [
          ("be left as it was by the refused reads", lambda o: o["b"]),
          ("floppy /dev/fd0: the disk's boot sector names 83x2x18x512, but the disk does not bear it out",
           "floppy /dev/fd1: the disk's boot sector names 80x2x36x512, which this drive cannot hold")),
+    # Disks changed in B: while the guest runs; a write-protected disk in A:.
+    Boot("change", "MediumChange.*",
+         Medium(HIGH_DENSITY, seed=14, read_only=True), Medium(HIGH_DENSITY, seed=15),
+         other_media={"b2": Medium(HIGH_DENSITY, seed=16), "b3": Medium(HIGH_DENSITY, seed=17)}),
 ]
 
 # Both drives are the machine's floppy devices, named in the configuration
@@ -187,7 +195,7 @@ def kvm_works(work, kernel):
     return b"KVM-PROBE-OK" in out
 
 
-def qemu_command(boot_dir, boot, kernel, initrd, use_kvm):
+def qemu_command(boot_dir, sockets, boot, kernel, initrd, use_kvm):
     append = f"console=ttyS0 panic=-1 quiet floppy_vm.filter={boot.guest_filter}"
     cmd = [QEMU, "-M", "pc", "-m", "256", "-nodefaults", "-no-user-config",
            "-nic", "none", "-display", "none", "-no-reboot",
@@ -195,6 +203,11 @@ def qemu_command(boot_dir, boot, kernel, initrd, use_kvm):
            "-chardev", f"file,id=console,path={boot_dir}/console.log",
            "-serial", "chardev:console"]
     cmd += ["-accel", "kvm", "-cpu", "host"] if use_kvm else ["-accel", "tcg"]
+    if boot.other_media:
+        # The human monitor changes disks; the guest asks for a change on ttyS1.
+        cmd += ["-monitor", f"unix:{sockets}/monitor.sock,server=on,wait=off",
+                "-chardev", f"socket,id=host,path={sockets}/host.sock,server=on,wait=off",
+                "-serial", "chardev:host"]
     for index, (letter, medium) in enumerate([("a", boot.drive_a), ("b", boot.drive_b)]):
         drive = f"if=floppy,index={index}"
         if medium.size:
@@ -210,7 +223,7 @@ def prepare(work, boot, guest, kernel_release, use_kvm):
     shutil.rmtree(boot_dir, ignore_errors=True)
     os.makedirs(boot_dir)
     originals = {}
-    for letter, medium in [("a", boot.drive_a), ("b", boot.drive_b)]:
+    for letter, medium in [("a", boot.drive_a), ("b", boot.drive_b)] + list(boot.other_media.items()):
         originals[letter] = medium.content()
         if medium.size:
             with open(f"{boot_dir}/{letter}.img", "wb") as f:
@@ -228,16 +241,20 @@ def prepare(work, boot, guest, kernel_release, use_kvm):
     with open(initrd, "wb") as f:
         f.write(archive)
     kernel = f"/boot/vmlinuz-{kernel_release}"
-    cmd = qemu_command(boot_dir, boot, kernel, initrd, use_kvm)
-    return boot_dir, originals, cmd
+    # Socket paths are short whatever the build folder: a Unix socket's name
+    # has room for about a hundred bytes.
+    sockets = tempfile.mkdtemp(prefix="floppy-vm-")
+    cmd = qemu_command(boot_dir, sockets, boot, kernel, initrd, use_kvm)
+    return boot_dir, sockets, originals, cmd
 
 
 class Run:
     """One boot in progress."""
 
-    def __init__(self, boot, boot_dir, originals, cmd):
+    def __init__(self, boot, boot_dir, sockets, originals, cmd):
         self.boot = boot
         self.boot_dir = boot_dir
+        self.sockets = sockets
         self.originals = originals
         self.started = time.monotonic()
         self.process = subprocess.Popen(cmd, stdin=subprocess.DEVNULL,
@@ -247,6 +264,11 @@ class Run:
         self.verdict_at = None
         self.failure = None
         self.seconds = None
+        self.swaps = None
+        if boot.other_media:
+            connect_by = self.started + 10
+            self.monitor = monitor.Monitor(f"{sockets}/monitor.sock", connect_by)
+            self.swaps = monitor.SwapService(f"{sockets}/host.sock", self.monitor, boot_dir, connect_by)
 
     def console(self):
         try:
@@ -263,6 +285,8 @@ class Run:
 
     def poll(self, now, deadline):
         """True once this boot has ended, by itself or killed."""
+        if self.swaps and self.process.poll() is None:
+            self.swaps.poll()
         if self.process.poll() is not None:
             self.seconds = now - self.started
             return True
@@ -364,6 +388,7 @@ def main():
         print(run.console().rstrip())
         for failure in failures:
             print(f"FAILURE ({run.boot.name}): {failure}")
+        shutil.rmtree(run.sockets, ignore_errors=True)
         failed = failed or bool(failures)
     print(f"\nfloppy_vm: {'FAILED' if failed else 'passed'} in {time.monotonic() - started:.1f} s")
     return 1 if failed else 0

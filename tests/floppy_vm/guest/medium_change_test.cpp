@@ -1,0 +1,58 @@
+// The floppy drive's answers to "was the disk changed since I last looked?"
+// against the driver's disk-change line, with the disk really changed by the
+// host; and its recalibration between retries, on a write-protected disk too.
+#include <gtest/gtest.h>
+
+#include "duplicate/workers/disk_workers.h"
+#include "duplicate/workers/progress_messages.h"
+#include "platform/dos/drives/drive_table.h"
+#include "tests/floppy_vm/guest/medium_swap.h"
+#include "tests/floppy_vm/guest/worker_host.h"
+
+namespace floppy_vm {
+namespace {
+
+using dos::drives::MediumChange;
+
+TEST(MediumChange, TheDriveTellsAChangedDiskFromTheSameOne)
+{
+    std::shared_ptr<dos::drives::Drive> b = dos::drives::driveOf('B');
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::Changed) << "never asked: a disk it has not seen";
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged) << "asked again at once";
+
+    WorkerHost host;
+    host.setDrives('B', 'A');
+    ASSERT_EQ(host.run(ReadWorker).completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged) << "the same disk after a read";
+
+    ASSERT_TRUE(SwapMedium('B', "b2"));
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::Changed) << "another disk put in while the drive was closed";
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged);
+    ASSERT_EQ(host.run(ReadWorker).completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged) << "the read of the new disk is no change";
+
+    ASSERT_EQ(b->open(), NO_ERROR);
+    ASSERT_TRUE(SwapMedium('B', "b3"));
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::Changed) << "another disk put in while the drive was open";
+    b->close();
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged);
+    ASSERT_EQ(host.run(ReadWorker).completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged);
+}
+
+TEST(MediumChange, ARecalibratedDriveReadsOnEvenWriteProtected)
+{
+    std::shared_ptr<dos::drives::Drive> a = dos::drives::driveOf('A');
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->open(), NO_ERROR);
+    EXPECT_EQ(a->recalibrate(), NO_ERROR);
+    a->close();
+    WorkerHost host;
+    WorkerOutcome read = host.run(ReadWorker);
+    EXPECT_EQ(read.completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
+    EXPECT_EQ(read.progress, EveryTrack(80, 2));
+}
+
+}  // namespace
+}  // namespace floppy_vm
