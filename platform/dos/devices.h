@@ -18,6 +18,8 @@ APIRET DosDevConfig(PVOID info, ULONG item);
 // behind it in words.
 struct DRIVEINFO {
     BOOL verifyWrites;      // "verify = yes": the writer reads each track back and compares
+    ULONG readRetries;      // "retries = N": tries of each sector of a track that failed to read
+    BOOL rescueReads;       // "rescue = yes": a read goes on past sectors that stay bad
     char description[160];  // "image /home/me/a.img", cut to fit, NUL-terminated
 };
 // ERROR_INVALID_DRIVE for a letter that names no drive.
