@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "catalog/software_entry.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/cp437.h"
 #include "platform/base/sha256.h"
 #include "platform/base/user_directories.h"
 #include "platform/dos/devices.h"
 #include "platform/dos/result_codes.h"
-#include "platform/pm/atomic_file.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ bool LogCopyStep(const CopyJob& job, const CopyLogEvent& event)
     const std::string path = CopyLogPath();
     if (path.empty())
         return Complain(path, ENOENT);
-    if (!pm::makeDirectories(path.substr(0, path.rfind('/')), kLogFolderMode))
+    if (!base::makeDirectories(path.substr(0, path.rfind('/')), kLogFolderMode))
         return Complain(path, errno);
     const std::string line = CopyLogLine(job, event) + "\n";
     // One write to a file opened for appending: two programs logging at once

@@ -1,7 +1,7 @@
 // Crash-safe replacement (a new file beside the old one, fsync, rename, fsync
 // of the folder), with rewriting in place as the last resort of a folder that
 // cannot take a new file.
-#include "platform/pm/atomic_file.h"
+#include "platform/base/atomic_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,7 +15,7 @@
 #include <new>
 #include <vector>
 
-namespace pm {
+namespace base {
 
 namespace {
 
@@ -371,4 +371,4 @@ bool makeDirectories(const std::string& path, unsigned mode)
     return ::mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
 }
 
-}  // namespace pm
+}  // namespace base

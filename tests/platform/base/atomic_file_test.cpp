@@ -1,6 +1,6 @@
 // Crash-safe file replacement and bounded reads.
+#include "platform/base/atomic_file.h"
 #include "platform/base/whole_file.h"
-#include "platform/pm/atomic_file.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,11 @@ protected:
 TEST_F(AtomicFileTest, CreatesAndReplaces)
 {
     const std::string path = (root / "file").string();
-    ASSERT_TRUE(pm::replaceFileAtomically(path, std::string("one\0two", 7), 0640));
+    ASSERT_TRUE(base::replaceFileAtomically(path, std::string("one\0two", 7), 0640));
     EXPECT_EQ(base::readWholeFile(path, 100), std::string("one\0two", 7));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_TRUE(pm::replaceFileAtomically(path, "", 0600));
+    ASSERT_TRUE(base::replaceFileAtomically(path, "", 0600));
     EXPECT_EQ(base::readWholeFile(path, 100), "");
     EXPECT_EQ(fileCount(), 1u);
 }
@@ -50,7 +50,7 @@ TEST_F(AtomicFileTest, FailedRenameLeavesNoTemporaryFile)
     // A non-empty directory cannot be renamed over.
     const fs::path target = root / "target";
     fs::create_directories(target / "inside");
-    EXPECT_FALSE(pm::replaceFileAtomically(target.string(), "content", 0600));
+    EXPECT_FALSE(base::replaceFileAtomically(target.string(), "content", 0600));
     EXPECT_TRUE(fs::is_directory(target / "inside"));
     EXPECT_EQ(fileCount(), 1u);
 }
@@ -61,7 +61,7 @@ TEST_F(AtomicFileTest, AnOldFileKeepsItsPermissionsAndANewOneTakesTheGivenMode)
     std::ofstream(path) << "old";
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
                     fs::perm_options::replace);
-    ASSERT_TRUE(pm::replaceFileAtomically(path, "new", 0600));
+    ASSERT_TRUE(base::replaceFileAtomically(path, "new", 0600));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(base::readWholeFile(path, 100), "new");
@@ -72,9 +72,9 @@ TEST_F(AtomicFileTest, AnOldFileKeepsItsPermissionsAndANewOneTakesTheGivenMode)
 TEST_F(AtomicFileTest, TheNewFilesNameIsFixedAndWhatACrashLeftThereGoes)
 {
     const std::string path = (root / "file").string();
-    EXPECT_EQ(pm::temporaryNameFor(path), path + ".new");
-    std::ofstream(pm::temporaryNameFor(path)) << std::string(10000, 'z');
-    ASSERT_TRUE(pm::replaceFileAtomically(path, "content", 0600));
+    EXPECT_EQ(base::temporaryNameFor(path), path + ".new");
+    std::ofstream(base::temporaryNameFor(path)) << std::string(10000, 'z');
+    ASSERT_TRUE(base::replaceFileAtomically(path, "content", 0600));
     EXPECT_EQ(base::readWholeFile(path, 100), "content");
     EXPECT_EQ(fileCount(), 1u);
 }
@@ -85,8 +85,8 @@ TEST_F(AtomicFileTest, ALinkUnderTheNewFilesNameIsNotFollowed)
 {
     const std::string path = (root / "file").string();
     std::ofstream(root / "elsewhere") << "untouched";
-    fs::create_symlink(root / "elsewhere", pm::temporaryNameFor(path));
-    ASSERT_TRUE(pm::replaceFileAtomically(path, "content", 0600));
+    fs::create_symlink(root / "elsewhere", base::temporaryNameFor(path));
+    ASSERT_TRUE(base::replaceFileAtomically(path, "content", 0600));
     EXPECT_EQ(base::readWholeFile((root / "elsewhere").string(), 100), "untouched");
     EXPECT_EQ(fileCount(), 2u);
 }
@@ -112,7 +112,7 @@ TEST_F(AtomicFileTest, LinksStayLinksAndTheFileAtTheirEndIsReplaced)
         const fs::path data = root / "data";
         fs::remove(data);
         fs::create_symlink(row.link, data);
-        ASSERT_TRUE(pm::replaceFileAtomically(data.string(), row.what, 0600)) << row.what;
+        ASSERT_TRUE(base::replaceFileAtomically(data.string(), row.what, 0600)) << row.what;
         EXPECT_TRUE(fs::is_symlink(data)) << row.what;
         EXPECT_EQ(fs::read_symlink(data), row.link) << row.what;
         EXPECT_EQ(base::readWholeFile((root / row.target).string(), 100), row.what);
@@ -125,21 +125,21 @@ TEST_F(AtomicFileTest, LinksStayLinksAndTheFileAtTheirEndIsReplaced)
 TEST_F(AtomicFileTest, NewContentIsWrittenInLargePieces)
 {
     const std::string path = (root / "file").string();
-    pm::ReplacementFile r;
-    ASSERT_TRUE(pm::openReplacement(r, path, 0600));
-    ASSERT_EQ(r.way, pm::ReplacementWay::Rename);
+    base::ReplacementFile r;
+    ASSERT_TRUE(base::openReplacement(r, path, 0600));
+    ASSERT_EQ(r.way, base::ReplacementWay::Rename);
     const std::string piece(60 * 1024, 'x');
     ASSERT_EQ(std::fwrite(piece.data(), 1, piece.size(), r.file), piece.size());
     struct stat info { };
     ASSERT_EQ(::stat(r.temporary.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 0) << "bytes reached the file before the buffer was full";
-    ASSERT_TRUE(pm::commitReplacement(r));
+    ASSERT_TRUE(base::commitReplacement(r));
     EXPECT_EQ(base::readWholeFile(path, piece.size() + 1), piece);
 }
 
 TEST_F(AtomicFileTest, MissingDirectoryFails)
 {
-    EXPECT_FALSE(pm::replaceFileAtomically((root / "no" / "file").string(), "x", 0600));
+    EXPECT_FALSE(base::replaceFileAtomically((root / "no" / "file").string(), "x", 0600));
 }
 
 TEST_F(AtomicFileTest, ReadIsBounded)
@@ -155,19 +155,19 @@ TEST_F(AtomicFileTest, ReadIsBounded)
 TEST_F(AtomicFileTest, MakeDirectoriesCreatesParents)
 {
     const fs::path deep = root / "a" / "b" / "c";
-    EXPECT_TRUE(pm::makeDirectories(deep.string(), 0700));
+    EXPECT_TRUE(base::makeDirectories(deep.string(), 0700));
     EXPECT_TRUE(fs::is_directory(deep));
-    EXPECT_TRUE(pm::makeDirectories(deep.string(), 0700)) << "already there";
+    EXPECT_TRUE(base::makeDirectories(deep.string(), 0700)) << "already there";
     std::ofstream(root / "plain") << "x";
-    EXPECT_FALSE(pm::makeDirectories((root / "plain").string(), 0700));
-    EXPECT_FALSE(pm::makeDirectories((root / "plain" / "sub").string(), 0700));
+    EXPECT_FALSE(base::makeDirectories((root / "plain").string(), 0700));
+    EXPECT_FALSE(base::makeDirectories((root / "plain" / "sub").string(), 0700));
 }
 
 // Only a regular file is read; a pipe would otherwise hold the read for good.
 TEST_F(AtomicFileTest, ReadsOnlyRegularFilesAndSaysWhyNot)
 {
     const std::string file = (root / "file").string();
-    ASSERT_TRUE(pm::replaceFileAtomically(file, "text", 0600));
+    ASSERT_TRUE(base::replaceFileAtomically(file, "text", 0600));
     const std::string pipe = (root / "pipe").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string link = (root / "link").string();

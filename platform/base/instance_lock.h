@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace pm {
+namespace base {
 
 enum class LockOutcome {
     Held,         // this process holds the lock
@@ -36,4 +36,4 @@ void unlockInstance(InstanceLock& lock);
 // The name of the lock file for target.
 std::string lockNameFor(const std::string& target);
 
-}  // namespace pm
+}  // namespace base

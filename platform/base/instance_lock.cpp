@@ -1,7 +1,7 @@
 // flock() on a lock file beside the locked one. The lock file is removed by
 // its holder on release; a taker checks after locking that the name still
 // leads to the file it locked, so a removal racing with it is never missed.
-#include "platform/pm/instance_lock.h"
+#include "platform/base/instance_lock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/pm/atomic_file.h"
+#include "platform/base/atomic_file.h"
 
-namespace pm {
+namespace base {
 
 namespace {
 
@@ -116,4 +116,4 @@ void unlockInstance(InstanceLock& lock)
     lock.lockPath.clear();
 }
 
-}  // namespace pm
+}  // namespace base

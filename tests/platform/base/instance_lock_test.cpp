@@ -1,7 +1,7 @@
 // One writer per file: the lock is held until given up, a second taker is
 // told, two links to one file share one lock, and a lock file that a crash
 // left behind is no lock at all.
-#include "platform/pm/instance_lock.h"
+#include "platform/base/instance_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -31,22 +31,22 @@ protected:
 
 TEST_F(InstanceLockTest, ASecondTakerIsToldUntilTheFirstGivesItUp)
 {
-    pm::InstanceLock first, second;
-    ASSERT_EQ(pm::lockInstance(first, file), pm::LockOutcome::Held);
+    base::InstanceLock first, second;
+    ASSERT_EQ(base::lockInstance(first, file), base::LockOutcome::Held);
     EXPECT_TRUE(fs::exists(file + ".lock"));
-    EXPECT_EQ(pm::lockInstance(second, file), pm::LockOutcome::HeldByOther);
-    pm::unlockInstance(first);
+    EXPECT_EQ(base::lockInstance(second, file), base::LockOutcome::HeldByOther);
+    base::unlockInstance(first);
     EXPECT_FALSE(fs::exists(file + ".lock")) << "given up, the lock file goes";
-    EXPECT_EQ(pm::lockInstance(second, file), pm::LockOutcome::Held);
+    EXPECT_EQ(base::lockInstance(second, file), base::LockOutcome::Held);
 }
 
 TEST_F(InstanceLockTest, TwoLinksToOneFileShareItsLock)
 {
     fs::create_symlink("PIRATE.DAT", root / "one");
     fs::create_symlink(root / "one", root / "two");
-    pm::InstanceLock first, second;
-    ASSERT_EQ(pm::lockInstance(first, (root / "two").string()), pm::LockOutcome::Held);
-    EXPECT_EQ(pm::lockInstance(second, file), pm::LockOutcome::HeldByOther);
+    base::InstanceLock first, second;
+    ASSERT_EQ(base::lockInstance(first, (root / "two").string()), base::LockOutcome::Held);
+    EXPECT_EQ(base::lockInstance(second, file), base::LockOutcome::HeldByOther);
     EXPECT_TRUE(fs::exists(file + ".lock"));
 }
 
@@ -57,21 +57,21 @@ TEST_F(InstanceLockTest, ALockFileADeadProcessLeftIsTaken)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        pm::InstanceLock held;
-        _exit(pm::lockInstance(held, file) == pm::LockOutcome::Held ? 0 : 1);  // no unlock: a crash
+        base::InstanceLock held;
+        _exit(base::lockInstance(held, file) == base::LockOutcome::Held ? 0 : 1);  // no unlock: a crash
     }
     int status = -1;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_TRUE(fs::exists(file + ".lock"));
-    pm::InstanceLock after;
-    EXPECT_EQ(pm::lockInstance(after, file), pm::LockOutcome::Held);
+    base::InstanceLock after;
+    EXPECT_EQ(base::lockInstance(after, file), base::LockOutcome::Held);
 }
 
 TEST_F(InstanceLockTest, AMissingFileIsLockedBesideWhereItWillBe)
 {
-    pm::InstanceLock lock;
-    EXPECT_EQ(pm::lockInstance(lock, (root / "NEW.DAT").string()), pm::LockOutcome::Held);
+    base::InstanceLock lock;
+    EXPECT_EQ(base::lockInstance(lock, (root / "NEW.DAT").string()), base::LockOutcome::Held);
     EXPECT_TRUE(fs::exists(root / "NEW.DAT.lock"));
     EXPECT_FALSE(fs::exists(root / "NEW.DAT"));
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-namespace pm {
+namespace base {
 
 // How the new content reaches the file's place.
 enum class ReplacementWay {
@@ -94,4 +94,4 @@ struct ReplacementCalls {
 extern ReplacementCalls replacementCalls;
 extern const ReplacementCalls systemReplacementCalls;
 
-}  // namespace pm
+}  // namespace base
