@@ -62,13 +62,6 @@ std::string Geometry(const BIOSPARAMETERBLOCK& bpb)
            std::to_string(bpb.sectorsPerTrack) + "x" + std::to_string(bpb.bytesPerSector);
 }
 
-// The image as the read allocated it: bytes per sector x total sectors.
-std::string ImageDigest(const CopyJob& job)
-{
-    const std::size_t bytes = std::size_t{job.bpb.bytesPerSector} * job.bpb.totalSectors;
-    return job.image ? platform::sha256Hex(job.image, bytes) : std::string(64, '-');
-}
-
 std::string Verification(const CopyLogEvent& event)
 {
     if (event.copy < 1)
@@ -84,6 +77,13 @@ bool Complain(const std::string& path, int error)
 }
 
 }  // namespace
+
+// The image as the read allocated it: bytes per sector x total sectors.
+std::string CopyImageDigest(const CopyJob& job)
+{
+    const std::size_t bytes = std::size_t{job.bpb.bytesPerSector} * job.bpb.totalSectors;
+    return job.image ? platform::sha256Hex(job.image, bytes) : std::string(64, '-');
+}
 
 std::string CopyLogPath()
 {
@@ -101,7 +101,7 @@ std::string CopyLogLine(const CopyJob& job, const CopyLogEvent& event)
         event.copy < 1 ? std::string("original") : OfTotal("copy", event.copy, job.copies),
         Field(DriveText(event.drive)),  // a path, in the file system's own bytes
         Geometry(job.bpb),
-        ImageDigest(job),
+        CopyImageDigest(job),
         Verification(event),
     };
     std::string line;

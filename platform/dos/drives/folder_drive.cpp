@@ -142,12 +142,31 @@ void FolderDrive::close()
         return;
     if (image_)
         image_->close();
+    lastSeenDisk_ = loadedDisk();
     image_.reset();
     if (loadNextOnClose_)
         lastCompleted_ = imageName_;
-    if (freshBlankOnClose_)
+    if (freshBlankOnClose_) {
         blank_ = MemoryDisk(ParameterBlockOf(*blankFormat_));
+        ++blankNumber_;
+    }
     open_ = false;
+}
+
+// An original by its name, a blank disk by its number.
+std::string FolderDrive::loadedDisk() const
+{
+    return holdsBlank() ? "blank " + std::to_string(blankNumber_) : "original " + imageName_;
+}
+
+MediumChange FolderDrive::queryMediumChange()
+{
+    if (!open_)
+        return MediumChange::CannotTell;
+    std::string now = loadedDisk();
+    const bool same = now == lastSeenDisk_;
+    lastSeenDisk_ = std::move(now);
+    return same ? MediumChange::NotChanged : MediumChange::Changed;
 }
 
 APIRET FolderDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)

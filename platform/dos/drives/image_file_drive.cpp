@@ -56,6 +56,21 @@ int OpenWithoutBlocking(const std::string& path, int access)
     return fd;
 }
 
+std::optional<ImageFileDrive::FileIdentity> IdentityAt(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return ImageFileDrive::FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+bool SameFile(const std::optional<ImageFileDrive::FileIdentity>& a,
+              const std::optional<ImageFileDrive::FileIdentity>& b)
+{
+    return a && b && a->device == b->device && a->inode == b->inode && a->size == b->size &&
+           a->modified.tv_sec == b->modified.tv_sec && a->modified.tv_nsec == b->modified.tv_nsec;
+}
+
 }  // namespace
 
 ImageFileDrive::ImageFileDrive(std::string path, Access access) : path_(std::move(path)), access_(access)
@@ -122,6 +137,20 @@ void ImageFileDrive::close()
     ::close(fd_);  // also gives up the lock
     fd_ = -1;
     pathWatch_.stop();
+    rememberFileAtPath();  // this drive's own writes are no change of disk
+}
+
+void ImageFileDrive::rememberFileAtPath()
+{
+    lastSeen_ = IdentityAt(path_);
+}
+
+MediumChange ImageFileDrive::queryMediumChange()
+{
+    const std::optional<FileIdentity> now = IdentityAt(path_);
+    const bool same = SameFile(now, lastSeen_);
+    lastSeen_ = now;
+    return same ? MediumChange::NotChanged : MediumChange::Changed;
 }
 
 APIRET ImageFileDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)

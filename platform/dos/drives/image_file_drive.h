@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <optional>
 #include <string>
@@ -46,10 +47,23 @@ public:
     APIRET writeTrack(const TrackRequest& request, const BYTE* data) override;
     APIRET formatTrack(const FormatRequest& request) override;
     std::string describe() const override;
+    // Changed when the file at the path is no longer the file (device,
+    // inode, size, modification time) as this drive last saw it: when
+    // asked before, or as its own last step left it.
+    MediumChange queryMediumChange() override;
 
     const std::string& path() const { return path_; }
 
+    // What tells one file from another at the same path.
+    struct FileIdentity {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        struct timespec modified;
+    };
+
 private:
+    void rememberFileAtPath();
     bool stillAtPath();
     bool resolvesToOpenedFile() const;
 
@@ -65,6 +79,7 @@ private:
     dev_t setDevice_ = 0;                       // ... for the file with this identity
     ino_t setInode_ = 0;
     std::vector<BYTE> track_;
+    std::optional<FileIdentity> lastSeen_;  // the file at the path as last asked about or left
 };
 
 }  // namespace dos::drives
