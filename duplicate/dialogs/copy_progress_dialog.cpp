@@ -7,6 +7,7 @@
 #include "catalog/software_entry.h"
 #include "duplicate/dialogs/confirm_abandon.h"
 #include "duplicate/dialogs/copy_log.h"
+#include "duplicate/dialogs/copy_progress_display.h"
 #include "duplicate/dialogs/copy_progress_state.h"
 #include "duplicate/dialogs/copy_results.h"
 #include "duplicate/dialogs/piracy_error.h"
@@ -79,7 +80,8 @@ void endDialog(HWND dialog, CopyProgress& progress, ULONG result)
     WinDismissDlg(dialog, result);
 }
 
-// Steps 1 to 5 of the action button in a waiting state.
+// The action button in a waiting state: the button off, the step's status,
+// the stop event reset, the job's finish cleared, the step's worker started.
 void startStep(HWND dialog, CopyProgress& progress, const Step& step)
 {
     WinEnableWindow(WinWindowFromID(dialog, DID_OK), FALSE);
@@ -309,10 +311,10 @@ MRESULT onAbandon(HWND dialog)
 
 MRESULT onInit(HWND dialog, MPARAM mp2)
 {
-    // 1. Help.
+    // Help.
     if (helpInstance)
         WinAssociateHelpInstance(helpInstance, dialog);
-    // 2. The run, and the handle the workers post to.
+    // The run, and the handle the workers post to.
     auto* progress = new (std::nothrow) CopyProgress;
     if (!progress) {
         WinDismissDlg(dialog, DID_CANCEL);
@@ -335,11 +337,6 @@ MRESULT onDestroy(HWND dialog, MPARAM mp1, MPARAM mp2)
 }
 
 }  // namespace
-
-CopyProgress& ProgressOf(HWND dialog)
-{
-    return *static_cast<CopyProgress*>(WinQueryWindowPtr(dialog, QWL_USER));
-}
 
 MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
 {
