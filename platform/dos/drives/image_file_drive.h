@@ -2,6 +2,7 @@
 // .ima files hold them.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -31,8 +32,9 @@ public:
     APIRET open() override;
     void close() override;
 
-    // The parameters handed to the drive, while the file is the same file;
-    // else the boot sector's block when it is valid (a diskette's, even when
+    // The parameters handed to the drive, while the file is as this drive
+    // left it (same device, inode, size and modification time: a file
+    // changed in any way since has its geometry found again); else the boot sector's block when it is valid (a diskette's, even when
     // the file is shorter: such a file is a damaged disk whose missing tracks
     // fail to read, never a smaller disk); else the standard format of the
     // file's size. An empty file is unformatted
@@ -64,6 +66,11 @@ public:
 
 private:
     void rememberFileAtPath();
+    // The geometry a format set, kept only while the file is as the drive
+    // itself last changed it.
+    void keepSetParameters(const BIOSPARAMETERBLOCK& bpb);
+    void noteOwnChange();
+    const BIOSPARAMETERBLOCK* setParametersForFile(const struct stat& st);
     bool stillAtPath();
     bool resolvesToOpenedFile() const;
 
@@ -76,8 +83,7 @@ private:
     bool writeProtected_ = false;
     bool written_ = false;                      // since the open: flush at close
     std::optional<BIOSPARAMETERBLOCK> setBpb_;  // handed to the drive by setParameters
-    dev_t setDevice_ = 0;                       // ... for the file with this identity
-    ino_t setInode_ = 0;
+    std::optional<FileIdentity> setFor_;        // ... for the file as the drive left it
     std::vector<BYTE> track_;
     std::optional<FileIdentity> lastSeen_;  // the file at the path as last asked about or left
 };
