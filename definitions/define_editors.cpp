@@ -1,4 +1,4 @@
-#include "definitions/name_list_editors.h"
+#include "definitions/define_editors.h"
 
 #include "catalog/definition_tables.h"
 #include "definitions/name_list_editor.h"
@@ -16,7 +16,12 @@ char* piracyClassSlot(int slot)
     return definitionTables.piracyClasses[slot];
 }
 
-// Where the two editors differ; everything else is the same, control for control.
+char* diskTypeSlot(int slot)
+{
+    return definitionTables.diskTypes[slot].name;
+}
+
+// Where the three editors differ; everything else is the same, control for control.
 const NameListEditor kSoftwareTypes = {
     .dialogId = DLG_SOFTWARE_TYPES,
     .list = STYPE_LIST,
@@ -62,6 +67,29 @@ const NameListEditor kPiracyClasses = {
     .count = &definitionTables.piracyClassCount,
     .slotName = piracyClassSlot,
 };
+
+const NameListEditor kDiskTypes = {
+    .dialogId = DLG_DISK_TYPES,
+    .list = DTYPE_LIST,
+    .name = DTYPE_NAME,
+    .remap = DTYPE_REMAP,
+    .add = DTYPE_ADD,
+    .del = DTYPE_DELETE,
+    .change = DTYPE_CHANGE,
+    .source = DTYPE_SOURCE,
+    .target = DTYPE_TARGET,
+    .maximum = MAX_DISKTYPES,
+    .keptFromField = 14,
+    .readFromItem = DISKTYPE_NAME_SIZE - 1,
+    .deleteMessage = MSG_CONFIRM_DELETE_DISK_TYPE,
+    .deleteMarksDirty = false,
+    .order = CommitOrder::SortedByName,
+    .afterDelete = AfterDelete::FirstSelected,
+    .afterAdd = AfterAdd::NewSelected,
+    .detachEmptiesStock = true,
+    .count = &definitionTables.diskTypeCount,
+    .slotName = diskTypeSlot,
+};
 }  // namespace
 
 MRESULT SoftwareTypesDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
@@ -72,4 +100,9 @@ MRESULT SoftwareTypesDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
 MRESULT PiracyClassesDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
 {
     return NameListDlgProc(kPiracyClasses, dialog, message, mp1, mp2);
+}
+
+MRESULT DiskTypesDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
+{
+    return NameListDlgProc(kDiskTypes, dialog, message, mp1, mp2);
 }
