@@ -12,6 +12,10 @@
 // Where the log is; empty when the user has no home for it.
 std::string CopyLogPath();
 
+// The SHA-256 of the job's image as the read allocated it, in hexadecimal;
+// dashes when there is no image.
+std::string CopyImageDigest(const CopyJob& job);
+
 // What a line records.
 struct CopyLogEvent {
     std::time_t when;

@@ -11,6 +11,7 @@
 #include "duplicate/dialogs/copy_progress_state.h"
 #include "duplicate/dialogs/copy_results.h"
 #include "duplicate/dialogs/piracy_error.h"
+#include "duplicate/dialogs/same_disk_box.h"
 #include "duplicate/workers/disk_workers.h"
 #include "duplicate/workers/progress_messages.h"
 #include "platform/dos/dos.h"
@@ -157,17 +158,91 @@ void tryAgainFromBalloon(HWND dialog, ULONG message)
     WinEnableWindow(WinWindowFromID(dialog, DID_OK), TRUE);
 }
 
+char driveOfStep(const CopyProgress& progress, ULONG doneMessage)
+{
+    return doneMessage == UM_READDONE ? SourceDriveOf(*progress.job) : TargetDriveOf(*progress.job);
+}
+
+// A completed step: the drive's next step must find another disk there.
+void stepCompletedOn(CopyProgress& progress, char drive, SameDiskStep step)
+{
+    if (BOOL* mustChange = MediumMustChangeOf(*progress.job, drive)) {
+        *mustChange = TRUE;
+        progress.lastStepOn[drive - 'A'] = step;
+    }
+}
+
+// A drive that cannot tell whether its disk was changed: the original just
+// read is compared with the disk before it.
+bool sameAsDiskBefore(const CopyProgress& progress, const std::string& digest)
+{
+    return progress.job->mediumChange == MEDIUM_CHANGE_UNKNOWN &&
+           progress.lastOriginalDisk == progress.currentDisk - 1 && progress.lastOriginalDigest == digest;
+}
+
+void keepOriginal(HWND dialog, CopyProgress& progress, std::string digest)
+{
+    stepCompletedOn(progress, SourceDriveOf(*progress.job), SameDiskStep::JustRead);
+    progress.lastOriginalDigest = std::move(digest);
+    progress.lastOriginalDisk = progress.currentDisk;
+    LogCompletedStep(*progress.job, progress.currentDisk, 0);
+    showCopy(dialog, 1, progress.job->copies);
+    setState(dialog, COPY_WRITE);
+}
+
+void readDone(HWND dialog, CopyProgress& progress)
+{
+    std::string digest = CopyImageDigest(*progress.job);
+    if (sameAsDiskBefore(progress, digest)) {
+        switch (AskAboutSameDisk(dialog, SameDiskStep::JustRead)) {
+        case SameDiskAnswer::Retry:
+            setState(dialog, COPY_READ);
+            pressAction(dialog);
+            return;
+        case SameDiskAnswer::Cancel:
+            setState(dialog, COPY_READ);
+            return;
+        case SameDiskAnswer::AnotherDisk:
+            break;
+        }
+    }
+    keepOriginal(dialog, progress, std::move(digest));
+}
+
+// The drive said it still holds the disk of its last step.
+void sameDisk(HWND dialog, CopyProgress& progress, ULONG doneMessage)
+{
+    const char drive = driveOfStep(progress, doneMessage);
+    BOOL* mustChange = MediumMustChangeOf(*progress.job, drive);
+    const SameDiskStep step = mustChange ? progress.lastStepOn[drive - 'A'] : SameDiskStep::JustRead;
+    switch (AskAboutSameDisk(dialog, step)) {
+    case SameDiskAnswer::Retry:
+        pressAction(dialog);
+        break;
+    case SameDiskAnswer::Cancel:
+        setState(dialog, promptAfter(doneMessage));
+        break;
+    case SameDiskAnswer::AnotherDisk:
+        if (mustChange)
+            *mustChange = FALSE;
+        pressAction(dialog);
+        break;
+    }
+}
+
 void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reaction)
 {
     switch (reaction) {
     case Reaction::ReadDone:
-        LogCompletedStep(*progress.job, progress.currentDisk, 0);
-        showCopy(dialog, 1, progress.job->copies);
-        setState(dialog, COPY_WRITE);
+        readDone(dialog, progress);
         break;
     case Reaction::WriteDone:
+        stepCompletedOn(progress, TargetDriveOf(*progress.job), SameDiskStep::JustWrote);
         LogCompletedStep(*progress.job, progress.currentDisk, progress.currentCopy);
         writeSucceeded(dialog, progress);
+        break;
+    case Reaction::SameDisk:
+        sameDisk(dialog, progress, doneMessage);
         break;
     case Reaction::FormatDone:
         setState(dialog, COPY_WRITE);

@@ -78,6 +78,8 @@ APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info)
     if (!drive)
         return ERROR_INVALID_DRIVE;
     info->verifyWrites = drive->verifiesWrites() ? TRUE : FALSE;
+    info->readRetries = static_cast<ULONG>(drive->readRetries());
+    info->rescueReads = drive->rescuesReads() ? TRUE : FALSE;
     const std::string text = drive->describe();
     const std::size_t length = std::min(text.size(), sizeof info->description - 1);
     std::memcpy(info->description, text.data(), length);

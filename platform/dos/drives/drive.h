@@ -76,8 +76,18 @@ public:
     bool verifiesWrites() const { return verifiesWrites_; }
     void setVerifiesWrites(bool on) { verifiesWrites_ = on; }
 
+    // How often the reader tries a sector of a failed track again
+    // ("retries = N"), and whether it goes on past a sector that stays bad
+    // with a marker in its place ("rescue = yes").
+    int readRetries() const { return readRetries_; }
+    void setReadRetries(int n) { readRetries_ = n; }
+    bool rescuesReads() const { return rescuesReads_; }
+    void setRescuesReads(bool on) { rescuesReads_ = on; }
+
 private:
     bool verifiesWrites_ = false;
+    int readRetries_ = 3;  // DefaultReadRetries of the configuration
+    bool rescuesReads_ = false;
 };
 
 }  // namespace dos::drives

@@ -56,6 +56,21 @@ int OpenWithoutBlocking(const std::string& path, int access)
     return fd;
 }
 
+std::optional<ImageFileDrive::FileIdentity> IdentityAt(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return ImageFileDrive::FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+bool SameFile(const std::optional<ImageFileDrive::FileIdentity>& a,
+              const std::optional<ImageFileDrive::FileIdentity>& b)
+{
+    return a && b && a->device == b->device && a->inode == b->inode && a->size == b->size &&
+           a->modified.tv_sec == b->modified.tv_sec && a->modified.tv_nsec == b->modified.tv_nsec;
+}
+
 }  // namespace
 
 ImageFileDrive::ImageFileDrive(std::string path, Access access) : path_(std::move(path)), access_(access)
@@ -122,6 +137,20 @@ void ImageFileDrive::close()
     ::close(fd_);  // also gives up the lock
     fd_ = -1;
     pathWatch_.stop();
+    rememberFileAtPath();  // this drive's own writes are no change of disk
+}
+
+void ImageFileDrive::rememberFileAtPath()
+{
+    lastSeen_ = IdentityAt(path_);
+}
+
+MediumChange ImageFileDrive::queryMediumChange()
+{
+    const std::optional<FileIdentity> now = IdentityAt(path_);
+    const bool same = SameFile(now, lastSeen_);
+    lastSeen_ = now;
+    return same ? MediumChange::NotChanged : MediumChange::Changed;
 }
 
 APIRET ImageFileDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
@@ -131,8 +160,8 @@ APIRET ImageFileDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
     struct stat st;
     if (fstat(fd_, &st) != 0)
         return resultFromErrno(errno, DiskOperation::QueryParameters);
-    if (setBpb_ && st.st_dev == setDevice_ && st.st_ino == setInode_) {
-        bpb = *setBpb_;
+    if (const BIOSPARAMETERBLOCK* set = setParametersForFile(st)) {
+        bpb = *set;
     } else if (st.st_size == 0) {
         return ERROR_SECTOR_NOT_FOUND;
     } else {
@@ -164,11 +193,41 @@ APIRET ImageFileDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
     struct stat st;
     if (fstat(fd_, &st) != 0)
         return resultFromErrno(errno, DiskOperation::SetParameters);
-    setBpb_ = bpb;
-    setDevice_ = st.st_dev;
-    setInode_ = st.st_ino;
+    keepSetParameters(bpb);
     geometry_ = geometryOf(bpb);
     return NO_ERROR;
+}
+
+void ImageFileDrive::keepSetParameters(const BIOSPARAMETERBLOCK& bpb)
+{
+    setBpb_ = bpb;
+    noteOwnChange();
+}
+
+// After every track this drive writes or formats: what it did to the file
+// does not count as a change.
+void ImageFileDrive::noteOwnChange()
+{
+    if (!setBpb_)
+        return;
+    struct stat st;
+    if (fstat(fd_, &st) == 0)
+        setFor_ = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    else
+        setFor_.reset();
+}
+
+const BIOSPARAMETERBLOCK* ImageFileDrive::setParametersForFile(const struct stat& st)
+{
+    if (!setBpb_)
+        return nullptr;
+    const std::optional<FileIdentity> now = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    if (!SameFile(now, setFor_)) {
+        setBpb_.reset();  // the file changed since: its own size and boot sector count again
+        setFor_.reset();
+        return nullptr;
+    }
+    return &*setBpb_;
 }
 
 APIRET ImageFileDrive::readTrack(const TrackRequest& request, BYTE* data)
@@ -199,6 +258,7 @@ APIRET ImageFileDrive::writeTrack(const TrackRequest& request, const BYTE* data)
     for (const ByteRun& r : runs_)
         if (writeAt(fd_, data + r.bufferOffset, r.length, r.mediumOffset) < 0)
             return resultFromErrno(errno, DiskOperation::Write);
+    noteOwnChange();
     return stillAtPath() ? NO_ERROR : ERROR_WRITE_FAULT;
 }
 
@@ -248,6 +308,7 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
     if (static_cast<std::size_t>(n) != track_.size() ||
         std::any_of(track_.begin(), track_.end(), [](BYTE b) { return b != FormatFillByte; }))
         return ERROR_CRC;
+    noteOwnChange();
     return stillAtPath() ? NO_ERROR : ERROR_WRITE_FAULT;
 }
 

@@ -163,6 +163,68 @@ TEST_F(ImageFile, FormattingGivesTheFileTheSetGeometryFilledWithF6)
     EXPECT_EQ(+now.totalSectors, 1440);
 }
 
+// The geometry a format set lasts only while the file is as the drive left
+// it: contents replaced in place (same inode, as `cat other.img > a.img`
+// does) are a disk of their own, found again from their size and boot sector.
+TEST_F(ImageFile, AFormatsGeometryEndsWhenTheFileIsReplacedInPlace)
+{
+    writeImage(0);
+    const BIOSPARAMETERBLOCK dd = ParameterBlockOf(*FormatNamed("720K"));
+    {
+        HFILE handle = 0;
+        ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+        ASSERT_EQ(SetParameters(handle, dd), NO_ERROR);
+        for (USHORT c = 0; c < 80; ++c)
+            for (USHORT h = 0; h < 2; ++h) {
+                std::vector<BYTE> packet = formatPacket(c, h, 9, 2);
+                ASSERT_EQ(formatTrack(handle, packet), NO_ERROR);
+            }
+        DosClose(handle);
+    }
+    const ino_t inode = std::filesystem::exists(image) ? [&] {
+        struct stat st;
+        stat(image.c_str(), &st);
+        return st.st_ino;
+    }() : 0;
+    {
+        std::ofstream inPlace(image, std::ios::binary | std::ios::trunc);
+        inPlace << std::string(1474560, '\x33');
+    }
+    struct stat st;
+    ASSERT_EQ(stat(image.c_str(), &st), 0);
+    ASSERT_EQ(st.st_ino, inode) << "the same file, new contents";
+    BIOSPARAMETERBLOCK now{};
+    ASSERT_EQ(parameters(now), NO_ERROR);
+    EXPECT_EQ(+now.sectorsPerTrack, 18) << "the file's own size decides";
+    EXPECT_EQ(+now.totalSectors, 2880);
+}
+
+// What the drive writes itself does not end it: a format of a geometry no
+// size names (80 x 2 x 21) is still known after its own tracks went in.
+TEST_F(ImageFile, AFormatsGeometryOutlivesTheDrivesOwnWrites)
+{
+    writeImage(0);
+    BIOSPARAMETERBLOCK dmf = ParameterBlockOf(DefaultFormat());
+    dmf.sectorsPerTrack = 21;
+    dmf.totalSectors = 80 * 2 * 21;
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    ASSERT_EQ(SetParameters(handle, dmf), NO_ERROR);
+    std::vector<BYTE> track(21 * 512, 0x44);
+    for (USHORT c = 0; c < 80; ++c)
+        for (USHORT h = 0; h < 2; ++h) {
+            std::vector<BYTE> format = formatPacket(c, h, 21, 2);
+            ASSERT_EQ(formatTrack(handle, format), NO_ERROR);
+            std::vector<BYTE> layout = layoutPacket(c, h, 21, 512);
+            ASSERT_EQ(WriteTrack(handle, layout, track.data(), static_cast<ULONG>(track.size())), NO_ERROR);
+        }
+    DosClose(handle);
+    BIOSPARAMETERBLOCK now{};
+    ASSERT_EQ(parameters(now), NO_ERROR);
+    EXPECT_EQ(+now.sectorsPerTrack, 21);
+    EXPECT_EQ(std::filesystem::file_size(image), 80u * 2 * 21 * 512);
+}
+
 TEST_F(ImageFile, AnEmptyFileCanBeFormattedAndThenWritten)
 {
     writeImage(0);
