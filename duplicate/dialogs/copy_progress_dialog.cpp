@@ -11,6 +11,7 @@
 #include "duplicate/dialogs/copy_progress_state.h"
 #include "duplicate/dialogs/copy_results.h"
 #include "duplicate/dialogs/piracy_error.h"
+#include "duplicate/dialogs/cannot_format_box.h"
 #include "duplicate/dialogs/same_disk_box.h"
 #include "duplicate/workers/disk_workers.h"
 #include "duplicate/workers/progress_messages.h"
@@ -243,6 +244,10 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
         break;
     case Reaction::SameDisk:
         sameDisk(dialog, progress, doneMessage);
+        break;
+    case Reaction::CannotFormat:
+        TellTargetCannotFormat(dialog, *progress.job);
+        setState(dialog, COPY_WRITE);
         break;
     case Reaction::FormatDone:
         setState(dialog, COPY_WRITE);

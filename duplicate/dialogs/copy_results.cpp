@@ -39,6 +39,7 @@ const ResultGroup kWriteResults[] = {
      Reaction::OfferFormat},
     {{ERROR_WRITE_PROTECT}, Reaction::WriteProtected},
     {{RESULT_SAME_DISK}, Reaction::SameDisk},
+    {{RESULT_TARGET_CANNOT_FORMAT}, Reaction::CannotFormat},
 };
 
 const ResultGroup kFormatResults[] = {

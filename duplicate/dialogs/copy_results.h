@@ -16,6 +16,7 @@ enum class Reaction {
     WriteProtected,  // message 23: retry the same copy?
     FormatFailed,    // message 27: format again?
     SameDisk,        // the drive still holds the disk of the step before: ask
+    CannotFormat,    // the target is of another size and its drive cannot format: say so
     Unexpected,      // "Unknown error!", and the dialog closes
 };
 

@@ -11,6 +11,9 @@
 // A worker's result beyond every code of the platform: the drive says its
 // medium is the one this run's last step on it found, so nothing was done.
 constexpr APIRET RESULT_SAME_DISK = 0x10001;
+// The target disk has another geometry than the original and its drive
+// cannot format one (a USB floppy drive): nothing was written.
+constexpr APIRET RESULT_TARGET_CANNOT_FORMAT = 0x10101;
 
 constexpr int kDriveLetters = 26;
 

@@ -42,6 +42,13 @@ bool TargetVerifies(const CopyJob& job)
     return DosQueryDriveInfo(TargetDriveOf(job), &info) == NO_ERROR && info.verifyWrites;
 }
 
+// Whether the target drive can be offered a format to the original's geometry.
+bool TargetFormats(const CopyJob& job)
+{
+    DRIVEINFO info{};
+    return DosQueryDriveInfo(TargetDriveOf(job), &info) != NO_ERROR || info.formatsMedia;
+}
+
 // The five fields the copy depends on; the rest (media descriptor, FAT
 // layout ...) may differ.
 bool SameGeometry(const BIOSPARAMETERBLOCK& a, const BIOSPARAMETERBLOCK& b)
@@ -58,9 +65,10 @@ APIRET WriteBody(WorkerRun& run)
     BIOSPARAMETERBLOCK target{};
     if (APIRET rc = QueryMediumParameters(run.drive, target))
         return rc;
-    // Another geometry than the original's: nothing is written.
+    // Another geometry than the original's: nothing is written, and a
+    // format is offered only where the drive can make one.
     if (!SameGeometry(target, job.bpb))
-        return ERROR_BAD_FORMAT;
+        return TargetFormats(job) ? ERROR_BAD_FORMAT : RESULT_TARGET_CANNOT_FORMAT;
     if (APIRET rc = CheckLoopFitsImage(job.bpb))
         return rc;
     // Every track, with the layout the read built.

@@ -84,6 +84,7 @@ APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info)
     const std::size_t length = std::min(text.size(), sizeof info->description - 1);
     std::memcpy(info->description, text.data(), length);
     info->description[length] = '\0';
+    info->formatsMedia = drive->formatsMedia() ? TRUE : FALSE;
     return NO_ERROR;
 }
 

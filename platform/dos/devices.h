@@ -21,6 +21,7 @@ struct DRIVEINFO {
     ULONG readRetries;      // "retries = N": tries of each sector of a track that failed to read
     BOOL rescueReads;       // "rescue = yes": a read goes on past sectors that stay bad
     char description[160];  // "image /home/me/a.img", cut to fit, NUL-terminated
+    BOOL formatsMedia;      // a new geometry can be formatted onto its disks (not a USB drive)
 };
 // ERROR_INVALID_DRIVE for a letter that names no drive.
 APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info);

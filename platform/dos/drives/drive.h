@@ -53,6 +53,9 @@ public:
     virtual APIRET queryParameters(BIOSPARAMETERBLOCK& bpb) = 0;
     // Formats, and afterwards reports, the medium with these parameters.
     virtual APIRET setParameters(const BIOSPARAMETERBLOCK& bpb) = 0;
+    // Whether the drive can lay a new geometry onto its medium; one that
+    // cannot (a USB floppy drive) writes only onto a disk of the size it has.
+    virtual bool formatsMedia() const { return true; }
 
     // `data` holds the request's sectors back to back.
     virtual APIRET readTrack(const TrackRequest& request, BYTE* data) = 0;

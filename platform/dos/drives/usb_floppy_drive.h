@@ -23,6 +23,7 @@ public:
     APIRET setParameters(const BIOSPARAMETERBLOCK& bpb) override;
     // Always ERROR_NOT_SUPPORTED.
     APIRET formatTrack(const FormatRequest& request) override;
+    bool formatsMedia() const override { return false; }
     // The kernel counts the media a removable disk has held (the disk
     // sequence number, which moves when a media change is seen); against the
     // count at the end of the last open or the last question. A drive never
