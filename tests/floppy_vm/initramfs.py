@@ -124,13 +124,16 @@ def module_bytes(path):
     return data
 
 
+BUSYBOX_PATH = "/bin/busybox"
 BUSYBOX_APPLETS = ["sh", "mount", "insmod", "poweroff", "mkdir", "cat", "sleep",
-                   "echo", "ls", "dmesg", "sync", "test", "["]
+                   "echo", "ls", "dmesg", "sync", "test", "[", "ifconfig", "stty", "tail", "sed",
+                   "sort", "tr", "chmod"]
 
 
-def build(busybox, init_script, modules, extra_files):
+def build(busybox, init_script, modules, extra_files, links=(), directories=()):
     """The archive's bytes. modules: host paths in load order; extra_files:
-    (guest path, bytes, mode) for the guest program and its data."""
+    (guest path, bytes, mode) for the guest program and its data; links:
+    (guest path, target) symbolic links; directories: empty ones to make."""
     archive = Archive()
     for d in ["bin", "dev", "proc", "sys", "tmp", "modules"]:
         archive.directory(d)
@@ -148,14 +151,26 @@ def build(busybox, init_script, modules, extra_files):
         archive.file(f"modules/{name}", module_bytes(path))
         names.append(name)
     archive.file("modules/order", ("\n".join(names) + "\n").encode())
-    made = set()
-    for guest_path, data, mode in extra_files:
-        parent = os.path.dirname(guest_path.strip("/"))
+    made = {"bin", "dev", "proc", "sys", "tmp", "modules"}
+
+    def parents_of(path, include_self=False):
+        parent = path.strip("/") if include_self else os.path.dirname(path.strip("/"))
         parts = parent.split("/") if parent else []
         for i in range(1, len(parts) + 1):
             d = "/".join(parts[:i])
             if d not in made:
                 archive.directory(d)
                 made.add(d)
+
+    # Links to directories (/lib to usr/lib) first, as the host has them, so
+    # that nothing makes a directory in their place.
+    for guest_path, target in sorted(links, key=lambda l: l[0].count("/")):
+        parents_of(guest_path)
+        archive.symlink(guest_path, target)
+        made.add(guest_path.strip("/"))
+    for guest_path, data, mode in extra_files:
+        parents_of(guest_path)
         archive.file(guest_path, data, mode)
+    for d in directories:
+        parents_of(d, include_self=True)
     return archive.bytes()

@@ -24,6 +24,8 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 import initramfs  # noqa: E402
 import monitor  # noqa: E402
+import program_boot  # noqa: E402
+import program_files  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 QEMU = "qemu-system-x86_64"
@@ -346,12 +348,70 @@ def judge(run):
     return failures
 
 
+def run_program(args, release, use_kvm):
+    """The boot that runs the program itself and copies through its window."""
+    missing = program_files.missing() + [t for t in ["objcopy", "cmp"] if not shutil.which(t)]
+    if missing:
+        print("floppy_vm program boot skipped: missing " + ", ".join(missing))
+        return 77
+    sockets = tempfile.mkdtemp(prefix="floppy-vm-")
+    started = time.monotonic()
+    boot_dir, contents, port, cmd = program_boot.prepare(args.work, args.program, release, use_kvm,
+                                                         original, blank, sockets)
+    print(f"archive made in {time.monotonic() - started:.1f} s")
+    process = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=open(f"{boot_dir}/qemu.log", "wb"),
+                               stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+    deadline = started + program_boot.DEADLINE
+    failures = []
+    try:
+        scenario = program_boot.Scenario(port, sockets, boot_dir, deadline)
+    except OSError as e:
+        process.kill()
+        print(f"floppy_vm program boot: FAILED, qemu did not offer its sockets: {e}")
+        return 1
+    while process.poll() is None and time.monotonic() < deadline:
+        if scenario.failure and not scenario.thread.is_alive():
+            break  # the run has stopped: nothing more will happen
+        time.sleep(0.2)
+    if process.poll() is None:
+        # The guest powers off by itself once the program has ended.
+        try:
+            process.wait(timeout=max(0, min(POWEROFF_GRACE, deadline - time.monotonic())))
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+            failures.append("the guest did not power off in time; qemu killed")
+    scenario.thread.join(timeout=5)
+    with open(f"{boot_dir}/console.log", "rb") as f:
+        console = f.read().decode("utf-8", "replace")
+    verdict = next((l[len(VERDICT):].strip() for l in console.splitlines() if l.startswith(VERDICT)), None)
+    if verdict != "PASS":
+        failures.append(f"guest verdict: {verdict}")
+    judged, shown = program_boot.judge(boot_dir, contents, scenario, console)
+    failures += judged
+    print("\n===== what the user did =====")
+    print("\n".join(scenario.transcript))
+    print("\n===== the guest's console =====")
+    print("\n".join(l for l in console.splitlines() if not l.startswith("[")))
+    print("\n===== the copies =====")
+    print("\n".join(shown))
+    for failure in failures:
+        print(f"FAILURE (program): {failure}")
+    shutil.rmtree(sockets, ignore_errors=True)
+    print(f"\nfloppy_vm program boot: {'FAILED' if failures else 'passed'} in "
+          f"{time.monotonic() - started:.1f} s")
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--guest", required=True, help="the static guest test program")
+    parser.add_argument("--guest", help="the static guest test program")
+    parser.add_argument("--program", help="the program itself: run only the boot that copies through its window")
     parser.add_argument("--work", required=True, help="a directory for images and logs")
     parser.add_argument("--only", help="run only the boot of this name")
     args = parser.parse_args()
+    if not args.guest and not args.program:
+        parser.error("--guest or --program")
 
     release = initramfs.kernel_release()
     missing = [what for what, ok in [(QEMU, shutil.which(QEMU)),
@@ -360,6 +420,12 @@ def main():
     if missing:
         print("floppy_vm skipped: missing " + ", ".join(missing))
         return 77
+
+    if args.program:
+        kernel = f"/boot/vmlinuz-{release}"
+        use_kvm = kvm_works(args.work, kernel)
+        print(f"kernel {release}, {'KVM' if use_kvm else 'TCG (KVM unusable)'}, the program's own boot")
+        return run_program(args, release, use_kvm)
 
     orphans = tests_no_boot_runs(args.guest)
     if orphans:
