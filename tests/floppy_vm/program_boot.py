@@ -21,7 +21,7 @@ import rfb
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEADLINE = 420          # seconds for the whole boot, under software emulation
-STEP_LIMIT = 180        # for one step: a read or a write of a disk, or a window
+STEP_LIMIT = 60         # for one step: a read or a write of a disk, or a window
 QUIET = 1.0             # the screen still this long: the program has drawn what a key did
 
 PACKAGE = "Sea Word"
@@ -240,8 +240,9 @@ def judge(boot_dir, contents, scenario, console):
     failures, shown = [], []
     if scenario.failure:
         failures.append(f"the run through the window stopped: {scenario.failure}")
-    log = [l for l in console.splitlines() if l.startswith("copies.log: ")]
-    log = [l[len("copies.log: "):] for l in log]
+    log = [l[len("copies.log: "):] for l in console.splitlines() if l.startswith("copies.log: ")]
+    if not log:
+        log = list(scenario.channel.log)  # a guest that never ended: the lines it sent meanwhile
     for index, (copy, original, geometry) in enumerate(COPIES):
         path = f"{boot_dir}/{copy}.img"
         with open(path, "rb") as f:
