@@ -47,6 +47,13 @@ public:
     // pending sends have been handled. Waits when `wait` is set.
     bool next(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, bool wait);
 
+    // Any thread, for tests that must know a state rather than wait for it:
+    // the sends from other threads not yet taken, and whether the owning
+    // thread sleeps for want of work (on the GUI thread, in the drawing
+    // back end).
+    std::size_t pendingSends();
+    bool isWaiting();
+
     // The queue is going away: answers every pending send with 0.
     void close();
     void wake();
@@ -63,6 +70,7 @@ private:
     std::mutex mutex_;
     std::condition_variable work_;
     bool woken_ = false;
+    bool waiting_ = false;
     std::deque<QMSG> posted_;
     std::deque<std::shared_ptr<PendingSend>> incoming_;
 };
