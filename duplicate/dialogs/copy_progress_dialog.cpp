@@ -7,6 +7,7 @@
 #include "catalog/software_entry.h"
 #include "duplicate/dialogs/confirm_abandon.h"
 #include "duplicate/dialogs/copy_log.h"
+#include "duplicate/dialogs/copy_progress_display.h"
 #include "duplicate/dialogs/copy_progress_state.h"
 #include "duplicate/dialogs/copy_results.h"
 #include "duplicate/dialogs/piracy_error.h"
@@ -260,11 +261,6 @@ MRESULT onDestroy(HWND dialog, MPARAM mp1, MPARAM mp2)
 }
 
 }  // namespace
-
-CopyProgress& ProgressOf(HWND dialog)
-{
-    return *static_cast<CopyProgress*>(WinQueryWindowPtr(dialog, QWL_USER));
-}
 
 MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
 {

@@ -1,4 +1,6 @@
 // What the copy progress dialog shows: its opening and the display messages.
+#include "duplicate/dialogs/copy_progress_display.h"
+
 #include <cstdio>
 #include <cstring>
 

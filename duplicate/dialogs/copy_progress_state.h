@@ -1,5 +1,6 @@
-// The state of the copy progress dialog, kept in its window word, and the
-// display messages it sends itself. Internal to the dialog.
+// The state of the copy progress dialog, kept in its window word. Internal to
+// the dialog: its procedure (copy_progress_dialog.cpp) and what it shows
+// (copy_progress_display.cpp) both read it.
 #pragma once
 
 #include "duplicate/workers/copy_job.h"
@@ -27,13 +28,3 @@ struct CopyProgress {
 };
 
 CopyProgress& ProgressOf(HWND dialog);
-
-// Opening, in order: fields, drive letters, the first prompt, balloon and flag.
-void OpenProgress(HWND dialog, CopyProgress& progress);
-
-// The display messages; each returns the message's result.
-MRESULT ShowCopy(HWND dialog, MPARAM mp1);
-MRESULT ShowDisk(HWND dialog, MPARAM mp1);
-MRESULT ShowStatus(HWND dialog, MPARAM mp1);
-MRESULT SetState(HWND dialog, MPARAM mp1);
-MRESULT ShowProgress(HWND dialog, MPARAM mp1, MPARAM mp2);

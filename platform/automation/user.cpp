@@ -4,7 +4,7 @@
 
 #include "platform/base/ascii.h"
 #include "platform/pm/clock.h"
-#include "platform/pm/font_dialog_state.h"
+#include "platform/pm/dialogs/font_dialog_state.h"
 #include "platform/pm/pm.h"
 
 namespace automation {
