@@ -10,7 +10,7 @@
 // - for reference, no goal: writing once to each page of as much fresh
 //   memory as the loaded entries and their records fill, against getline.
 //   What a first load cannot go below, whatever its parsing and sorting cost.
-// Run by hand:  build/tests/catalog_benchmarks/fresh_process_benchmark [rounds]
+// Run by hand:  build/tests/benchmarks/catalog/fresh_process_benchmark [rounds]
 // One sample by hand (for a profiler):  ... --child generate FILE, then
 // ... --child load FILE (or getline FILE, save FILE NEWFILE, write FILE NEWFILE,
 // touch BYTES).
@@ -34,8 +34,8 @@
 #include "catalog/data_file.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
-#include "tests/catalog_benchmarks/benchmark_startup.h"
-#include "tests/catalog_benchmarks/generated_catalogue.h"
+#include "tests/benchmarks/catalog/benchmark_startup.h"
+#include "tests/benchmarks/catalog/generated_catalogue.h"
 #include "tests/support/side_by_side.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/catalog_benchmarks/benchmark_startup.h"
+#include "tests/benchmarks/catalog/benchmark_startup.h"
 
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"

@@ -41,8 +41,8 @@
 #include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"
-#include "tests/catalog_benchmarks/benchmark_startup.h"
-#include "tests/catalog_benchmarks/generated_catalogue.h"
+#include "tests/benchmarks/catalog/benchmark_startup.h"
+#include "tests/benchmarks/catalog/generated_catalogue.h"
 
 namespace {
 

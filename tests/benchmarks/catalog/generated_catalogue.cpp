@@ -1,4 +1,4 @@
-#include "tests/catalog_benchmarks/generated_catalogue.h"
+#include "tests/benchmarks/catalog/generated_catalogue.h"
 
 #include <random>
 
