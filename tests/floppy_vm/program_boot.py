@@ -167,7 +167,8 @@ class Scenario:
         self.press("Alt", "o", gone_window="Disk Types")
         # Software > Pirate on the package's row, two copies.
         self.press("Home")
-        self.press("Alt", "p", expect_window="Plunderkit")
+        self.press("Alt", "o")      # the Software menu
+        self.press("p", expect_window="Plunderkit")
         self.press("Up")            # copies: 1 to 2
         self.press("Alt", "p", expect_window="Plunderkit (tm)")
         # Disk 1, 1.44 MB: read, then a copy on each of two blanks.
@@ -253,6 +254,13 @@ def judge(boot_dir, contents, scenario, console):
                      f"cmp {'same' if same.returncode == 0 else same.stdout.strip()}")
         if made != want:
             failures.append(f"{copy}.img is not a copy of {original}.img ({same.stdout.strip()})")
+    # The catalogue as the program saved it on exit: the disk type reads
+    # from A: and writes to B:, and the four blanks used are deducted.
+    saved = [l[len("PIRATE.DAT: "):] for l in console.splitlines() if l.startswith("PIRATE.DAT: ")]
+    for want in ["3.5 Floppy     AB", "%BLANKS=46"]:
+        if want not in saved:
+            failures.append(f"the saved catalogue has no line \"{want}\"")
+    shown += [f"saved catalogue: {l}" for l in saved if l in ("3.5 Floppy     AB", "%BLANKS=46")]
     digests = {name: hashlib.sha256(data).hexdigest() for name, data in contents.items()}
     expected = [("disk 1 of 2", "original", "80x2x18x512", digests["disk1"])]
     expected += [("disk 1 of 2", f"copy {k} of 2", "80x2x18x512", digests["disk1"]) for k in (1, 2)]

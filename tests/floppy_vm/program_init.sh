@@ -72,5 +72,6 @@ status=$?
 echo "FLOPPY-VM-GUEST: the program ended with status $status"
 sed 's/^/program: /' /tmp/program.log
 sed 's/^/copies.log: /' "$log"
+tr -d '\r' < /home/user/PIRATE.DAT | sed 's/^/PIRATE.DAT: /'
 [ $status -eq 0 ] && verdict PASS
 verdict "FAIL the program ended with status $status"
