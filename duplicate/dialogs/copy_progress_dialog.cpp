@@ -2,6 +2,7 @@
 // Cancel with its confirmation, the abandon and every way out.
 #include "duplicate/dialogs/copy_progress_dialog.h"
 
+#include <cstdio>
 #include <new>
 
 #include "catalog/software_entry.h"
@@ -56,10 +57,17 @@ bool workerRunning(CopyProgress& progress)
     return DosWaitThread(&progress.workerTid, DCWW_NOWAIT) == ERROR_THREAD_NOT_TERMINATED;
 }
 
-void stopWorker(CopyProgress& progress)
+// A write the stop cuts short is logged incomplete; the caller says so
+// wherever else it must. True when it was one.
+bool stopWorker(CopyProgress& progress)
 {
+    const bool writing = workerRunning(progress) && progress.copyState == COPY_WRITE;
     DosPostEventSem(stopEvent);
     DosWaitThread(&progress.workerTid, DCWW_WAIT);
+    if (!writing || progress.job->finished)
+        return false;
+    LogIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy);
+    return progress.job->tracksTried > 0;
 }
 
 // A confirmation still open when the dialog ends is answered "Keep on
@@ -290,8 +298,30 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
 MRESULT onWorkerDone(HWND dialog, ULONG doneMessage, MPARAM mp1)
 {
     CopyProgress& progress = ProgressOf(dialog);
+    const APIRET result = LONGFROMMP(mp1);
+    // A write that failed part way has left a disk that is not the copy.
+    if (doneMessage == UM_WRITEDONE && result != NO_ERROR)
+        LogIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy);
     if (!progress.closing)
-        react(dialog, progress, doneMessage, ReactionTo(doneMessage, LONGFROMMP(mp1)));
+        react(dialog, progress, doneMessage, ReactionTo(doneMessage, result));
+    return 0;
+}
+
+// The program ends now: a write going on is stopped and said to be cut
+// short, and the dialog ends as on Cancel.
+MRESULT onCutShort(HWND dialog, MPARAM mp1)
+{
+    CopyProgress& progress = ProgressOf(dialog);
+    if (progress.closing)
+        return 0;
+    const auto* why = static_cast<PCSZ>(PVOIDFROMMP(mp1));
+    if (stopWorker(progress))
+        std::fprintf(stderr, "brinekeg: %s: %s cut short after %lu of %lu tracks; that copy is incomplete\n",
+                     why ? why : "the end",
+                     DescribeIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy).c_str(),
+                     static_cast<unsigned long>(progress.job->tracksDone),
+                     static_cast<unsigned long>(progress.job->trackCount));
+    endDialog(dialog, progress, DID_CANCEL);
     return 0;
 }
 
@@ -338,6 +368,12 @@ MRESULT onDestroy(HWND dialog, MPARAM mp1, MPARAM mp2)
 
 }  // namespace
 
+void CutCopyRunShort(PCSZ why)
+{
+    if (progressDialog)
+        WinSendMsg(progressDialog, UM_CUTSHORT, MPFROMP(why), 0);
+}
+
 MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
 {
     // A dialog whose state could not be made only ends.
@@ -364,6 +400,8 @@ MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
         return onWorkerDone(dialog, message, mp1);
     case UM_ABANDON:
         return onAbandon(dialog);
+    case UM_CUTSHORT:
+        return onCutShort(dialog, mp1);
     case WM_COMMAND:
         switch (SHORT1FROMMP(mp1)) {
         case DID_OK:

@@ -45,6 +45,12 @@ struct CopyJob {
     // What the last read or write found: MEDIUM_CHANGED, MEDIUM_NOT_CHANGED
     // or MEDIUM_CHANGE_UNKNOWN.
     BYTE mediumChange = MEDIUM_CHANGE_UNKNOWN;
+    // The running or last track loop: its tracks, those a request was made
+    // for and those done; the dialog reads them to say where a write that
+    // did not finish stopped.
+    std::atomic<ULONG> trackCount{0};
+    std::atomic<ULONG> tracksTried{0};
+    std::atomic<ULONG> tracksDone{0};
 };
 
 // The flag of `letter` in mediumMustChange, or nullptr for no drive letter.

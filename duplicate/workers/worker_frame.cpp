@@ -89,6 +89,11 @@ APIRET CheckLoopFitsImage(const BIOSPARAMETERBLOCK& bpb)
     return loopSectors > bpb.totalSectors ? ERROR_BAD_FORMAT : NO_ERROR;
 }
 
+APIRET FinishWrite(HFILE drive)
+{
+    return DriveControl(drive, DSK_FINISHWRITE);
+}
+
 bool StopRequested()
 {
     ULONG postCount = 0;
@@ -104,6 +109,8 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
     WorkerRun run{job};
     run.progress = &progress;
     job.finished = 0;
+    job.tracksTried = 0;  // nothing of this step is on the disk yet
+    job.tracksDone = 0;
 
     // A new read always starts with fresh buffers.
     if (role == WorkerRole::Read)
