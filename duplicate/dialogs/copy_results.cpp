@@ -39,10 +39,12 @@ const ResultGroup kWriteResults[] = {
      Reaction::OfferFormat},
     {{ERROR_WRITE_PROTECT}, Reaction::WriteProtected},
     {{RESULT_SAME_DISK}, Reaction::SameDisk},
+    {{ERROR_DISK_FULL}, Reaction::TargetFull},
 };
 
 const ResultGroup kFormatResults[] = {
     {{NO_ERROR}, Reaction::FormatDone},
+    {{ERROR_DISK_FULL}, Reaction::TargetFull},
 };
 
 const StepResults kSteps[] = {

@@ -16,6 +16,7 @@ enum class Reaction {
     WriteProtected,  // message 23: retry the same copy?
     FormatFailed,    // message 27: format again?
     SameDisk,        // the drive still holds the disk of the step before: ask
+    TargetFull,      // the target is full, and where: then the Write prompt again
     Unexpected,      // "Unknown error!", and the dialog closes
 };
 
