@@ -6,6 +6,7 @@
 #include <new>
 
 #include "catalog/software_entry.h"
+#include "duplicate/dialogs/bad_sectors.h"
 #include "duplicate/dialogs/confirm_abandon.h"
 #include "duplicate/dialogs/copy_log.h"
 #include "duplicate/dialogs/copy_progress_display.h"
@@ -197,6 +198,20 @@ void keepOriginal(HWND dialog, CopyProgress& progress, std::string digest)
     LogCompletedStep(*progress.job, progress.currentDisk, 0);
     showCopy(dialog, 1, progress.job->copies);
     setState(dialog, COPY_WRITE);
+    // Said once, before the first copy of it is written.
+    if (progress.job->rescued) {
+        ReportBadSectors(*progress.job, progress.currentDisk);
+        ShowRescuedRead(dialog, *progress.job);
+    }
+}
+
+// A read that ended at sectors that stayed bad names them.
+void readFailedAtBadSectors(HWND dialog, CopyProgress& progress)
+{
+    ReportBadSectors(*progress.job, progress.currentDisk);
+    LogUnreadableOriginal(*progress.job, progress.currentDisk);
+    if (const Message* m = MessageOf(MSG_READING))
+        WinSetDlgItemText(dialog, PROGRESS_BALLOON, ReadErrorWithBadSectors(*progress.job, m->text).c_str());
 }
 
 void readDone(HWND dialog, CopyProgress& progress)
@@ -263,6 +278,8 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
         break;
     case Reaction::ReadError:
         tryAgainFromBalloon(dialog, MSG_READING);
+        if (!progress.job->badSectors.empty())
+            readFailedAtBadSectors(dialog, progress);
         break;
     case Reaction::WriteError:
         tryAgainFromBalloon(dialog, MSG_WRITING);
