@@ -2,9 +2,11 @@
 // Cancel with its confirmation, the abandon and every way out.
 #include "duplicate/dialogs/copy_progress_dialog.h"
 
+#include <cstdio>
 #include <new>
 
 #include "catalog/software_entry.h"
+#include "duplicate/dialogs/bad_sectors.h"
 #include "duplicate/dialogs/confirm_abandon.h"
 #include "duplicate/dialogs/copy_log.h"
 #include "duplicate/dialogs/copy_progress_display.h"
@@ -13,6 +15,7 @@
 #include "duplicate/dialogs/piracy_error.h"
 #include "duplicate/dialogs/cannot_format_box.h"
 #include "duplicate/dialogs/same_disk_box.h"
+#include "duplicate/dialogs/target_full.h"
 #include "duplicate/workers/disk_workers.h"
 #include "duplicate/workers/progress_messages.h"
 #include "platform/dos/dos.h"
@@ -57,10 +60,17 @@ bool workerRunning(CopyProgress& progress)
     return DosWaitThread(&progress.workerTid, DCWW_NOWAIT) == ERROR_THREAD_NOT_TERMINATED;
 }
 
-void stopWorker(CopyProgress& progress)
+// A write the stop cuts short is logged incomplete; the caller says so
+// wherever else it must. True when it was one.
+bool stopWorker(CopyProgress& progress)
 {
+    const bool writing = workerRunning(progress) && progress.copyState == COPY_WRITE;
     DosPostEventSem(stopEvent);
     DosWaitThread(&progress.workerTid, DCWW_WAIT);
+    if (!writing || progress.job->finished)
+        return false;
+    LogIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy);
+    return progress.job->tracksTried > 0;
 }
 
 // A confirmation still open when the dialog ends is answered "Keep on
@@ -189,6 +199,20 @@ void keepOriginal(HWND dialog, CopyProgress& progress, std::string digest)
     LogCompletedStep(*progress.job, progress.currentDisk, 0);
     showCopy(dialog, 1, progress.job->copies);
     setState(dialog, COPY_WRITE);
+    // Said once, before the first copy of it is written.
+    if (progress.job->rescued) {
+        ReportBadSectors(*progress.job, progress.currentDisk);
+        ShowRescuedRead(dialog, *progress.job);
+    }
+}
+
+// A read that ended at sectors that stayed bad names them.
+void readFailedAtBadSectors(HWND dialog, CopyProgress& progress)
+{
+    ReportBadSectors(*progress.job, progress.currentDisk);
+    LogUnreadableOriginal(*progress.job, progress.currentDisk);
+    if (const Message* m = MessageOf(MSG_READING))
+        WinSetDlgItemText(dialog, PROGRESS_BALLOON, ReadErrorWithBadSectors(*progress.job, m->text).c_str());
 }
 
 void readDone(HWND dialog, CopyProgress& progress)
@@ -259,6 +283,8 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
         break;
     case Reaction::ReadError:
         tryAgainFromBalloon(dialog, MSG_READING);
+        if (!progress.job->badSectors.empty())
+            readFailedAtBadSectors(dialog, progress);
         break;
     case Reaction::WriteError:
         tryAgainFromBalloon(dialog, MSG_WRITING);
@@ -285,6 +311,10 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
             setState(dialog, COPY_WRITE);
         }
         break;
+    case Reaction::TargetFull:
+        ShowTargetFull(TargetDriveOf(*progress.job));
+        setState(dialog, COPY_WRITE);
+        break;
     case Reaction::Unexpected:
         ShowPiracyError();
         WinPostMsg(dialog, WM_CLOSE, 0, 0);
@@ -295,8 +325,30 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
 MRESULT onWorkerDone(HWND dialog, ULONG doneMessage, MPARAM mp1)
 {
     CopyProgress& progress = ProgressOf(dialog);
+    const APIRET result = LONGFROMMP(mp1);
+    // A write that failed part way has left a disk that is not the copy.
+    if (doneMessage == UM_WRITEDONE && result != NO_ERROR)
+        LogIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy);
     if (!progress.closing)
-        react(dialog, progress, doneMessage, ReactionTo(doneMessage, LONGFROMMP(mp1)));
+        react(dialog, progress, doneMessage, ReactionTo(doneMessage, result));
+    return 0;
+}
+
+// The program ends now: a write going on is stopped and said to be cut
+// short, and the dialog ends as on Cancel.
+MRESULT onCutShort(HWND dialog, MPARAM mp1)
+{
+    CopyProgress& progress = ProgressOf(dialog);
+    if (progress.closing)
+        return 0;
+    const auto* why = static_cast<PCSZ>(PVOIDFROMMP(mp1));
+    if (stopWorker(progress))
+        std::fprintf(stderr, "brinekeg: %s: %s cut short after %lu of %lu tracks; that copy is incomplete\n",
+                     why ? why : "the end",
+                     DescribeIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy).c_str(),
+                     static_cast<unsigned long>(progress.job->tracksDone),
+                     static_cast<unsigned long>(progress.job->trackCount));
+    endDialog(dialog, progress, DID_CANCEL);
     return 0;
 }
 
@@ -343,6 +395,12 @@ MRESULT onDestroy(HWND dialog, MPARAM mp1, MPARAM mp2)
 
 }  // namespace
 
+void CutCopyRunShort(PCSZ why)
+{
+    if (progressDialog)
+        WinSendMsg(progressDialog, UM_CUTSHORT, MPFROMP(why), 0);
+}
+
 MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
 {
     // A dialog whose state could not be made only ends.
@@ -369,6 +427,8 @@ MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
         return onWorkerDone(dialog, message, mp1);
     case UM_ABANDON:
         return onAbandon(dialog);
+    case UM_CUTSHORT:
+        return onCutShort(dialog, mp1);
     case WM_COMMAND:
         switch (SHORT1FROMMP(mp1)) {
         case DID_OK:

@@ -40,10 +40,12 @@ const ResultGroup kWriteResults[] = {
     {{ERROR_WRITE_PROTECT}, Reaction::WriteProtected},
     {{RESULT_SAME_DISK}, Reaction::SameDisk},
     {{RESULT_TARGET_CANNOT_FORMAT}, Reaction::CannotFormat},
+    {{ERROR_DISK_FULL}, Reaction::TargetFull},
 };
 
 const ResultGroup kFormatResults[] = {
     {{NO_ERROR}, Reaction::FormatDone},
+    {{ERROR_DISK_FULL}, Reaction::TargetFull},
 };
 
 const StepResults kSteps[] = {

@@ -17,6 +17,7 @@ enum class Reaction {
     FormatFailed,    // message 27: format again?
     SameDisk,        // the drive still holds the disk of the step before: ask
     CannotFormat,    // the target is of another size and its drive cannot format: say so
+    TargetFull,      // the target is full, and where: then the Write prompt again
     Unexpected,      // "Unknown error!", and the dialog closes
 };
 

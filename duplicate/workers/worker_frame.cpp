@@ -89,6 +89,16 @@ APIRET CheckLoopFitsImage(const BIOSPARAMETERBLOCK& bpb)
     return loopSectors > bpb.totalSectors ? ERROR_BAD_FORMAT : NO_ERROR;
 }
 
+APIRET FinishWrite(HFILE drive)
+{
+    return DriveControl(drive, DSK_FINISHWRITE);
+}
+
+APIRET Recalibrate(HFILE drive)
+{
+    return DriveControl(drive, DSK_RECALIBRATE);
+}
+
 bool StopRequested()
 {
     ULONG postCount = 0;
@@ -104,10 +114,15 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
     WorkerRun run{job};
     run.progress = &progress;
     job.finished = 0;
+    job.tracksTried = 0;  // nothing of this step is on the disk yet
+    job.tracksDone = 0;
 
     // A new read always starts with fresh buffers.
-    if (role == WorkerRole::Read)
+    if (role == WorkerRole::Read) {
         FreeCopyBuffers(job);
+        job.badSectors.clear();
+        job.rescued = FALSE;
+    }
 
     // Open the drive; if that fails there is nothing to unlock or close.
     APIRET rc = OpenDrive(facts.driveLetter(job), handle);

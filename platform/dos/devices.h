@@ -22,6 +22,7 @@ struct DRIVEINFO {
     BOOL rescueReads;       // "rescue = yes": a read goes on past sectors that stay bad
     char description[160];  // "image /home/me/a.img", cut to fit, NUL-terminated
     BOOL formatsMedia;      // a new geometry can be formatted onto its disks (not a USB drive)
+    char medium[4096];      // the file or device the drive's last step read or wrote; empty: not known
 };
 // ERROR_INVALID_DRIVE for a letter that names no drive.
 APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info);
@@ -79,6 +80,9 @@ constexpr ULONG DSK_READTRACK = 0x64;
 constexpr ULONG DSK_QUERYMEDIUMCHANGE = 0x70;
 // The heads back to a known place before a failed sector is read again; no data.
 constexpr ULONG DSK_RECALIBRATE = 0x71;
+// The last track of a write or format is in: what was written becomes the
+// disk (an image file is replaced only now, whole); no data.
+constexpr ULONG DSK_FINISHWRITE = 0x72;
 
 constexpr BYTE MEDIUM_CHANGED = 0;
 constexpr BYTE MEDIUM_NOT_CHANGED = 1;

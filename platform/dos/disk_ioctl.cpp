@@ -109,6 +109,13 @@ APIRET recalibrate(Drive& drive, const Packets& p)
     return drive.recalibrate();
 }
 
+APIRET finishWrite(Drive& drive, const Packets& p)
+{
+    if (!p.haveParams(1) || p.paramByte() != 0)
+        return ERROR_INVALID_PARAMETER;
+    return drive.finishWrite();
+}
+
 // The layout packet's sectors firstSector to firstSector + sectorCount - 1,
 // which must lie inside the packet, and the data they need.
 APIRET decodeTrackLayout(const Packets& p, TrackRequest& request, ULONG& bytes)
@@ -203,6 +210,8 @@ APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULO
             return queryMediumChange(drive, p);
         case DSK_RECALIBRATE:
             return recalibrate(drive, p);
+        case DSK_FINISHWRITE:
+            return finishWrite(drive, p);
         default:
             return ERROR_INVALID_FUNCTION;
         }

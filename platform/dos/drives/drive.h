@@ -62,6 +62,9 @@ public:
     virtual APIRET writeTrack(const TrackRequest& request, const BYTE* data) = 0;
     // Formats one track with 0xF6 in every byte and verifies it.
     virtual APIRET formatTrack(const FormatRequest& request) = 0;
+    // The last track of a write or format is in: a drive that keeps what is
+    // written apart until then (an image file) makes it the disk now.
+    virtual APIRET finishWrite() { return NO_ERROR; }
 
     // Since the last call (or since open), has the medium been changed? A
     // drive with no way to know says so, and the copy compares contents.
@@ -69,6 +72,11 @@ public:
     // Called between retries of a failed sector read; a floppy seeks its
     // heads back to cylinder 0, a file has nothing to do.
     virtual APIRET recalibrate() { return NO_ERROR; }
+
+    // The file or device the drive's last step read or wrote, for the copy
+    // log ("/home/me/copies/Sea Word 5.1 - disk 1 of 2 - copy 1.img"); empty
+    // when the drive has none to name.
+    virtual std::string mediumName() const { return {}; }
 
     // One line for messages about the configuration ("image /home/me/a.img").
     virtual std::string describe() const = 0;

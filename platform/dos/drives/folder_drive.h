@@ -39,6 +39,8 @@ public:
     // Changed when the disk loaded is another than when last asked or at the
     // end of the last step: the next original, or a fresh blank disk.
     MediumChange queryMediumChange() override;
+    // The original last read whole, or the copy last made.
+    std::string mediumName() const override { return lastMedium_; }
 
     // The images presented as originals, in order (for tests and messages).
     std::vector<std::string> originals() const;
@@ -69,6 +71,7 @@ private:
     bool freshBlankOnClose_ = false;
     unsigned long blankNumber_ = 0;  // counts the fresh blank disks loaded
     std::string lastSeenDisk_;       // loadedDisk() when last asked or at the last close
+    std::string lastMedium_;         // the file the last whole read or write was of
 };
 
 }  // namespace dos::drives

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <time.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +49,12 @@ public:
     // no longer names the file opened (renamed away or replaced meanwhile).
     APIRET writeTrack(const TrackRequest& request, const BYTE* data) override;
     APIRET formatTrack(const FormatRequest& request) override;
+    // Writes and formats go to a new file beside the image, which takes the
+    // image's name here, after the last track; one never finished is
+    // removed at close, and the old file stays as it was.
+    APIRET finishWrite() override;
     std::string describe() const override;
+    std::string mediumName() const override { return path_; }
     // Changed when the file at the path is no longer the file (device,
     // inode, size, modification time) as this drive last saw it: when
     // asked before, or as its own last step left it.
@@ -66,6 +72,11 @@ public:
 
 private:
     void rememberFileAtPath();
+    APIRET beginNewFile();
+    void dropNewFile();
+    static bool copyWholeFile(int from, int to, std::uint64_t bytes);
+    void removeLeftoverNewFiles();
+    int dataFd() const { return newFd_ >= 0 ? newFd_ : fd_; }
     // The geometry a format set, kept only while the file is as the drive
     // itself last changed it.
     void keepSetParameters(const BIOSPARAMETERBLOCK& bpb);
@@ -85,6 +96,9 @@ private:
     std::optional<BIOSPARAMETERBLOCK> setBpb_;  // handed to the drive by setParameters
     std::optional<FileIdentity> setFor_;        // ... for the file as the drive left it
     std::vector<BYTE> track_;
+    int newFd_ = -1;        // the new file being written, while there is one
+    std::string newName_;   // ... its name
+    std::string newFor_;    // ... and the file it is to replace, links resolved
     std::optional<FileIdentity> lastSeen_;  // the file at the path as last asked about or left
 };
 
