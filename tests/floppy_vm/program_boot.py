@@ -23,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEADLINE = 420          # seconds for the whole boot, under software emulation
 STEP_LIMIT = 60         # for one step: a read or a write of a disk, or a window
 QUIET = 1.0             # the screen still this long: the program has drawn what a key did
+SAME_DISK = "Avast!"    # the caption of the box for a disk that was not changed
 
 PACKAGE = "Sea Word"
 CATALOGUE = ("BRINEKEG\r\n%VERSION=1.10\r\n%DISKTYPES=1\r\n3.5 Floppy     @@\r\n%BLANKS=50\r\n"
@@ -176,12 +177,18 @@ class Scenario:
         self.logged(1, "the read of disk 1")
         self.press("Alt", "w")
         self.logged(2, "copy 1 of disk 1")
+        # The blank not changed: the drive's disk-change line says so, and
+        # the program asks for the next one; Retry once it is in.
+        self.press("Alt", "w", expect_window=SAME_DISK)
+        self.screen.save_png(os.path.join(self.boot_dir, "same-disk.png"))
         self.change_disk("B", "blank2")
-        self.press("Alt", "w")
+        self.press("Alt", "r", gone_window=SAME_DISK)
         self.logged(3, "copy 2 of disk 1")
-        # Disk 2, 1.68 MB: the blanks read as 1.44 MB, so each is formatted first.
+        # Disk 2, 1.68 MB, first forgotten in the same way. Its blanks read as
+        # 1.44 MB, so each is formatted first.
+        self.press("Alt", "r", expect_window=SAME_DISK)
         self.change_disk("A", "disk2")
-        self.press("Alt", "r")
+        self.press("Alt", "r", gone_window=SAME_DISK)
         self.logged(4, "the read of disk 2")
         for lines, blank in [(5, "blank3"), (6, "blank4")]:
             self.change_disk("B", blank)
