@@ -20,8 +20,8 @@ BootSectorGeometry geometryNamedByBootSector(std::span<const BYTE> sector, Flopp
 
 std::string describeGeometry(const Geometry& g)
 {
-    return std::to_string(g.cylinders) + "x" + std::to_string(g.heads) + "x" + std::to_string(g.sectorsPerTrack) +
-           "x" + std::to_string(g.bytesPerSector);
+    return std::to_string(g.cylinders) + "x" + std::to_string(g.heads) + "x" +
+           std::to_string(g.sectorsPerTrack) + "x" + std::to_string(g.bytesPerSector);
 }
 
 }  // namespace dos::drives

@@ -93,8 +93,9 @@ APIRET FloppyDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
         bpb = guessed;
         break;
     case BootSectorVerdict::BeyondTheDrive:
-        std::fprintf(stderr, "brinekeg: %s: the disk's boot sector names %s, which this drive cannot hold; "
-                             "the disk is refused\n",
+        std::fprintf(stderr,
+                     "brinekeg: %s: the disk's boot sector names %s, which this drive cannot hold; "
+                     "the disk is refused\n",
                      describe().c_str(), describeGeometry(geometryOf(named.bpb)).c_str());
         return ERROR_NOT_DOS_DISK;
     case BootSectorVerdict::Holdable:
@@ -119,8 +120,9 @@ APIRET FloppyDrive::adoptNamedGeometry(const BIOSPARAMETERBLOCK& named, const BI
         return resultFromErrno(errno, DiskOperation::QueryParameters);
     if (APIRET rc = confirmGeometry(g)) {
         writerIoctl(FDCLRPRM, nullptr);  // the driver guesses afresh next time
-        std::fprintf(stderr, "brinekeg: %s: the disk's boot sector names %s, but the disk does not bear it out; "
-                             "the disk is refused\n",
+        std::fprintf(stderr,
+                     "brinekeg: %s: the disk's boot sector names %s, but the disk does not bear it out; "
+                     "the disk is refused\n",
                      describe().c_str(), describeGeometry(g).c_str());
         return rc;
     }
@@ -132,7 +134,8 @@ APIRET FloppyDrive::adoptNamedGeometry(const BIOSPARAMETERBLOCK& named, const BI
 APIRET FloppyDrive::confirmGeometry(const Geometry& g)
 {
     const std::uint64_t lastSector = std::uint64_t{g.sectorsPerTrack - 1u} * g.bytesPerSector;
-    const std::uint64_t lastTrack = g.trackOffset(static_cast<USHORT>(g.cylinders - 1), static_cast<USHORT>(g.heads - 1));
+    const std::uint64_t lastTrack =
+        g.trackOffset(static_cast<USHORT>(g.cylinders - 1), static_cast<USHORT>(g.heads - 1));
     for (std::uint64_t offset : {lastSector, lastTrack + lastSector}) {
         runs_.assign(1, ByteRun{offset, 0, g.bytesPerSector});
         if (device_.readRuns(runs_, nullptr, DiskOperation::Read) != NO_ERROR)

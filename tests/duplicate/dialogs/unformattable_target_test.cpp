@@ -42,9 +42,10 @@ TEST_F(UnformattableTarget, AnotherSizeIsToldBeforeAnyTrackAndTheWriteIsAskedFor
         after = waitForPrompt(user, dialog, "~Write");
     });
     EXPECT_EQ(box.caption, "ARRGH!");
-    EXPECT_EQ(box.text, "The disk in drive B: be of another size than the original, 1440K (80x2x18), and that "
-                        "drive cannot format it.  Put a disk of the original's size in drive B: and press "
-                        "\"Write\".");
+    EXPECT_EQ(box.text,
+              "The disk in drive B: be of another size than the original, 1440K (80x2x18), and that "
+              "drive cannot format it.  Put a disk of the original's size in drive B: and press "
+              "\"Write\".");
     EXPECT_EQ(box.style & MB_OK, MB_OK);
     EXPECT_EQ(after.balloon, kInsertBlank);
     EXPECT_EQ(after.copy, "1 of 1");

@@ -27,14 +27,16 @@ TEST(MediumChange, TheDriveTellsAChangedDiskFromTheSameOne)
     EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged) << "the same disk after a read";
 
     ASSERT_TRUE(SwapMedium('B', "b2"));
-    EXPECT_EQ(b->queryMediumChange(), MediumChange::Changed) << "another disk put in while the drive was closed";
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::Changed)
+        << "another disk put in while the drive was closed";
     EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged);
     ASSERT_EQ(host.run(ReadWorker).completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
     EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged) << "the read of the new disk is no change";
 
     ASSERT_EQ(b->open(), NO_ERROR);
     ASSERT_TRUE(SwapMedium('B', "b3"));
-    EXPECT_EQ(b->queryMediumChange(), MediumChange::Changed) << "another disk put in while the drive was open";
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::Changed)
+        << "another disk put in while the drive was open";
     b->close();
     EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged);
     ASSERT_EQ(host.run(ReadWorker).completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));

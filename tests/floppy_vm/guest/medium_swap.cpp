@@ -45,8 +45,8 @@ bool SwapMedium(char drive, const std::string& image)
     tcgetattr(fd, &raw);
     cfmakeraw(&raw);
     tcsetattr(fd, TCSANOW, &raw);
-    const bool answered = WriteAll(fd, std::string("swap ") + drive + " " + image + "\n") &&
-                          ReadLine(fd) == "swapped";
+    const bool answered =
+        WriteAll(fd, std::string("swap ") + drive + " " + image + "\n") && ReadLine(fd) == "swapped";
     close(fd);
     return answered;
 }
