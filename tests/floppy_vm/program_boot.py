@@ -5,10 +5,8 @@ emulated drives between the steps, as a user changes them. Afterwards every
 copy must equal its original, and the copy log must name the geometry and
 checksum of each."""
 
-import dataclasses
 import hashlib
 import os
-import re
 import socket
 import subprocess
 import threading
