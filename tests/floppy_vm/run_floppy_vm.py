@@ -2,7 +2,9 @@
 """Boots the machine's own kernel under qemu with two emulated floppy drives
 and the static guest test program, once per medium set-up, and judges each
 boot by the verdict the guest prints on its serial console and by the image
-files the drives leave behind on the host.
+files the drives leave behind on the host. With --program it instead makes
+the one boot that runs the program itself and copies through its window
+(program_boot.py).
 
 Exit status: 0 every boot passed; 1 a boot failed or did not answer in time;
 77 qemu or an installed kernel is missing (the test is then skipped)."""
@@ -31,8 +33,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 QEMU = "qemu-system-x86_64"
 BUSYBOX = "/bin/busybox"
 VERDICT = "FLOPPY-VM-VERDICT:"
-# The whole run, every boot included, ends within this many seconds.
-RUN_DEADLINE = 90
+# The whole run, every boot included, ends within this many seconds: about a
+# minute when the machine is quiet, more beside the rest of the suite.
+RUN_DEADLINE = 240
 # A kernel that boots under KVM reaches init well within this.
 KVM_PROBE_SECONDS = 4
 # After the verdict the guest powers off; a guest that does not is killed.
