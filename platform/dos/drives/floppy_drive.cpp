@@ -211,10 +211,23 @@ std::optional<int> FloppyDrive::driverGeneration()
     return state.generation + ((state.flags & FD_DISK_CHANGED) ? 1 : 0);
 }
 
+bool FloppyDrive::changeLineBroken()
+{
+    const bool open = device_.isOpen();
+    const int fd = open ? device_.fd() : ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    floppy_drive_params params = {};
+    const bool broken = ioctl(fd, FDGETDRVPRM, &params) == 0 && (params.flags & FD_BROKEN_DCL);
+    if (!open)
+        ::close(fd);
+    return broken;
+}
+
 MediumChange FloppyDrive::queryMediumChange()
 {
     const std::optional<int> now = driverGeneration();
-    if (!now)
+    if (!now || changeLineBroken())
         return MediumChange::CannotTell;
     const bool changed = !lastGeneration_ || *lastGeneration_ != *now;
     lastGeneration_ = now;

@@ -32,7 +32,8 @@ public:
     APIRET formatTrack(const FormatRequest& request) override;
     // The driver's count of disk changes (FDPOLLDRVSTAT) against the count at
     // the end of the last open or the last question; a drive never asked
-    // before has had its disk changed.
+    // before has had its disk changed. A drive whose disk-change line the
+    // driver is told not to trust (FD_BROKEN_DCL) cannot tell.
     MediumChange queryMediumChange() override;
     // A controller reset (FDRESET): the driver recalibrates the drive, its
     // heads back to cylinder 0, before the next request.
@@ -49,6 +50,7 @@ private:
     // through a descriptor opened for ioctls alone.
     int writerIoctl(unsigned long request, void* argument);
     std::optional<int> driverGeneration();
+    bool changeLineBroken();
 
     FloppyDriveKind kind_ = FloppyDriveKind::ThreeHalfHD;
     bool formatting_ = false;

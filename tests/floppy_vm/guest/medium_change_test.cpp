@@ -1,7 +1,11 @@
 // The floppy drive's answers to "was the disk changed since I last looked?"
 // against the driver's disk-change line, with the disk really changed by the
 // host; and its recalibration between retries, on a write-protected disk too.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "duplicate/workers/disk_workers.h"
 #include "duplicate/workers/progress_messages.h"
@@ -41,6 +45,27 @@ TEST(MediumChange, TheDriveTellsAChangedDiskFromTheSameOne)
     EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged);
     ASSERT_EQ(host.run(ReadWorker).completions, (std::vector<Completion>{{UM_READDONE, NO_ERROR}}));
     EXPECT_EQ(b->queryMediumChange(), MediumChange::NotChanged);
+}
+
+// Some drives have no working disk-change line; the driver is told so with
+// FD_BROKEN_DCL, and then its count of changes means nothing.
+TEST(MediumChange, ADriveWithoutATrustedChangeLineCannotTell)
+{
+    const int fd = open("/dev/fd1", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    floppy_drive_params params = {};
+    ASSERT_EQ(ioctl(fd, FDGETDRVPRM, &params), 0);
+    const floppy_drive_params trusted = params;
+    params.flags |= FD_BROKEN_DCL;
+    ASSERT_EQ(ioctl(fd, FDSETDRVPRM, &params), 0);
+    std::shared_ptr<dos::drives::Drive> b = dos::drives::driveOf('B');
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::CannotTell);
+    ASSERT_EQ(b->open(), NO_ERROR);
+    EXPECT_EQ(b->queryMediumChange(), MediumChange::CannotTell) << "asked while open";
+    b->close();
+    EXPECT_EQ(ioctl(fd, FDSETDRVPRM, &trusted), 0);
+    close(fd);
+    EXPECT_NE(b->queryMediumChange(), MediumChange::CannotTell);
 }
 
 TEST(MediumChange, ARecalibratedDriveReadsOnEvenWriteProtected)
