@@ -29,7 +29,9 @@ CATALOGUE = ("BRINEKEG\r\n%VERSION=1.10\r\n%DISKTYPES=1\r\n3.5 Floppy     @@\r\n
              f"{PACKAGE:<31}{'5.1':<15}BAAAAA2\r\n"
              f"{'A:INSTALL':<31}{'SEAWORD':<31}\r\n"
              "Disk 1 is 1.44 MB, disk 2 the 21-sector 1.68 MB format\r\n").encode()
-DRIVES = b"[A]\nfloppy = /dev/fd0\n[B]\nfloppy = /dev/fd1\n"
+# B: reads every track back as it writes it, so each copy is also verified
+# on the disk itself.
+DRIVES = b"[A]\nfloppy = /dev/fd0\n[B]\nfloppy = /dev/fd1\nverify = yes\n"
 
 
 def copy_plan(original, blank):
@@ -267,14 +269,14 @@ def judge(boot_dir, contents, scenario, console):
             failures.append(f"the saved catalogue has no line \"{want}\"")
     shown += [f"saved catalogue: {l}" for l in saved if l in ("3.5 Floppy     AB", "%BLANKS=46")]
     digests = {name: hashlib.sha256(data).hexdigest() for name, data in contents.items()}
-    expected = [("disk 1 of 2", "original", "80x2x18x512", digests["disk1"])]
-    expected += [("disk 1 of 2", f"copy {k} of 2", "80x2x18x512", digests["disk1"]) for k in (1, 2)]
-    expected += [("disk 2 of 2", "original", "80x2x21x512", digests["disk2"])]
-    expected += [("disk 2 of 2", f"copy {k} of 2", "80x2x21x512", digests["disk2"]) for k in (1, 2)]
+    expected = [("disk 1 of 2", "original", "80x2x18x512", digests["disk1"], "-")]
+    expected += [("disk 1 of 2", f"copy {k} of 2", "80x2x18x512", digests["disk1"], "verified") for k in (1, 2)]
+    expected += [("disk 2 of 2", "original", "80x2x21x512", digests["disk2"], "-")]
+    expected += [("disk 2 of 2", f"copy {k} of 2", "80x2x21x512", digests["disk2"], "verified") for k in (1, 2)]
     if len(log) != len(expected):
         failures.append(f"the copy log has {len(log)} lines, not {len(expected)}")
-    for line, (disk, step, geometry, digest) in zip(log, expected):
+    for line, want in zip(log, expected):
         fields = line.split("\t")
-        if disk not in fields or step not in fields or geometry not in fields or digest not in fields:
-            failures.append(f"the log line \"{line}\" should name {disk}, {step}, {geometry} and {digest}")
+        if any(w not in fields for w in want):
+            failures.append(f"the log line \"{line}\" should name {', '.join(want)}")
     return failures, shown
