@@ -312,6 +312,24 @@ bool LogIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)
     return LogCopyStep(job, event);
 }
 
+// A field as it stands, without the blanks that pad it.
+std::string Unpadded(const char* text)
+{
+    std::string s = platform::cp437ToUtf8(text);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string CopyTitle(const CopyJob& job, SHORT disk, SHORT copy)
+{
+    std::string title = Unpadded(job.entry->name);
+    const std::string version = Unpadded(job.entry->version);
+    if (!version.empty())
+        title += " " + version;
+    return title + " - " + OfTotal("disk", disk, job.entry->diskCount) + " - copy " + std::to_string(copy);
+}
+
 std::string DescribeIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)
 {
     return OfTotal("copy", copy, job.copies) + " of " + OfTotal("disk", disk, job.entry->diskCount) + " of " +
