@@ -331,7 +331,8 @@ namespace {
 // Whether name is, without following a link, the file open at fd.
 bool namesOpenFile(const std::string& name, int fd)
 {
-    struct stat named { }, open { };
+    struct stat named {
+    }, open{};
     return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
            named.st_ino == open.st_ino;
 }
