@@ -95,11 +95,14 @@ constexpr useconds_t kLockPause = 5000;
 // link. -1, with *why, for anything else.
 int OpenLog(const std::string& path, const char** why)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                          kLogFileMode);
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+               kLogFileMode);
     if (fd < 0) {
         const int error = errno;
-        *why = error == ELOOP ? "it is a symbolic link" : error == ENXIO ? "it is no plain file" : std::strerror(error);
+        *why = error == ELOOP   ? "it is a symbolic link"
+               : error == ENXIO ? "it is no plain file"
+                                : std::strerror(error);
         return -1;
     }
     struct stat info { };
@@ -310,6 +313,24 @@ bool LogIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)
     event.tracksDone = job.tracksDone;
     event.trackCount = job.trackCount;
     return LogCopyStep(job, event);
+}
+
+// A field as it stands, without the blanks that pad it.
+std::string Unpadded(const char* text)
+{
+    std::string s = platform::cp437ToUtf8(text);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string CopyTitle(const CopyJob& job, SHORT disk, SHORT copy)
+{
+    std::string title = Unpadded(job.entry->name);
+    const std::string version = Unpadded(job.entry->version);
+    if (!version.empty())
+        title += " " + version;
+    return title + " - " + OfTotal("disk", disk, job.entry->diskCount) + " - copy " + std::to_string(copy);
 }
 
 std::string DescribeIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)

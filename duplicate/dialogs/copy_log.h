@@ -64,5 +64,10 @@ bool LogIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy);
 // A read of the original of `disk` that ended at sectors that stayed bad.
 bool LogUnreadableOriginal(const CopyJob& job, SHORT disk);
 
+// What copy `copy` of `disk` is, for a drive that names its copies: the
+// package's name and version, the disk and the copy, in UTF-8 ("Sea Word
+// 5.1 - disk 1 of 2 - copy 1").
+std::string CopyTitle(const CopyJob& job, SHORT disk, SHORT copy);
+
 // "copy 2 of 3 of disk 1 of 2 of Sea Word to B:"
 std::string DescribeIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy);

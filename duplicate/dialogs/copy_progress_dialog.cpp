@@ -99,6 +99,8 @@ void startStep(HWND dialog, CopyProgress& progress, const Step& step)
     WinSendMsg(dialog, UM_SHOWSTATUS, MPFROM2SHORT(static_cast<USHORT>(step.statusMessage), 1), 0);
     DosResetEventSem(stopEvent, nullptr);
     progress.job->finished = 0;
+    if (step.state == COPY_WRITE)
+        progress.job->copyTitle = CopyTitle(*progress.job, progress.currentDisk, progress.currentCopy);
     TID started = 0;
     if (DosCreateThread(&started, step.worker, reinterpret_cast<ULONG_PTR>(progress.job), CREATE_READY,
                         kThreadStack) != NO_ERROR) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "catalog/software_entry.h"
@@ -73,6 +74,9 @@ struct CopyJob {
     // first track that had one.
     std::vector<BadSector> badSectors;
     BOOL rescued = FALSE;
+    // What the copy WriteWorker is to write is ("Sea Word 5.1 - disk 1 of 2
+    // - copy 1", UTF-8); set by the dialog, handed to the target drive.
+    std::string copyTitle;
 };
 
 // The flag of `letter` in mediumMustChange, or nullptr for no drive letter.

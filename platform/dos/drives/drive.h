@@ -73,6 +73,10 @@ public:
     // heads back to cylinder 0, a file has nothing to do.
     virtual APIRET recalibrate() { return NO_ERROR; }
 
+    // What the copy about to be written is (UTF-8, "Sea Word 5.1 - disk 1
+    // of 2 - copy 1"), for a drive that names what it makes (a folder).
+    virtual void nameNextCopy(const std::string& title) { static_cast<void>(title); }
+
     // The file or device the drive's last step read or wrote, for the copy
     // log ("/home/me/copies/Sea Word 5.1 - disk 1 of 2 - copy 1.img"); empty
     // when the drive has none to name.

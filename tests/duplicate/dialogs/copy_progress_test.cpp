@@ -105,11 +105,11 @@ TEST_F(CopyProgress, TwoDisksTwoCopiesReadEachOriginalOnceAndCountInOrder)
     };
     EXPECT_EQ(fields, expected);
     const std::vector<BYTE> one = Pattern(1474560, 1), two = Pattern(1474560, 2);
-    EXPECT_EQ(FileBytes(home.file("B/copy-0001.img")), one);
-    EXPECT_EQ(FileBytes(home.file("B/copy-0002.img")), one);
-    EXPECT_EQ(FileBytes(home.file("B/copy-0003.img")), two);
-    EXPECT_EQ(FileBytes(home.file("B/copy-0004.img")), two);
-    EXPECT_FALSE(std::filesystem::exists(home.file("B/copy-0005.img")));
+    EXPECT_EQ(FileBytes(home.file("B/Monkey Island - disk 1 of 2 - copy 1.img")), one);
+    EXPECT_EQ(FileBytes(home.file("B/Monkey Island - disk 1 of 2 - copy 2.img")), one);
+    EXPECT_EQ(FileBytes(home.file("B/Monkey Island - disk 2 of 2 - copy 1.img")), two);
+    EXPECT_EQ(FileBytes(home.file("B/Monkey Island - disk 2 of 2 - copy 2.img")), two);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.file("B")), {}), 4) << "four copies, nothing else";
 }
 
 namespace {
