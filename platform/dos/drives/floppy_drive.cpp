@@ -77,17 +77,17 @@ APIRET FloppyDrive::readBootSector(USHORT bytesPerSector, std::vector<BYTE>& sec
 
 APIRET FloppyDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
 {
-    // 1. The driver's guess, from the first sector alone.
+    // The driver's guess, from the first sector alone.
     floppy_struct floppy = {};
     if (APIRET rc = driverGeometry(floppy))
         return rc;
     const BIOSPARAMETERBLOCK guessed = parameterBlockFromFloppy(floppy);
-    // 2. What the disk says of itself.
+    // What the disk says of itself.
     std::vector<BYTE> sector;
     if (APIRET rc = readBootSector(guessed.bytesPerSector, sector))
         return rc;
     const BootSectorGeometry named = geometryNamedByBootSector(sector, kind_);
-    // 3. The geometry of the whole disk, or the disk refused.
+    // The geometry of the whole disk, or the disk refused.
     switch (named.verdict) {
     case BootSectorVerdict::NamesNone:
         bpb = guessed;
