@@ -129,6 +129,38 @@ LONG CompareNoCase(PCSZ a, PCSZ b)
     }
 }
 
+std::string FoldNoCase(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded) {
+        c = static_cast<char>(foldTable[static_cast<unsigned char>(c)]);
+    }
+    return folded;
+}
+
+bool ContainsNoCase(PCSZ text, std::string_view foldedWord)
+{
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    const auto* w = reinterpret_cast<const unsigned char*>(foldedWord.data());
+    const std::size_t n = foldedWord.size();
+    for (; *t != '\0'; ++t) {
+        if (foldTable[*t] != w[0]) {
+            continue;
+        }
+        std::size_t i = 1;
+        while (i < n && t[i] != '\0' && foldTable[t[i]] == w[i]) {
+            ++i;
+        }
+        if (i == n) {
+            return true;
+        }
+        if (t[i] == '\0') {
+            return false;  // the rest of the text is shorter than the word
+        }
+    }
+    return false;
+}
+
 int CompareEntries(const SoftwareEntry& a, const SoftwareEntry& b)
 {
     const KeyChain* chain = ChainOf(sortOrder);

@@ -54,6 +54,8 @@ public:
     void pressButton(HWND dialog, USHORT id);  // click the dialog's button with this id
     void chooseItem(HWND list, SHORT index);   // click an item of a list box
     void chooseMenuItem(HWND frame, USHORT item);
+    // A click on the title of a container's column (counted from 0, left to right).
+    void clickColumnTitle(HWND container, int column);
     // F1 while the item is highlighted in its open menu.
     void askMenuItemHelp(HWND frame, USHORT item);
     // A key to the window that has the focus: a character (KC_CHAR) with the

@@ -45,6 +45,7 @@ void relink(ContainerState& state)
         headerOf(record)->index = static_cast<ULONG>(i);
         record->preccNextRecord = i + 1 < n ? state.records[i + 1] : nullptr;
     }
+    followFilter(state);
 }
 
 // Swaps in a new item list and tells the back end.
@@ -205,6 +206,7 @@ MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const R
             break;
         }
         headerOf(record)->index = 0;
+        record->flRecordAttr &= ~CRA_FILTERED;  // shown until the next filter
         batch.push_back(record);
         if (record->flRecordAttr & CRA_SELECTED)
             selectedInBatch.push_back(record);

@@ -1,0 +1,23 @@
+// Which entries a filter typed above the view keeps: every word typed must be
+// found in one of the entry's texts (name, version, install and run texts,
+// comment, or the names of its software type, disk type, piracy class and
+// native system), case folded as the name sort folds it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_record.h"
+#include "platform/pm/types.h"
+
+struct EntryFilter {
+    std::vector<std::string> words;  // folded; none: every entry matches
+};
+
+// The words of what was typed: split at blanks, folded.
+EntryFilter MakeEntryFilter(PCSZ typed);
+
+bool RecordMatches(const CatalogRecord& record, const EntryFilter& filter);
+
+// The view's filter function (CM_FILTER); user is the EntryFilter.
+BOOL FilterRecord(PRECORDCORE record, PVOID user);
