@@ -3,7 +3,7 @@
 // drawn nor selectable.
 #include <algorithm>
 
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/pm/controls/control_changed.h"
 
 namespace pm {
