@@ -7,25 +7,64 @@
 
 namespace {
 
-// The texts of a record that a word may be found in, besides the name.
-constexpr PCSZ CatalogRecord::* kSearchedTexts[] = {
-    &CatalogRecord::versionText,     &CatalogRecord::installText,  &CatalogRecord::runText,
-    &CatalogRecord::commentText,     &CatalogRecord::softwareTypeText, &CatalogRecord::diskTypeText,
-    &CatalogRecord::piracyClassText, &CatalogRecord::osText,
+// The entry's own texts a word may be found in, besides the name.
+constexpr PCSZ CatalogRecord::* kEntryTexts[] = {
+    &CatalogRecord::versionText,
+    &CatalogRecord::installText,
+    &CatalogRecord::runText,
+    &CatalogRecord::commentText,
 };
+// The names of the definitions it refers to.
+constexpr PCSZ CatalogRecord::* kNameTexts[] = {
+    &CatalogRecord::softwareTypeText,
+    &CatalogRecord::diskTypeText,
+    &CatalogRecord::piracyClassText,
+    &CatalogRecord::osText,
+};
+constexpr std::size_t kMemoWords = 64;  // the bits of NameMemo::holds
 
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-bool RecordHolds(const CatalogRecord& record, std::string_view word)
+bool EntryHolds(const CatalogRecord& record, std::string_view word)
 {
     if (record.entry && ContainsNoCase(record.entry->name, word)) {
         return true;
     }
-    for (PCSZ CatalogRecord::* text : kSearchedTexts) {
+    for (PCSZ CatalogRecord::* text : kEntryTexts) {
         if (record.*text && ContainsNoCase(record.*text, word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Which of the words a definition's name holds.
+std::uint64_t NameHolds(PCSZ name, const EntryFilter& filter)
+{
+    if (!name) {
+        return 0;
+    }
+    NameMemo& memo = filter.names[(reinterpret_cast<std::uintptr_t>(name) >> 4) % filter.names.size()];
+    if (memo.text != name) {
+        memo.text = name;
+        memo.holds = 0;
+        for (std::size_t i = 0; i < filter.words.size(); ++i) {
+            if (ContainsNoCase(name, filter.words[i])) {
+                memo.holds |= std::uint64_t{1} << i;
+            }
+        }
+    }
+    return memo.holds;
+}
+
+bool NamesHold(const CatalogRecord& record, std::size_t word, const EntryFilter& filter)
+{
+    for (PCSZ CatalogRecord::* text : kNameTexts) {
+        if (filter.words.size() <= kMemoWords ? (NameHolds(record.*text, filter) >> word) & 1
+                                              : record.*text && ContainsNoCase(record.*text, filter.words[word])) {
             return true;
         }
     }
@@ -57,8 +96,8 @@ EntryFilter MakeEntryFilter(PCSZ typed)
 
 bool RecordMatches(const CatalogRecord& record, const EntryFilter& filter)
 {
-    for (const std::string& word : filter.words) {
-        if (!RecordHolds(record, word)) {
+    for (std::size_t i = 0; i < filter.words.size(); ++i) {
+        if (!EntryHolds(record, filter.words[i]) && !NamesHold(record, i, filter)) {
             return false;
         }
     }

@@ -4,14 +4,24 @@
 // native system), case folded as the name sort folds it.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "catalog/catalog_record.h"
 #include "platform/pm/types.h"
 
+// The names of definitions are few and shared by many entries, so what was
+// found in one is remembered by where it lies, for the life of the filter.
+struct NameMemo {
+    PCSZ text = nullptr;      // the name remembered; nullptr: none
+    std::uint64_t holds = 0;  // bit i: words[i] is in it
+};
+
 struct EntryFilter {
-    std::vector<std::string> words;  // folded; none: every entry matches
+    std::vector<std::string> words;           // folded; none: every entry matches
+    mutable std::array<NameMemo, 256> names;  // by where a name lies; used while words fit the bits
 };
 
 // The words of what was typed: split at blanks, folded.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "catalog/catalog_record.h"
 #include "catalog/software_entry.h"
@@ -138,24 +139,37 @@ std::string FoldNoCase(std::string_view text)
     return folded;
 }
 
+namespace {
+
+// Whether the folded word follows at t, its first byte already found there.
+bool RestMatches(const unsigned char* t, const unsigned char* w, std::size_t n)
+{
+    for (std::size_t i = 1; i < n; ++i) {
+        if (foldTable[t[i]] != w[i]) {
+            return false;  // a NUL in the text ends it here too: no word byte is NUL
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ContainsNoCase(PCSZ text, std::string_view foldedWord)
 {
     const auto* t = reinterpret_cast<const unsigned char*>(text);
     const auto* w = reinterpret_cast<const unsigned char*>(foldedWord.data());
     const std::size_t n = foldedWord.size();
+    if (n == 0) {
+        return true;
+    }
+    // The fold touches 'A' to 'Z' only, so a small letter is found in either
+    // case by setting the one bit that tells them apart; any other byte is
+    // found as itself. One test a byte, as most texts hold no first byte.
+    const unsigned char first = w[0];
+    const unsigned char caseBit = first >= 'a' && first <= 'z' ? 0x20 : 0;
     for (; *t != '\0'; ++t) {
-        if (foldTable[*t] != w[0]) {
-            continue;
-        }
-        std::size_t i = 1;
-        while (i < n && t[i] != '\0' && foldTable[t[i]] == w[i]) {
-            ++i;
-        }
-        if (i == n) {
+        if ((*t | caseBit) == first && RestMatches(t, w, n)) {
             return true;
-        }
-        if (t[i] == '\0') {
-            return false;  // the rest of the text is shorter than the word
         }
     }
     return false;

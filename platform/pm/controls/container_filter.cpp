@@ -10,14 +10,36 @@ namespace pm {
 
 namespace {
 
-// The program's answers, asked where the window lock is not held: the
-// function is program code and may send messages of its own.
-std::vector<unsigned char> askFilter(const std::vector<PRECORDCORE>& records, PFNCNRFILTER filter, PVOID user)
+// The inserted records in the order they lie in memory, block by block.
+// After a re-sort item order leaps about memory, and what a filter function
+// reads of each record (and of the data it points to, laid out in the order
+// the records were made) would miss the caches at every call in that order.
+std::vector<PRECORDCORE> inMemoryOrder(const ContainerState& state)
+{
+    std::vector<PRECORDCORE> inserted;
+    inserted.reserve(state.records.size());
+    for (RecordBlock* block : state.recordBlocks)
+        for (ULONG k = 0; k < block->count; ++k) {
+            RecordHeader* header = blockHeader(block, k);
+            if (header->magic == kRecordMagic && isInserted(header))
+                inserted.push_back(recordOf(header));
+        }
+    return inserted;
+}
+
+// The program's answers, by item index, asked where the window lock is not
+// held: the function is program code and may send messages of its own.
+std::vector<unsigned char> askFilter(ContainerState& state, const std::vector<PRECORDCORE>& records,
+                                     PFNCNRFILTER filter, PVOID user)
 {
     expectWindowLockFree("a container's filter function");
-    std::vector<unsigned char> keep(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-        keep[i] = filter(records[i], user) ? 1 : 0;
+    std::vector<unsigned char> keep(state.records.size(), 1);
+    for (PRECORDCORE record : records) {
+        const BOOL kept = filter(record, user);
+        const LONG index = recordIndex(state, record);  // where it is now, after the function
+        if (index >= 0 && static_cast<std::size_t>(index) < keep.size())
+            keep[static_cast<std::size_t>(index)] = kept ? 1 : 0;
+    }
     return keep;
 }
 
@@ -51,20 +73,26 @@ LONG shownRow(const ContainerState& state, PRECORDCORE record)
 
 MRESULT Container_Filter(ContainerState& state, PFNCNRFILTER filter, PVOID user)
 {
-    const std::vector<PRECORDCORE> records = state.records;  // the function may change the list
+    const std::vector<PRECORDCORE> records = inMemoryOrder(state);
     const std::vector<unsigned char> keep =
-        filter ? askFilter(records, filter, user) : std::vector<unsigned char>(records.size(), 1);
+        filter ? askFilter(state, records, filter, user) : std::vector<unsigned char>(state.records.size(), 1);
     PRECORDCORE lostSelection = nullptr;
     {
         WindowLockGuard lock(windowLock());
-        for (std::size_t i = 0; i < records.size(); ++i)
-            if (recordIndex(state, records[i]) >= 0)
-                markFiltered(records[i], !keep[i]);
+        // Marked in memory order too; what is shown follows from the answers
+        // by index, without reading the records again.
+        for (PRECORDCORE record : records) {
+            const LONG index = recordIndex(state, record);
+            if (index >= 0 && static_cast<std::size_t>(index) < keep.size())
+                markFiltered(record, !keep[static_cast<std::size_t>(index)]);
+        }
         state.filtering = filter != nullptr;
+        state.shown.clear();
         if (state.filtering) {
-            followFilter(state);
+            for (std::size_t i = 0; i < state.records.size(); ++i)
+                if (i >= keep.size() || keep[i])
+                    state.shown.push_back(state.records[i]);
         } else {
-            state.shown.clear();
             state.shown.shrink_to_fit();
         }
         ++state.layoutGeneration;

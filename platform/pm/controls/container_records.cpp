@@ -128,6 +128,12 @@ void freeRecord(ContainerState& state, RecordHeader* header)
     }
 }
 
+RecordHeader* blockHeader(RecordBlock* block, ULONG k)
+{
+    BYTE* bytes = reinterpret_cast<BYTE*>(block);
+    return reinterpret_cast<RecordHeader*>(bytes + roundedUp(sizeof(RecordBlock)) + std::size_t{block->stride} * k);
+}
+
 LONG recordIndex(const ContainerState& state, PRECORDCORE record)
 {
     if (!ownRecord(state, record) || !isInserted(headerOf(record)))
@@ -156,7 +162,7 @@ MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG cou
         base::freeZeroedBlock(bytes);
         return 0;
     }
-    auto* block = new (bytes) RecordBlock{state.hwnd, count};
+    auto* block = new (bytes) RecordBlock{state.hwnd, count, count, static_cast<ULONG>(stride)};
     PRECORDCORE first = nullptr;
     PRECORDCORE* link = &first;
     for (ULONG i = 0; i < count; ++i) {

@@ -18,6 +18,8 @@ namespace pm {
 struct RecordBlock {
     HWND container;    // the container that allocated it
     std::size_t live;  // records of the block not yet freed
+    ULONG count;       // records the block was made with, side by side after it
+    ULONG stride;      // bytes from one record's header to the next
 };
 
 // What the container keeps in front of every record it allocates, in the
@@ -41,6 +43,9 @@ inline PRECORDCORE recordOf(RecordHeader* header)
 {
     return reinterpret_cast<PRECORDCORE>(reinterpret_cast<BYTE*>(header) + sizeof(RecordHeader));
 }
+
+// The block's k-th header (k < count), alive or not.
+RecordHeader* blockHeader(RecordBlock* block, ULONG k);
 
 // Pixels between the two panes.
 constexpr LONG kContainerSplitBarWidth = 4;
