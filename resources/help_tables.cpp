@@ -10,6 +10,7 @@ constexpr HelpTableEntry windows[] = {
     // window  subtable  extended help panel
     {2000, 4110, 4000},  // main frame
     {3000, 4110, 4000},  // details view
+    {3011, 4110, 4034},  // the Filter line's entry: F1 there tells of it
     {200,  4111, 4200},  // software entry dialog
     {400,  4112, 4400},  // software types
     {500,  4113, 4500},  // piracy classes

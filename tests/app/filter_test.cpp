@@ -226,3 +226,30 @@ TEST_F(Filter, AColumnTitleSortsAsTheSortDialogDoes)
     EXPECT_EQ(sort, 'B');
     EXPECT_EQ(home.read("PIRATE.DAT"), sampleFile(allSamples())) << "sorting changes no entry";
 }
+
+TEST_F(Filter, AnAddedEntryThatDoesNotMatchStaysShownUntilTheFilterChanges)
+{
+    const int status = run([&](User& user, HWND frame) {
+        ASSERT_TRUE(user.waitFor([] { return focusIn(detailsView); }));
+        openFilter(user);
+        user.typeText("kraken");
+        EXPECT_TRUE(user.waitFor([] { return titleIs("Brinekeg: 3 of 6"); })) << User::textOf(mainFrame);
+        user.pressKey(VK_INSERT, KC_CTRL);  // Add
+        HWND dialog = user.waitForTopLevel(DLG_SOFTWARE_ENTRY);
+        ASSERT_NE(dialog, 0u);
+        user.waitForFocusIn(dialog);
+        user.typeText("Galleon");
+        user.pressButton(dialog, DID_OK);
+        EXPECT_TRUE(user.waitFor([] { return titleIs("Brinekeg: 4 of 7"); })) << User::textOf(mainFrame);
+        EXPECT_EQ(shownNames(frame),
+                  (std::vector<std::string>{"Galleon", "Kraken Quest", "Kraken Raid", "Sea Kraken"}));
+
+        openFilter(user);
+        user.pressKey(VK_END);
+        user.typeText(" ");  // the same word: the filter is asked again
+        EXPECT_TRUE(user.waitFor([] { return titleIs("Brinekeg: 3 of 7"); })) << User::textOf(mainFrame);
+        EXPECT_EQ(shownNames(frame), (std::vector<std::string>{"Kraken Quest", "Kraken Raid", "Sea Kraken"}));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(home.read("PIRATE.DAT").find("Galleon"), std::string::npos) << "saved with the rest";
+}
