@@ -78,9 +78,9 @@ void showAllEntries()
 // Every entry again, the line hidden, the focus back in the view.
 void endFilter()
 {
-    showAllEntries();
     if (!FilterLineShown())
-        return;
+        return;  // ended already (Escape empties the line, whose change ends it first)
+    showAllEntries();
     WinSetFocus(HWND_DESKTOP, detailsView);
     WinShowWindow(filterField(), FALSE);
     WinShowWindow(filterLabel(), FALSE);
@@ -183,8 +183,8 @@ MRESULT FilterFieldProc(HWND field, ULONG message, MPARAM mp1, MPARAM mp2)
     if (message == WM_CHAR && (flags & KC_VIRTUALKEY) && !(flags & (KC_KEYUP | KC_ALT | KC_CTRL))) {
         switch (SHORT2FROMMP(mp2)) {
         case VK_ESC:
-            WinSetWindowText(field, "");  // its EN_CHANGE ends the filter
-            endFilter();                  // and so does this, when it was empty already
+            WinSetWindowText(field, "");  // its EN_CHANGE ends the filter,
+            endFilter();                  // or this, when it was empty already
             return TRUE;
         case VK_ENTER:
         case VK_NEWLINE:
