@@ -91,6 +91,13 @@ std::vector<std::string> allNames(HWND frame)
     return names;
 }
 
+SWP placeOf(HWND window)
+{
+    SWP swp{};
+    WinQueryWindowPos(window, &swp);
+    return swp;
+}
+
 class Filter : public CatalogueSession {
 protected:
     void SetUp() override
@@ -173,7 +180,21 @@ TEST_F(Filter, AnEmptiedLineShowsEverythingAndHides)
 {
     const int status = run([&](User& user, HWND frame) {
         ASSERT_TRUE(user.waitFor([] { return focusIn(detailsView); }));
+        RECTL client{};
+        WinQueryWindowRect(mainClient, &client);
+        EXPECT_EQ(placeOf(detailsView).cy, client.yTop) << "hidden, the line takes no room";
         openFilter(user);
+        const SWP line = placeOf(filterField());
+        const SWP label = placeOf(WinWindowFromID(mainClient, ID_FILTERLABEL));
+        const SWP view = placeOf(detailsView);
+        EXPECT_EQ(line.y + line.cy, client.yTop) << "the line lies at the top of the client";
+        EXPECT_GT(line.cy, 0);
+        EXPECT_EQ(label.y, line.y);
+        EXPECT_EQ(label.x + label.cx, line.x) << "the label stands left of the entry";
+        EXPECT_EQ(line.x + line.cx, client.xRight);
+        EXPECT_EQ(view.y + view.cy, line.y) << "the view fills the rest below it";
+        EXPECT_EQ(view.y, 0);
+        EXPECT_EQ(User::textOf(WinWindowFromID(mainClient, ID_FILTERLABEL)), "Filter");
         user.typeText("bo");  // "Cabin Boy" twice, "board", "harbour"
         EXPECT_TRUE(user.waitFor([] { return titleIs("Brinekeg: 3 of 6"); })) << User::textOf(mainFrame);
         user.pressKey(VK_BACKSPACE);  // "b": and "beast"
@@ -182,6 +203,7 @@ TEST_F(Filter, AnEmptiedLineShowsEverythingAndHides)
         EXPECT_TRUE(user.waitFor([] { return titleIs("Brinekeg") && focusIn(detailsView); }))
             << User::textOf(mainFrame);
         EXPECT_EQ(shownNames(frame).size(), 6u);
+        EXPECT_EQ(placeOf(detailsView).cy, client.yTop) << "the view has the client again";
         openFilter(user);
         EXPECT_EQ(User::textOf(filterField()), "") << "it opens empty again";
         user.pressKey(VK_ESC);  // Escape on an empty line closes it too
