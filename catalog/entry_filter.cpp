@@ -8,14 +8,14 @@
 namespace {
 
 // The entry's own texts a word may be found in, besides the name.
-constexpr PCSZ CatalogRecord::* kEntryTexts[] = {
+constexpr PCSZ CatalogRecord::*kEntryTexts[] = {
     &CatalogRecord::versionText,
     &CatalogRecord::installText,
     &CatalogRecord::runText,
     &CatalogRecord::commentText,
 };
 // The names of the definitions it refers to.
-constexpr PCSZ CatalogRecord::* kNameTexts[] = {
+constexpr PCSZ CatalogRecord::*kNameTexts[] = {
     &CatalogRecord::softwareTypeText,
     &CatalogRecord::diskTypeText,
     &CatalogRecord::piracyClassText,
@@ -33,7 +33,7 @@ bool EntryHolds(const CatalogRecord& record, std::string_view word)
     if (record.entry && ContainsNoCase(record.entry->name, word)) {
         return true;
     }
-    for (PCSZ CatalogRecord::* text : kEntryTexts) {
+    for (PCSZ CatalogRecord::*text : kEntryTexts) {
         if (record.*text && ContainsNoCase(record.*text, word)) {
             return true;
         }
@@ -62,9 +62,10 @@ std::uint64_t NameHolds(PCSZ name, const EntryFilter& filter)
 
 bool NamesHold(const CatalogRecord& record, std::size_t word, const EntryFilter& filter)
 {
-    for (PCSZ CatalogRecord::* text : kNameTexts) {
-        if (filter.words.size() <= kMemoWords ? (NameHolds(record.*text, filter) >> word) & 1
-                                              : record.*text && ContainsNoCase(record.*text, filter.words[word])) {
+    for (PCSZ CatalogRecord::*text : kNameTexts) {
+        if (filter.words.size() <= kMemoWords
+                ? (NameHolds(record.*text, filter) >> word) & 1
+                : record.*text && ContainsNoCase(record.*text, filter.words[word])) {
             return true;
         }
     }

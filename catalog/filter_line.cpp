@@ -38,8 +38,8 @@ HWND createFilterLine()
     WinLoadString(hab, NULLHANDLE, STR_FILTER_LABEL, sizeof label, label);
     WinCreateWindow(mainClient, WC_STATIC, label, SS_TEXT | DT_VCENTER, 0, 0, 0, 0, mainClient, HWND_BOTTOM,
                     ID_FILTERLABEL, nullptr, nullptr);
-    HWND field = WinCreateWindow(mainClient, WC_ENTRYFIELD, "", ES_LEFT | ES_AUTOSCROLL | ES_MARGIN, 0, 0, 0, 0,
-                                 mainClient, HWND_BOTTOM, ID_FILTERFIELD, nullptr, nullptr);
+    HWND field = WinCreateWindow(mainClient, WC_ENTRYFIELD, "", ES_LEFT | ES_AUTOSCROLL | ES_MARGIN, 0, 0, 0,
+                                 0, mainClient, HWND_BOTTOM, ID_FILTERFIELD, nullptr, nullptr);
     if (!field)
         return 0;
     WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMSHORT(kFilterTextLimit), 0);

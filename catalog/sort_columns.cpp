@@ -16,11 +16,11 @@ struct SortColumn {
 
 // A column is known by the field it shows, as the view's columns are built.
 constexpr SortColumn kSortColumns[] = {
-    {offsetof(CatalogRecord, entry), 'A'},            // "Name": "by Name"
-    {offsetof(CatalogRecord, piracyClassText), 'B'},  // "Piracy Class"
-    {offsetof(CatalogRecord, softwareTypeText), 'C'}, // "Software Type"
-    {offsetof(CatalogRecord, diskTypeText), 'D'},     // "Disk Type"
-    {offsetof(CatalogRecord, osText), 'E'},           // "Native OS": "by Operating System"
+    {offsetof(CatalogRecord, entry), 'A'},             // "Name": "by Name"
+    {offsetof(CatalogRecord, piracyClassText), 'B'},   // "Piracy Class"
+    {offsetof(CatalogRecord, softwareTypeText), 'C'},  // "Software Type"
+    {offsetof(CatalogRecord, diskTypeText), 'D'},      // "Disk Type"
+    {offsetof(CatalogRecord, osText), 'E'},            // "Native OS": "by Operating System"
 };
 
 PFIELDINFO FirstColumn(HWND view)

@@ -151,9 +151,9 @@ constexpr ULONG CM_INSERTDETAILFIELDINFO =
     0x033A;  // mp1 first FIELDINFO, mp2 FIELDINFOINSERT* -> columns in view
 constexpr ULONG CM_INSERTRECORD =
     0x033B;  // mp1 first record of a chain, mp2 RECORDINSERT* -> records in view
-constexpr ULONG CM_INVALIDATERECORD = 0x033D;     // mp1 array (or 0: all), mp2 (count, CMA_ERASE ...)
+constexpr ULONG CM_INVALIDATERECORD = 0x033D;      // mp1 array (or 0: all), mp2 (count, CMA_ERASE ...)
+constexpr ULONG CM_QUERYCNRINFO = 0x0341;          // mp1 CNRINFO*, mp2 size -> bytes copied
 constexpr ULONG CM_QUERYDETAILFIELDINFO = 0x0343;  // mp1 a column, mp2 CMA_FIRST / CMA_NEXT ... -> a column
-constexpr ULONG CM_QUERYCNRINFO = 0x0341;         // mp1 CNRINFO*, mp2 size -> bytes copied
 constexpr ULONG CM_QUERYRECORD = 0x0346;          // mp1 record, mp2 (CMA_FIRST / CMA_NEXT ..., CMA_ITEMORDER)
 constexpr ULONG CM_QUERYRECORDEMPHASIS = 0x0347;  // mp1 CMA_FIRST or a record to search after, mp2 CRA_*
 constexpr ULONG CM_REMOVERECORD =
@@ -210,7 +210,7 @@ constexpr USHORT CID_CNRRIGHTPANE = 0x7F51;
 // Layer-private messages, beside the PMM_* of messages.h: what a drawing back
 // end reports of the user's doings in a container, posted to the container.
 // Selecting there is the container's own decision, with its notifications.
-constexpr ULONG PMM_CNRSELECT = 0x0F20;    // the user clicked a record: mp1 its row among those shown
-constexpr ULONG PMM_CNROPEN = 0x0F21;      // the user double-clicked a record: mp1 its row
-constexpr ULONG PMM_CNRSPLITBAR = 0x0F22;  // the user dragged the split bar: mp1 its x in pixels
+constexpr ULONG PMM_CNRSELECT = 0x0F20;      // the user clicked a record: mp1 its row among those shown
+constexpr ULONG PMM_CNROPEN = 0x0F21;        // the user double-clicked a record: mp1 its row
+constexpr ULONG PMM_CNRSPLITBAR = 0x0F22;    // the user dragged the split bar: mp1 its x in pixels
 constexpr ULONG PMM_CNRTITLECLICK = 0x0F23;  // the user clicked a column's title: mp1 its column index

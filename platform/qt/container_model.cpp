@@ -135,8 +135,9 @@ unsigned ContainerModel::sync()
             look.lastLeftColumn =
                 last == state->columns.end() ? -1 : static_cast<int>(last - state->columns.begin());
             look.selectedRow = state->selected ? pm::shownRow(*state, state->selected) : -1;
-            auto marked = std::find_if(state->columns.begin(), state->columns.end(),
-                                       [](PFIELDINFO column) { return (column->flTitle & CFA_SORTMARK) != 0; });
+            auto marked = std::find_if(state->columns.begin(), state->columns.end(), [](PFIELDINFO column) {
+                return (column->flTitle & CFA_SORTMARK) != 0;
+            });
             look.sortedColumn =
                 marked == state->columns.end() ? -1 : static_cast<int>(marked - state->columns.begin());
         }

@@ -60,7 +60,9 @@ protected:
 // sort mark over by themselves, so the click is found here.
 class TitleHeader : public QHeaderView {
 public:
-    TitleHeader(HWND container, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), container_(container) { }
+    TitleHeader(HWND container, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), container_(container)
+    {
+    }
 
     void setFirstColumn(int first) { firstColumn_ = first; }
 
@@ -92,7 +94,8 @@ protected:
         const int section = logicalIndexAt(event->position().toPoint());
         if (event->button() == Qt::LeftButton && pressed_ >= 0 && section == pressed_ &&
             sectionSize(section) == pressedWidth_)
-            WinPostMsg(container_, PMM_CNRTITLECLICK, MPFROMLONG(static_cast<ULONG>(firstColumn_ + section)), 0);
+            WinPostMsg(container_, PMM_CNRTITLECLICK, MPFROMLONG(static_cast<ULONG>(firstColumn_ + section)),
+                       0);
         pressed_ = -1;
     }
 
@@ -143,7 +146,8 @@ void ContainerPane::showSortMark(int column)
     const bool here = column >= 0 && section >= 0 && section < model()->columnCount();
     QHeaderView* header = horizontalHeader();
     header->setSortIndicatorShown(here);
-    if (here && (header->sortIndicatorSection() != section || header->sortIndicatorOrder() != Qt::AscendingOrder))
+    if (here &&
+        (header->sortIndicatorSection() != section || header->sortIndicatorOrder() != Qt::AscendingOrder))
         header->setSortIndicator(section, Qt::AscendingOrder);
 }
 

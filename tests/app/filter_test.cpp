@@ -112,10 +112,7 @@ protected:
         ASSERT_TRUE(user.waitFor([] { return focusIn(filterField()); }));
     }
 
-    static bool titleIs(const std::string& title)
-    {
-        return User::textOf(mainFrame) == title;
-    }
+    static bool titleIs(const std::string& title) { return User::textOf(mainFrame) == title; }
 
     static void deleteSelected(User& user)
     {
@@ -220,8 +217,8 @@ TEST_F(Filter, AColumnTitleSortsAsTheSortDialogDoes)
     const int status = run([&](User& user, HWND frame) {
         ASSERT_TRUE(user.waitFor([] { return focusIn(detailsView); }));
         user.clickColumnTitle(detailsView, 6);
-        const std::vector<std::string> byClass = {"Admiral's Log", "Kraken Raid", "Kraken Quest", "Treasure Map",
-                                                  "Battle Chess", "Sea Kraken"};
+        const std::vector<std::string> byClass = {"Admiral's Log", "Kraken Raid",  "Kraken Quest",
+                                                  "Treasure Map",  "Battle Chess", "Sea Kraken"};
         EXPECT_TRUE(user.waitFor([&] { return allNames(frame) == byClass; }));
         EXPECT_EQ(sortOrder, 'B');
         PFIELDINFO column = static_cast<PFIELDINFO>(
@@ -234,8 +231,8 @@ TEST_F(Filter, AColumnTitleSortsAsTheSortDialogDoes)
         user.clickColumnTitle(detailsView, 1);  // Version has no order of its own
         user.clickColumnTitle(detailsView, 4);  // nor has "# of disks"
         user.clickColumnTitle(detailsView, 5);  // Native OS
-        const std::vector<std::string> byOs = {"Admiral's Log", "Kraken Quest", "Sea Kraken", "Battle Chess",
-                                               "Treasure Map", "Kraken Raid"};
+        const std::vector<std::string> byOs = {"Admiral's Log", "Kraken Quest", "Sea Kraken",
+                                               "Battle Chess",  "Treasure Map", "Kraken Raid"};
         EXPECT_TRUE(user.waitFor([&] { return allNames(frame) == byOs; }));
         EXPECT_EQ(sortOrder, 'E');
         user.clickColumnTitle(detailsView, 6);

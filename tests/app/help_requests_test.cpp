@@ -205,14 +205,13 @@ TEST_F(HelpRequests, TheMainWindowItsMenuAndAMessageBox)
          [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_PIRACYCLASSES); }, 4042},
         {"F1 on a drop-down's title",
          [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_DISPLAY); }, 4000},
-        {"F1 on Display > Filter...",
-         [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_FILTER); }, 4033},
+        {"F1 on Display > Filter...", [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_FILTER); },
+         4033},
         {"F1 in the Filter line",
          [](User& user, HWND) {
              user.typeCharacter('f', KC_CTRL);
-             user.waitFor([] {
-                 return WinQueryFocus(HWND_DESKTOP) == WinWindowFromID(mainClient, ID_FILTERFIELD);
-             });
+             user.waitFor(
+                 [] { return WinQueryFocus(HWND_DESKTOP) == WinWindowFromID(mainClient, ID_FILTERFIELD); });
              user.pressKey(VK_F1);
          },
          4034},

@@ -74,10 +74,12 @@ TEST_P(FilterRows, KeepOrHide)
     Fixture f;
     EntryFilter filter = MakeEntryFilter(row.typed);
     EXPECT_EQ(RecordMatches(f.record, filter), row.kept) << '"' << row.typed << '"';
-    EXPECT_EQ(FilterRecord(&f.record.core, &filter) != FALSE, row.kept) << "the view's filter function agrees";
+    EXPECT_EQ(FilterRecord(&f.record.core, &filter) != FALSE, row.kept)
+        << "the view's filter function agrees";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FilterRows, ::testing::ValuesIn(rows), testing_support::RowNamedBy<&Row::name>());
+INSTANTIATE_TEST_SUITE_P(Rows, FilterRows, ::testing::ValuesIn(rows),
+                         testing_support::RowNamedBy<&Row::name>());
 
 // The name sort folds A to Z only: an accented letter matches itself, not
 // its capital, as the view's find as you type and its sort do.
@@ -87,7 +89,8 @@ TEST(EntryFilter, CodePage437LettersMatchThemselvesOnly)
     std::strcpy(f.entry.name, "M\x81hle");  // Mühle
     EXPECT_TRUE(RecordMatches(f.record, MakeEntryFilter("\x81")));
     EXPECT_TRUE(RecordMatches(f.record, MakeEntryFilter("M\x81H")));
-    EXPECT_FALSE(RecordMatches(f.record, MakeEntryFilter("\x9A"))) << "U umlaut is another letter to the sort";
+    EXPECT_FALSE(RecordMatches(f.record, MakeEntryFilter("\x9A")))
+        << "U umlaut is another letter to the sort";
 }
 
 TEST(EntryFilter, WordsAreSplitAtBlanksAndFolded)

@@ -46,7 +46,8 @@ TEST_F(HelpTablesTest, EverySubtableEntryNamesAControlOfItsWindow)
         EXPECT_FALSE(sub->entries.empty());
 
         std::set<USHORT> controls;
-        if (window.window == ID_MAINWINDOW || window.window == ID_DETAILSVIEW || window.window == ID_FILTERFIELD) {
+        if (window.window == ID_MAINWINDOW || window.window == ID_DETAILSVIEW ||
+            window.window == ID_FILTERFIELD) {
             controls = menuIds;
             controls.insert(ID_FILTERFIELD);  // the main window's one control with a panel of its own
         } else {

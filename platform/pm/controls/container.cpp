@@ -102,7 +102,8 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return Container_InsertDetailFieldInfo(s, static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)),
                                                static_cast<const FIELDINFOINSERT*>(PVOIDFROMMP(mp2)));
     case CM_QUERYDETAILFIELDINFO:
-        return Container_QueryDetailFieldInfo(s, static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2));
+        return Container_QueryDetailFieldInfo(s, static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)),
+                                              SHORT1FROMMP(mp2));
     case CM_INVALIDATEDETAILFIELDINFO:
         return Container_InvalidateDetailFieldInfo(s);
     case CM_FREEDETAILFIELDINFO:

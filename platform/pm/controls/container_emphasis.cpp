@@ -78,7 +78,7 @@ LONG keyTarget(const ContainerState& state, USHORT key)
     case VK_PAGEDOWN:
         return std::min(std::max<LONG>(current, 0) + rowsPerPage(state), last);
     default:
-        return std::max<LONG>(current, 0);
+        return current;
     }
 }
 

@@ -45,7 +45,8 @@ std::vector<unsigned char> askFilter(ContainerState& state, const std::vector<PR
 
 void markFiltered(PRECORDCORE record, bool filtered)
 {
-    record->flRecordAttr = filtered ? record->flRecordAttr | CRA_FILTERED : record->flRecordAttr & ~CRA_FILTERED;
+    record->flRecordAttr =
+        filtered ? record->flRecordAttr | CRA_FILTERED : record->flRecordAttr & ~CRA_FILTERED;
 }
 
 }  // namespace
@@ -74,8 +75,8 @@ LONG shownRow(const ContainerState& state, PRECORDCORE record)
 MRESULT Container_Filter(ContainerState& state, PFNCNRFILTER filter, PVOID user)
 {
     const std::vector<PRECORDCORE> records = inMemoryOrder(state);
-    const std::vector<unsigned char> keep =
-        filter ? askFilter(state, records, filter, user) : std::vector<unsigned char>(state.records.size(), 1);
+    const std::vector<unsigned char> keep = filter ? askFilter(state, records, filter, user)
+                                                   : std::vector<unsigned char>(state.records.size(), 1);
     PRECORDCORE lostSelection = nullptr;
     {
         WindowLockGuard lock(windowLock());

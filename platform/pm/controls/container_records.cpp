@@ -131,7 +131,8 @@ void freeRecord(ContainerState& state, RecordHeader* header)
 RecordHeader* blockHeader(RecordBlock* block, ULONG k)
 {
     BYTE* bytes = reinterpret_cast<BYTE*>(block);
-    return reinterpret_cast<RecordHeader*>(bytes + roundedUp(sizeof(RecordBlock)) + std::size_t{block->stride} * k);
+    return reinterpret_cast<RecordHeader*>(bytes + roundedUp(sizeof(RecordBlock)) +
+                                           std::size_t{block->stride} * k);
 }
 
 LONG recordIndex(const ContainerState& state, PRECORDCORE record)

@@ -61,10 +61,10 @@ constexpr ULONG kTypeAheadPauseMs = 1000;
 struct ContainerState : ControlState {
     ~ContainerState() override;  // frees every record and column it allocated
 
-    HWND hwnd = 0;                           // the container itself
-    std::vector<PRECORDCORE> records;        // inserted records in item order, filtered ones included
-    bool filtering = false;                  // a CM_FILTER is on: `shown` holds what is drawn
-    std::vector<PRECORDCORE> shown;          // while filtering: the records without CRA_FILTERED, in item order
+    HWND hwnd = 0;                     // the container itself
+    std::vector<PRECORDCORE> records;  // inserted records in item order, filtered ones included
+    bool filtering = false;            // a CM_FILTER is on: `shown` holds what is drawn
+    std::vector<PRECORDCORE> shown;    // while filtering: the records without CRA_FILTERED, in item order
     std::vector<RecordBlock*> recordBlocks;  // every block with a record alive, inserted or not
     PRECORDCORE selected = nullptr;          // the one record with CRA_SELECTED, or nullptr
 

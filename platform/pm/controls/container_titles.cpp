@@ -31,7 +31,6 @@ MRESULT Container_InvalidateDetailFieldInfo(ContainerState& state)
     return TRUE;
 }
 
-
 MRESULT Container_QueryDetailFieldInfo(ContainerState& state, PFIELDINFO column, USHORT command)
 {
     const auto& columns = state.columns;

@@ -86,7 +86,8 @@ HWND filterField()
 void PostKey(const Key& key)
 {
     if (key.c)
-        WinPostMsg(filterField(), WM_CHAR, MPFROM2SHORT(KC_CHAR, 1), MPFROM2SHORT(static_cast<UCHAR>(key.c), 0));
+        WinPostMsg(filterField(), WM_CHAR, MPFROM2SHORT(KC_CHAR, 1),
+                   MPFROM2SHORT(static_cast<UCHAR>(key.c), 0));
     else
         WinPostMsg(filterField(), WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_BACKSPACE));
 }
@@ -127,10 +128,11 @@ bool StartProgram(const std::string& dataFile)
     ULONG flags = FCF_STANDARD;
     mainFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, appName, appName, WS_VISIBLE, NULLHANDLE,
                                    ID_MAINWINDOW, &mainClient);
-    detailsView = WinCreateWindow(mainClient, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_AUTOPOSITION | CCS_READONLY,
-                                  0, 0, 0, 0, mainClient, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
-    descriptionPane = WinCreateWindow(mainClient, WC_STATIC, "", WS_VISIBLE | SS_TEXT, 0, 0, 0, 0, detailsView,
-                                      HWND_TOP, ID_DESCRIPTIONPANE, nullptr, nullptr);
+    detailsView =
+        WinCreateWindow(mainClient, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_AUTOPOSITION | CCS_READONLY, 0, 0,
+                        0, 0, mainClient, HWND_TOP, ID_DETAILSVIEW, nullptr, nullptr);
+    descriptionPane = WinCreateWindow(mainClient, WC_STATIC, "", WS_VISIBLE | SS_TEXT, 0, 0, 0, 0,
+                                      detailsView, HWND_TOP, ID_DESCRIPTIONPANE, nullptr, nullptr);
     WinSetWindowPos(mainFrame, HWND_TOP, 0, 0, 1024, 768, SWP_MOVE | SWP_SIZE | SWP_SHOW);
     if (!mainFrame || !SetupDetailsView(detailsView))
         return false;
@@ -161,8 +163,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    side_by_side::Pair pair{"65,535 entries: a key to the repainted view", "Filter line, one key",
-                            "plain re-sort", 1.0, {}, {}};
+    side_by_side::Pair pair{
+        "65,535 entries: a key to the repainted view", "Filter line, one key", "plain re-sort", 1.0, {}, {}};
     const std::string loadBefore = LoadAverage();
     for (int round = 0; round < rounds; ++round) {
         const Key& key = kKeys[static_cast<std::size_t>(round) % std::size(kKeys)];
@@ -177,8 +179,8 @@ int main(int argc, char** argv)
     const std::string loadAfter = LoadAverage();
     char title[128] = {};
     WinQueryWindowText(mainFrame, sizeof title, title);
-    std::printf("load average before: %s, after: %s; %d rounds; title at the end: \"%s\"\n", loadBefore.c_str(),
-                loadAfter.c_str(), rounds, title);
+    std::printf("load average before: %s, after: %s; %d rounds; title at the end: \"%s\"\n",
+                loadBefore.c_str(), loadAfter.c_str(), rounds, title);
     side_by_side::PrintHeader();
     side_by_side::Print(pair);
 

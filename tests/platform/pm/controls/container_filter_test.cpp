@@ -31,7 +31,8 @@ protected:
 
     ULONG filter(const Keys* keys)
     {
-        return static_cast<ULONG>(WinSendMsg(cnr, CM_FILTER, keys ? MPFROMP(reinterpret_cast<void*>(keepKeys)) : 0,
+        return static_cast<ULONG>(WinSendMsg(cnr, CM_FILTER,
+                                             keys ? MPFROMP(reinterpret_cast<void*>(keepKeys)) : 0,
                                              MPFROMP(const_cast<Keys*>(keys))));
     }
     ULONG shownCount() { return static_cast<ULONG>(WinSendMsg(cnr, CM_QUERYSHOWNCOUNT, 0, 0)); }
@@ -84,7 +85,8 @@ TEST_F(ContainerFilter, HiddenRecordsKeepTheirPlaceInItemOrder)
 
 TEST_F(ContainerFilter, AHiddenRecordLosesTheSelectionAndCannotTakeIt)
 {
-    ASSERT_TRUE(WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(recordTagged(2)), MPFROM2SHORT(TRUE, CRA_SELECTED)));
+    ASSERT_TRUE(
+        WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(recordTagged(2)), MPFROM2SHORT(TRUE, CRA_SELECTED)));
     notes.clear();
     filter(&ones);
     ASSERT_EQ(notes.size(), 1u);
@@ -92,11 +94,13 @@ TEST_F(ContainerFilter, AHiddenRecordLosesTheSelectionAndCannotTakeIt)
     EXPECT_EQ(notes[0].record, &recordTagged(2)->core);
     EXPECT_EQ(notes[0].selectedThen, nullptr) << "the owner hears it is gone";
     EXPECT_EQ(selectedTag(), 0u);
-    EXPECT_FALSE(WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(recordTagged(4)), MPFROM2SHORT(TRUE, CRA_SELECTED)));
+    EXPECT_FALSE(
+        WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(recordTagged(4)), MPFROM2SHORT(TRUE, CRA_SELECTED)));
     EXPECT_EQ(selectedTag(), 0u);
 
     // A shown selected record keeps it, and hears nothing.
-    ASSERT_TRUE(WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(recordTagged(3)), MPFROM2SHORT(TRUE, CRA_SELECTED)));
+    ASSERT_TRUE(
+        WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(recordTagged(3)), MPFROM2SHORT(TRUE, CRA_SELECTED)));
     notes.clear();
     filter(&ones);
     EXPECT_TRUE(notes.empty());
@@ -109,7 +113,7 @@ TEST_F(ContainerFilter, ClicksAndKeysReachOnlyTheShownRecords)
     filter(&ones);
     struct Step {
         const char* what;
-        ULONG msg;   // PMM_CNRSELECT or PMM_CNROPEN with a row, or WM_CHAR with a virtual key
+        ULONG msg;  // PMM_CNRSELECT or PMM_CNROPEN with a row, or WM_CHAR with a virtual key
         ULONG arg;
         ULONG selected;  // tag afterwards
     };
@@ -167,7 +171,8 @@ protected:
     void SetUp() override
     {
         ContainerTest::SetUp();
-        first = static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(3), 0)));
+        first =
+            static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(3), 0)));
         ASSERT_NE(first, nullptr);
         for (PFIELDINFO f = first; f; f = f->pNextFieldInfo)
             columns.push_back(f);
@@ -210,5 +215,6 @@ TEST_F(ContainerTitles, TheProgramWalksTheColumnsBothWays)
     EXPECT_EQ(query(columns[1], CMA_PREV), columns[0]);
     EXPECT_EQ(query(columns[0], CMA_PREV), nullptr);
     FIELDINFO stranger{};
-    EXPECT_EQ(WinSendMsg(cnr, CM_QUERYDETAILFIELDINFO, MPFROMP(&stranger), MPFROMSHORT(CMA_NEXT)), ~MRESULT(0));
+    EXPECT_EQ(WinSendMsg(cnr, CM_QUERYDETAILFIELDINFO, MPFROMP(&stranger), MPFROMSHORT(CMA_NEXT)),
+              ~MRESULT(0));
 }
