@@ -5,7 +5,10 @@
 // the Qt back end draw, and a grab of the main window, which paints it).
 // The baseline is the re-sort the sort dialog or a column title posts
 // (by Name to by Piracy Class and back), with every entry shown, drawn and
-// grabbed the same way. Qt's offscreen platform draws. Run by hand:
+// grabbed the same way. Qt's offscreen platform draws. The keys type a word
+// and take it back, so that every key filters all 65,535 entries anew; the
+// figures come for all keys and for the letters and the Backspaces apart.
+// Run by hand:
 //   build/tests/benchmarks/filter/filter_benchmark [rounds]
 // ctest only checks that it runs (one round); it judges no figure.
 #include <stdlib.h>
@@ -163,17 +166,27 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    side_by_side::Pair pair{
+    side_by_side::Pair all{
         "65,535 entries: a key to the repainted view", "Filter line, one key", "plain re-sort", 1.0, {}, {}};
+    side_by_side::Pair letters{
+        "  of them a letter typed", "Filter line, a letter", "plain re-sort", 1.0, {}, {}};
+    side_by_side::Pair backspaces{
+        "  of them a Backspace", "Filter line, Backspace", "plain re-sort", 1.0, {}, {}};
     const std::string loadBefore = LoadAverage();
     for (int round = 0; round < rounds; ++round) {
         const Key& key = kKeys[static_cast<std::size_t>(round) % std::size(kKeys)];
+        double program = 0;
+        double baseline = 0;
         if (side_by_side::ProgramFirst(round)) {
-            pair.programMs.push_back(FilterKey(key));
-            pair.baselineMs.push_back(PlainResort());
+            program = FilterKey(key);
+            baseline = PlainResort();
         } else {
-            pair.baselineMs.push_back(PlainResort());
-            pair.programMs.push_back(FilterKey(key));
+            baseline = PlainResort();
+            program = FilterKey(key);
+        }
+        for (side_by_side::Pair* pair : {&all, key.c ? &letters : &backspaces}) {
+            pair->programMs.push_back(program);
+            pair->baselineMs.push_back(baseline);
         }
     }
     const std::string loadAfter = LoadAverage();
@@ -182,7 +195,9 @@ int main(int argc, char** argv)
     std::printf("load average before: %s, after: %s; %d rounds; title at the end: \"%s\"\n",
                 loadBefore.c_str(), loadAfter.c_str(), rounds, title);
     side_by_side::PrintHeader();
-    side_by_side::Print(pair);
+    side_by_side::Print(all);
+    side_by_side::Print(letters);
+    side_by_side::Print(backspaces);
 
     FreeAllRecords(detailsView);
     std::filesystem::remove_all(directory);
