@@ -7,12 +7,18 @@
 
 namespace {
 
-// The entry's own texts a word may be found in, besides the name.
-constexpr PCSZ CatalogRecord::*kEntryTexts[] = {
-    &CatalogRecord::versionText,
-    &CatalogRecord::installText,
-    &CatalogRecord::runText,
-    &CatalogRecord::commentText,
+// The entry's own texts a word may be found in, each in its buffer (the
+// record's version, install, run and comment texts are these).
+struct EntryText {
+    const char* (*text)(const SoftwareEntry&);
+    std::size_t size;
+};
+constexpr EntryText kEntryTexts[] = {
+    {[](const SoftwareEntry& e) -> const char* { return e.name; }, ENTRY_NAME_SIZE},
+    {[](const SoftwareEntry& e) -> const char* { return e.version; }, ENTRY_VERSION_SIZE},
+    {[](const SoftwareEntry& e) -> const char* { return e.installCommand; }, ENTRY_COMMAND_SIZE},
+    {[](const SoftwareEntry& e) -> const char* { return e.runCommand; }, ENTRY_COMMAND_SIZE},
+    {[](const SoftwareEntry& e) -> const char* { return e.comment; }, ENTRY_COMMENT_SIZE},
 };
 // The names of the definitions it refers to.
 constexpr PCSZ CatalogRecord::*kNameTexts[] = {
@@ -30,11 +36,11 @@ bool IsBlank(char c)
 
 bool EntryHolds(const CatalogRecord& record, std::string_view word)
 {
-    if (record.entry && ContainsNoCase(record.entry->name, word)) {
-        return true;
+    if (!record.entry) {
+        return false;
     }
-    for (PCSZ CatalogRecord::*text : kEntryTexts) {
-        if (record.*text && ContainsNoCase(record.*text, word)) {
+    for (const EntryText& t : kEntryTexts) {
+        if (BufferContainsNoCase(t.text(*record.entry), t.size, word)) {
             return true;
         }
     }

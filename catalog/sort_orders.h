@@ -21,6 +21,9 @@ std::string FoldNoCase(std::string_view text);
 // Whether text holds foldedWord (already folded, not empty), with the text
 // folded as CompareNoCase folds it.
 bool ContainsNoCase(PCSZ text, std::string_view foldedWord);
+// The same for a text in a buffer of `size` bytes, which is read no further
+// than its end, also when no NUL ends the text before it.
+bool BufferContainsNoCase(const char* buffer, std::size_t size, std::string_view foldedWord);
 
 // The view's sort function: walks the key chain of sortOrder; negative when
 // a goes first. Every pair is equal under an order that is not 'A' to 'E'.

@@ -3,12 +3,14 @@
 // every word needed; on a record made by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "catalog/catalog_record.h"
 #include "catalog/entry_filter.h"
+#include "catalog/sort_orders.h"
 #include "tests/support/row_name.h"
 
 namespace {
@@ -99,5 +101,62 @@ TEST(EntryFilter, WordsAreSplitAtBlanksAndFolded)
     EXPECT_TRUE(MakeEntryFilter("").words.empty());
     EXPECT_TRUE(MakeEntryFilter(nullptr).words.empty());
 }
+
+}  // namespace
+
+namespace {
+
+// A text in a buffer as an entry's field holds it: what follows the NUL is
+// left over from before and must never be found.
+struct BufferRow {
+    PCSZ name;
+    std::string bytes;  // the whole buffer
+    PCSZ word;          // folded
+    bool found;
+};
+
+std::string buffer(const std::string& text, const std::string& after, std::size_t size)
+{
+    std::string b = text;
+    b.push_back('\0');
+    b += after;
+    b.resize(size, 'x');
+    return b;
+}
+
+const BufferRow bufferRows[] = {
+    {"at the start", buffer("Kraken", "", 32), "kra", true},
+    {"the last letters before the NUL", buffer("Sea Kraken", "", 32), "ken", true},
+    {"across the eighth byte", buffer("Galleons ahoy", "", 32), "onsa", false},
+    {"across the eighth byte, found", buffer("Galleons ahoy", "", 32), "ons a", true},
+    {"one letter, the last one", buffer("abcdefghijklmno", "", 16), "o", true},
+    {"after the NUL is not the text", buffer("Sea", "Kraken", 32), "kraken", false},
+    {"not across the NUL", buffer("Sea Kra", "ken", 32), "kraken", false},
+    {"a text that fills its buffer", std::string("0123456789ABCDEF"), "cdef", true},
+    {"a buffer of no whole chunk", buffer("Ahoy", "", 5), "hoy", true},
+    {"a buffer of one chunk and a bit", buffer("Pieces of eight", "", 17), "eight", true},
+    {"capitals fold both ways", buffer("kRaKeN", "", 32), "kraken", true},
+    {"only A to Z fold", buffer("[KRAKEN]", "", 32), "{kraken}", false},
+    {"a code page 437 letter is itself", buffer("M\x81hle", "", 32), "m\x81h", true},
+    {"its capital is another letter", buffer("M\x9Ahle", "", 32), "m\x81h", false},
+    {"a word longer than the text", buffer("Sea", "", 32), "seaside", false},
+    {"an empty text", buffer("", "Kraken", 32), "k", false},
+};
+
+class BufferSearch : public ::testing::TestWithParam<BufferRow> { };
+
+// The buffer search and the plain one agree wherever the plain one may read.
+TEST_P(BufferSearch, FindsTheWordInTheTextOnly)
+{
+    const BufferRow& row = GetParam();
+    const std::vector<char> bytes(row.bytes.begin(),
+                                  row.bytes.end());  // exactly the buffer, for the sanitizers
+    EXPECT_EQ(BufferContainsNoCase(bytes.data(), bytes.size(), row.word), row.found);
+    if (std::find(bytes.begin(), bytes.end(), '\0') != bytes.end())
+        EXPECT_EQ(ContainsNoCase(bytes.data(), row.word), row.found) << "the plain search agrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BufferSearch, ::testing::ValuesIn(bufferRows),
+                         testing_support::RowNamedBy<&BufferRow::name>());
 
 }  // namespace
