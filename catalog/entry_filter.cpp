@@ -1,6 +1,6 @@
 #include "catalog/entry_filter.h"
 
-#include <iterator>
+#include <cstddef>
 #include <string_view>
 
 #include "catalog/sort_orders.h"
