@@ -104,6 +104,9 @@ class Boot:
     console_shows: tuple = ()
     # Further disks the guest may ask the host to put into a drive, by name.
     other_media: dict = dataclasses.field(default_factory=dict)
+    # The kind of both drives as qemu names it ("120": 5.25" 1.2 MB); by
+    # default qemu takes the kind that suits the medium.
+    drive_kind: str = "auto"
 
 
 COPIED = ("hold A:'s bytes after the copy", lambda o: o["a"])
@@ -131,6 +134,8 @@ BOOTS = [
          original(80, 2, 9, seed=10), blank(80, 2, 9), COPIED),
     Boot("2.88M", "WholeDisk.ExtraDensity",
          original(80, 2, 36, seed=11), blank(80, 2, 36), COPIED),
+    Boot("1.2M", "WholeDisk.FiveQuarterHighDensity",
+         original(80, 2, 15, seed=18), blank(80, 2, 15), COPIED, drive_kind="120"),
     # Boot sectors that claim more than the disk, or the drive, holds. (A claim
     # of a longer track cannot be tried here: qemu's controller reads on past
     # the medium's last sector into the other side's first ones.)
@@ -213,6 +218,8 @@ def qemu_command(boot_dir, sockets, boot, kernel, initrd, use_kvm):
         cmd += ["-monitor", f"unix:{sockets}/monitor.sock,server=on,wait=off",
                 "-chardev", f"socket,id=host,path={sockets}/host.sock,server=on,wait=off",
                 "-serial", "chardev:host"]
+    for unit in ["A", "B"]:
+        cmd += ["-global", f"isa-fdc.fdtype{unit}={boot.drive_kind}"]
     for index, (letter, medium) in enumerate([("a", boot.drive_a), ("b", boot.drive_b)]):
         drive = f"if=floppy,index={index}"
         if medium.size:

@@ -2,7 +2,14 @@
 // boot sector naming its geometry: the read must give the whole disk, and the
 // format and the write that follow must lay that geometry onto B:. That B:'s
 // image file then holds A:'s bytes is checked on the host.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
 
 #include "duplicate/workers/disk_workers.h"
 #include "duplicate/workers/progress_messages.h"
@@ -19,6 +26,17 @@ struct DiskGeometry {
 };
 
 constexpr USHORT SectorBytes = 512;
+
+// What the driver says the drive is ("H1440", "E2880", "h1200").
+std::string DriveTypeName(const char* device)
+{
+    const int fd = open(device, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    floppy_drive_name name = {};
+    const bool answered = fd >= 0 && ioctl(fd, FDGETDRVTYP, name) == 0;
+    if (fd >= 0)
+        close(fd);
+    return answered ? std::string(name, strnlen(name, sizeof name)) : "";
+}
 
 void CopyTheWholeDisk(const DiskGeometry& want)
 {
@@ -52,6 +70,7 @@ void CopyTheWholeDisk(const DiskGeometry& want)
 
 TEST(WholeDisk, DistributionFormatOf21Sectors)
 {
+    ASSERT_EQ(DriveTypeName("/dev/fd0"), "H1440");
     CopyTheWholeDisk({80, 2, 21});
 }
 
@@ -77,7 +96,15 @@ TEST(WholeDisk, DoubleDensity)
 
 TEST(WholeDisk, ExtraDensity)
 {
+    ASSERT_EQ(DriveTypeName("/dev/fd0"), "E2880");
     CopyTheWholeDisk({80, 2, 36});
+}
+
+// In a 5.25" drive at 360 rpm, which the driver names "h1200".
+TEST(WholeDisk, FiveQuarterHighDensity)
+{
+    ASSERT_EQ(DriveTypeName("/dev/fd0"), "h1200");
+    CopyTheWholeDisk({80, 2, 15});
 }
 
 }  // namespace
