@@ -34,7 +34,7 @@
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
 #include "catalog/sort_orders.h"
-#include "platform/pm/atomic_file.h"
+#include "platform/base/atomic_file.h"
 #include "platform/pm/pm.h"
 #include "program_state/message_catalogue.h"
 #include "program_state/settings.h"
@@ -207,14 +207,14 @@ void BM_SaveCatalogWithoutSync(benchmark::State& state)
     sortOrder = 'A';
     EnsureLoaded(static_cast<int>(state.range(0)));
     const std::string path = directory + "/SAVED.DAT";
-    pm::replacementCalls.fsync = [](int) { return 0; };
-    pm::replacementCalls.syncDirectory = [](const char*) { return 0; };
+    base::replacementCalls.fsync = [](int) { return 0; };
+    base::replacementCalls.syncDirectory = [](const char*) { return 0; };
     for (auto _ : state) {
         if (SaveCatalog(path.c_str(), detailsView) != 0) {
             state.SkipWithError("SaveCatalog failed");
         }
     }
-    pm::replacementCalls = pm::systemReplacementCalls;
+    base::replacementCalls = base::systemReplacementCalls;
 }
 BENCHMARK(BM_SaveCatalogWithoutSync)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
