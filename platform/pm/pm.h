@@ -3,6 +3,7 @@
 
 #include "platform/pm/container.h"
 #include "platform/pm/dialog.h"
+#include "platform/pm/file_dialog.h"
 #include "platform/pm/font_dialog.h"
 #include "platform/pm/help.h"
 #include "platform/pm/messages.h"
