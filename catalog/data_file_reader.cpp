@@ -26,7 +26,7 @@
 #include "catalog/software_entry.h"
 #include "catalog/sort_orders.h"
 #include "platform/base/ascii.h"
-#include "platform/pm/dialog.h"
+#include "platform/pm/dialogs/dialog.h"
 #include "platform/pm/win.h"
 #include "program_state/message_catalogue.h"
 #include "program_state/shell_state.h"

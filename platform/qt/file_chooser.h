@@ -6,7 +6,7 @@
 
 #include <QFileDialog>
 
-#include "platform/pm/file_dialog.h"
+#include "platform/pm/dialogs/file_dialog.h"
 #include "platform/qt/window_snapshot.h"
 
 namespace pmqt {

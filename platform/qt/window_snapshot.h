@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/pm/controls/menu.h"
-#include "platform/pm/file_dialog.h"
+#include "platform/pm/dialogs/file_dialog.h"
 #include "platform/pm/font_name_size.h"
 #include "platform/pm/resources.h"
 #include "platform/qt/geometry.h"
