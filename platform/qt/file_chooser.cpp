@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/pm/styles.h"
-#include "platform/qt/cp437.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 
