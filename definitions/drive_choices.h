@@ -17,3 +17,7 @@ LONG ShowDrive(HWND spin, char letter);
 // the spin button still shows `shown`, so a letter the choices cannot show
 // survives until the user spins that drive.
 char ChosenDrive(HWND spin, char stored, LONG shown);
+
+// Says under the spin buttons what stands behind the drives they show, and
+// where the drives are set up when there are none.
+void ShowDriveWords(HWND words, HWND source, HWND target);

@@ -133,6 +133,12 @@ void applyControlStates(HWND dialog, const EditorState& s)
 
 // --- Drives (disk types) --------------------------------------------------
 
+void showDriveWords(HWND dialog, const EditorState& s)
+{
+    const NameListEditor& e = *s.editor;
+    ShowDriveWords(item(dialog, e.driveWords), item(dialog, e.source), item(dialog, e.target));
+}
+
 // The spin buttons' choice goes into the shown position's drives.
 void storeShownDrives(HWND dialog, EditorState& s)
 {
@@ -152,6 +158,7 @@ MRESULT onSelect(HWND dialog, EditorState& s)
         s.shownSource = ShowDrive(item(dialog, s.editor->source), c.source);
         s.shownTarget = ShowDrive(item(dialog, s.editor->target), c.target);
     }
+    showDriveWords(dialog, s);
     return 0;
 }
 
@@ -180,6 +187,7 @@ MRESULT onInit(HWND dialog, const NameListEditor& e)
         carryFromTable(*s, count);
         OfferDrives(item(dialog, e.source));
         OfferDrives(item(dialog, e.target));
+        showDriveWords(dialog, *s);
     }
     s->remap = IdentityRemap(count);
     s->mode = EditMode::Idle;
@@ -405,6 +413,12 @@ MRESULT NameListDlgProc(const NameListEditor& editor, HWND dialog, ULONG message
     case WM_CONTROL:
         if (hasDrives(editor) && SHORT1FROMMP(mp1) == editor.list && SHORT2FROMMP(mp1) == LN_SELECT)
             return onSelect(dialog, *s);
+        // Spinning only changes what the words say; the choice is stored as before.
+        if (hasDrives(editor) && SHORT2FROMMP(mp1) == SPBN_CHANGE &&
+            (SHORT1FROMMP(mp1) == editor.source || SHORT1FROMMP(mp1) == editor.target)) {
+            showDriveWords(dialog, *s);
+            return 0;
+        }
         break;
     case WM_DESTROY:
         return onDestroy(dialog, mp1, mp2);

@@ -39,7 +39,7 @@ protected:
     }
 };
 
-constexpr ULONG allDialogs[] = {200, 300, 400, 500, 600, 700, 800, 900, 1500, 1600, 1700};
+constexpr ULONG allDialogs[] = {200, 300, 400, 500, 600, 700, 800, 900, 1500, 1600, 1700, 1800};
 
 TEST_F(DialogTemplatesTest, EveryDialogIsThereOnceWithItsOwnId)
 {
