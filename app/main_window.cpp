@@ -13,6 +13,7 @@
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/layout_client.h"
+#include "duplicate/dialogs/copy_progress_dialog.h"
 #include "platform/pm/pm.h"
 #include "platform/pm/session_end.h"
 #include "program_state/message_catalogue.h"
@@ -153,6 +154,8 @@ MRESULT onSessionEnd(HWND window, MPARAM mp1)
         return 0;
     const auto why = static_cast<SessionEnd>(LONGFROMMP(mp1));
     std::fprintf(stderr, "brinekeg: %s: closing\n", PmSessionEndName(why));
+    // A copy being written is stopped first, and said to be incomplete.
+    CutCopyRunShort(PmSessionEndName(why));
     if (catalogueToSave()) {
         if (SaveCatalog(dataFilePath, detailsView) == 0)
             std::fprintf(stderr, "brinekeg: %s: saved\n", dataFilePath);

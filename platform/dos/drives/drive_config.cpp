@@ -74,6 +74,20 @@ std::optional<bool> YesOrNo(std::string_view value)
     return std::nullopt;
 }
 
+// A plain decimal from 0 to MaxReadRetries.
+std::optional<int> RetryCount(std::string_view value)
+{
+    if (value.empty() || value.size() > 2)
+        return std::nullopt;
+    int n = 0;
+    for (char c : value) {
+        if (!ascii::isDigit(c))
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n <= MaxReadRetries ? std::optional<int>(n) : std::nullopt;
+}
+
 // "[A]" or "[A:]" -> 'A'.
 std::optional<char> SectionLetter(std::string_view line)
 {
@@ -128,6 +142,8 @@ private:
         const StandardFormat* capacity = nullptr;
         bool verify = false;
         bool bad = false;
+        int retries = DefaultReadRetries;
+        bool rescue = false;
     };
 
     void report(int number, char letter, const std::string& what)
@@ -158,6 +174,21 @@ private:
 
     void setting(const std::string& key, std::string_view value, int number)
     {
+        if (key == "retries") {
+            const std::optional<int> n = RetryCount(value);
+            if (!n)
+                return problem(number, "retries is a number from 0 to " + std::to_string(MaxReadRetries) +
+                                           ", not \"" + std::string(value) + "\"");
+            current_->retries = *n;
+            return;
+        }
+        if (key == "rescue") {
+            const std::optional<bool> on = YesOrNo(value);
+            if (!on)
+                return problem(number, "rescue is yes or no, not \"" + std::string(value) + "\"");
+            current_->rescue = *on;
+            return;
+        }
         if (key == "verify") {
             const std::optional<bool> on = YesOrNo(value);
             if (!on)
@@ -176,7 +207,8 @@ private:
                                  [&](const KindName& k) { return key == k.key; });
         if (kind == std::end(KindKeys))
             return problem(number,
-                           "unknown key \"" + key + "\" (floppy, usb, image, folder, capacity, verify)");
+                           "unknown key \"" + key +
+                               "\" (floppy, usb, image, folder, capacity, verify, retries, rescue)");
         if (current_->kind)
             return problem(number, "a drive is one thing: this section already names one");
         if (value.empty())
@@ -204,7 +236,8 @@ private:
                                   [&](const DriveSetting& d) { return d.letter == s.letter; });
         if (taken != config_.drives.end())
             return report(s.line, s.letter, where + "the letter is configured twice");
-        config_.drives.push_back(DriveSetting{s.letter, *s.kind, s.path, s.capacity, s.verify});
+        config_.drives.push_back(
+            DriveSetting{s.letter, *s.kind, s.path, s.capacity, s.verify, s.retries, s.rescue});
     }
 
     std::string fileName_;
@@ -266,7 +299,7 @@ DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExis
 bool SameDrive(const DriveSetting& a, const DriveSetting& b)
 {
     return a.letter == b.letter && a.kind == b.kind && a.path == b.path && a.capacity == b.capacity &&
-           a.verify == b.verify;
+           a.verify == b.verify && a.retries == b.retries && a.rescue == b.rescue;
 }
 
 DriveConfigurationFile ReadDriveConfigurationFile()
@@ -322,8 +355,11 @@ std::unique_ptr<Drive> MakeBackEnd(const DriveSetting& setting)
 std::unique_ptr<Drive> MakeDrive(const DriveSetting& setting)
 {
     std::unique_ptr<Drive> drive = MakeBackEnd(setting);
-    if (drive)
+    if (drive) {
         drive->setVerifiesWrites(setting.verify);
+        drive->setReadRetries(setting.retries);
+        drive->setRescuesReads(setting.rescue);
+    }
     return drive;
 }
 

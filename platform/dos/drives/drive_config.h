@@ -12,6 +12,8 @@
 //   folder = ~/floppies/copies
 //   capacity = 720K        # of the folder's blank disks; 1.44M unless set
 //   verify = yes           # any drive: every track written is read back; no unless set
+//   retries = 3            # any drive: tries of a bad sector after the first; 3 unless set
+//   rescue = yes           # any drive: bad sectors are filled with a marker; no unless set
 //
 // Without the file, A: and B: are /dev/fd0 and /dev/fd1 where they exist; where
 // neither does, two folder drives under $XDG_DATA_HOME/brinekeg/drives stand in,
@@ -29,6 +31,11 @@
 
 namespace dos::drives {
 
+// How often a sector of a failed track is read again, unless the
+// configuration says otherwise, and the most it may say.
+constexpr int DefaultReadRetries = 3;
+constexpr int MaxReadRetries = 99;
+
 enum class DriveKind {
     Floppy,
     UsbFloppy,
@@ -42,6 +49,8 @@ struct DriveSetting {
     std::string path;                          // absolute
     const StandardFormat* capacity = nullptr;  // folder drives: of the blank disks
     bool verify = false;                       // writes are read back and compared
+    int retries = DefaultReadRetries;          // of each sector of a track that failed to read
+    bool rescue = false;                       // a read keeps going past sectors that stay bad
 };
 
 // What stands behind two settings is the same drive.

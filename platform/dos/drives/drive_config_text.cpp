@@ -181,6 +181,10 @@ std::string DriveSettingLines(const DriveSetting& setting, const std::string& ho
         lines += std::string("capacity = ") + setting.capacity->name + "\n";
     if (setting.verify)
         lines += "verify = yes\n";
+    if (setting.retries != DefaultReadRetries)
+        lines += "retries = " + std::to_string(setting.retries) + "\n";
+    if (setting.rescue)
+        lines += "rescue = yes\n";
     return lines;
 }
 

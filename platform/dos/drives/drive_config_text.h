@@ -14,8 +14,9 @@
 namespace dos::drives {
 
 // The key lines of a drive's section, each ending in a newline:
-// "folder = ~/copies\ncapacity = 720K\nverify = yes\n". A path under `home`
-// is written from "~/".
+// "folder = ~/copies\ncapacity = 720K\nverify = yes\n"; retries and rescue
+// only where they differ from what a drive without them does. A path under
+// `home` is written from "~/".
 std::string DriveSettingLines(const DriveSetting& setting, const std::string& home);
 
 // The configuration text that gives the drives `wanted`. `oldText` is the

@@ -71,6 +71,11 @@ TEST(DriveConfig, ASectionWithAProblemIsLeftOutAndTheProblemNamesItsLine)
         {"[A]\nimage = /a.img\n[A]\nimage = /b.img\n", "drives.conf:3: [A] the letter is configured twice"},
         {"[A]\nimage = /a.img\nverify = sometimes\n", "drives.conf:3: verify is yes or no, not \"sometimes\""},
         {"[A]\nimage = /a.img\nverify =\n", "drives.conf:3: verify is yes or no"},
+        {"[A]\nimage = /a.img\nretries = many\n", "drives.conf:3: retries is a number from 0 to 99"},
+        {"[A]\nimage = /a.img\nretries = 100\n", "drives.conf:3: retries is a number from 0 to 99"},
+        {"[A]\nimage = /a.img\nretries = -1\n", "drives.conf:3: retries is a number"},
+        {"[A]\nimage = /a.img\nretries =\n", "drives.conf:3: retries is a number"},
+        {"[A]\nimage = /a.img\nrescue = maybe\n", "drives.conf:3: rescue is yes or no, not \"maybe\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -103,17 +108,48 @@ TEST(DriveConfig, VerifyIsPerDriveAndOffUnlessSet)
     }
 }
 
+TEST(DriveConfig, RetriesAndRescueArePerDriveWithTheirDefaults)
+{
+    const char* text =
+        "[A]\nfloppy = /dev/fd0\nretries = 5\nrescue = yes\n"
+        "[B]\nimage = /b.img\n"
+        "[C]\nfolder = /c\nRetries = 0\nRESCUE = No\n"
+        "[D]\nusb = /dev/sdb\nretries = 99\n";
+    DriveConfiguration config = ParseDriveConfiguration(text, "drives.conf", "/", "/home/jim");
+    EXPECT_TRUE(config.problems.empty()) << config.problems.front().text;
+    ASSERT_EQ(config.drives.size(), 4u);
+    struct Expected {
+        int retries;
+        bool rescue;
+    };
+    const Expected expected[] = {{5, true}, {DefaultReadRetries, false}, {0, false}, {99, false}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(config.drives[i].letter);
+        EXPECT_EQ(config.drives[i].retries, expected[i].retries);
+        EXPECT_EQ(config.drives[i].rescue, expected[i].rescue);
+        std::unique_ptr<Drive> drive = MakeDrive(config.drives[i]);
+        EXPECT_EQ(drive->readRetries(), expected[i].retries);
+        EXPECT_EQ(drive->rescuesReads(), expected[i].rescue);
+    }
+    EXPECT_EQ(DefaultReadRetries, 3);
+}
+
 TEST(DriveConfig, TheProgramAsksADriveLetterWhetherItVerifiesAndWhatItIs)
 {
     testing_support::ScratchHome home;
-    home.write("config/brinekeg/drives.conf", "[A]\nimage = " + home.file("a.img") + "\nverify = yes\n[B]\nfolder = ~/b\n");
+    home.write("config/brinekeg/drives.conf",
+               "[A]\nimage = " + home.file("a.img") + "\nverify = yes\nretries = 7\nrescue = yes\n[B]\nfolder = ~/b\n");
     reloadDriveTable();
     DRIVEINFO info{};
     ASSERT_EQ(DosQueryDriveInfo('A', &info), NO_ERROR);
     EXPECT_TRUE(info.verifyWrites);
+    EXPECT_EQ(info.readRetries, 7u);
+    EXPECT_TRUE(info.rescueReads);
     EXPECT_EQ(std::string(info.description), "image " + home.file("a.img"));
     ASSERT_EQ(DosQueryDriveInfo('B', &info), NO_ERROR);
     EXPECT_FALSE(info.verifyWrites);
+    EXPECT_EQ(info.readRetries, 3u);
+    EXPECT_FALSE(info.rescueReads);
     EXPECT_EQ(std::string(info.description).rfind("folder ", 0), 0u) << info.description;
     EXPECT_EQ(DosQueryDriveInfo('C', &info), ERROR_INVALID_DRIVE);
     SetDriveTable({});
