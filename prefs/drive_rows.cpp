@@ -133,7 +133,7 @@ std::vector<DriveRow> RowsOf(const dos::drives::DriveConfiguration& config)
 {
     std::vector<DriveRow> rows;
     for (const DriveSetting& d : config.drives) {
-        DriveRow row{d.letter, RowKind::None, d.path, d.verify, d.capacity, false};
+        DriveRow row{d.letter, RowKind::None, d.path, d.verify, d.retries, d.rescue, d.capacity, false};
         for (const KindRow& k : kKinds)
             if (k.drive == d.kind)
                 row.kind = k.row;
@@ -142,7 +142,7 @@ std::vector<DriveRow> RowsOf(const dos::drives::DriveConfiguration& config)
     for (const DriveProblem& p : config.problems) {
         const bool listed = std::any_of(rows.begin(), rows.end(), [&](const DriveRow& r) { return r.letter == p.letter; });
         if (p.letter != 0 && !listed)
-            rows.push_back(DriveRow{p.letter, RowKind::None, {}, false, nullptr, false});
+            rows.push_back(DriveRow{.letter = p.letter});
     }
     std::sort(rows.begin(), rows.end(), [](const DriveRow& a, const DriveRow& b) { return a.letter < b.letter; });
     return rows;
@@ -152,8 +152,8 @@ std::optional<DriveSetting> SettingOf(const DriveRow& row)
 {
     for (const KindRow& k : kKinds)
         if (k.row == row.kind)
-            return DriveSetting{row.letter, k.drive, row.path, row.kind == RowKind::Folder ? row.capacity : nullptr,
-                                row.verify};
+            return DriveSetting{row.letter, k.drive,      row.path, row.kind == RowKind::Folder ? row.capacity : nullptr,
+                                row.verify, row.retries, row.rescue};
     return std::nullopt;
 }
 

@@ -26,6 +26,8 @@ struct DriveRow {
     RowKind kind = RowKind::None;
     std::string path;  // the file system's bytes, absolute when chosen
     bool verify = false;
+    int retries = dos::drives::DefaultReadRetries;
+    bool rescue = false;
     const dos::drives::StandardFormat* capacity = nullptr;  // a folder's blank disks, kept as read
     bool changed = false;  // the user set something: it is written as the dialog has it
 };

@@ -119,7 +119,8 @@ void enableFor(HWND dialog, const DrivesState& s)
     WinEnableWindow(item(dialog, DRIVES_KIND), any);
     WinEnableWindow(item(dialog, DRIVES_PATH), kind != RowKind::None);
     WinEnableWindow(item(dialog, DRIVES_BROWSE), kind != RowKind::None);
-    WinEnableWindow(item(dialog, DRIVES_VERIFY), kind != RowKind::None);
+    for (USHORT id : {DRIVES_VERIFY, DRIVES_RESCUE, DRIVES_RETRIES})
+        WinEnableWindow(item(dialog, id), kind != RowKind::None);
     WinEnableWindow(item(dialog, DRIVES_OPEN_FOLDER), kind == RowKind::Folder);
     WinEnableWindow(item(dialog, DRIVES_USE), any && !s.detection.drives.empty());
     WinEnableWindow(item(dialog, DRIVES_ADD), s.rows.size() < 26);
@@ -152,6 +153,8 @@ void showRow(HWND dialog, DrivesState& s, int index)
         const std::string path = platform::utf8ToCp437(HomeShortened(row.path)).value_or(row.path);
         WinSetDlgItemText(dialog, DRIVES_PATH, path.c_str());
         WinSendDlgItemMsg(dialog, DRIVES_VERIFY, BM_SETCHECK, MPFROMSHORT(row.verify ? 1 : 0), 0);
+        WinSendDlgItemMsg(dialog, DRIVES_RESCUE, BM_SETCHECK, MPFROMSHORT(row.rescue ? 1 : 0), 0);
+        WinSendDlgItemMsg(dialog, DRIVES_RETRIES, SPBM_SETCURRENTVALUE, MPFROMLONG(static_cast<ULONG>(row.retries)), 0);
     } else {
         WinSetDlgItemText(dialog, DRIVES_PATH, "");
     }
@@ -239,12 +242,22 @@ void onPathTyped(HWND dialog, DrivesState& s)
     refreshShown(dialog, s);
 }
 
-void onVerifyClicked(HWND dialog, DrivesState& s)
+bool checked(HWND dialog, USHORT id)
+{
+    return SHORT1FROMMR(WinSendDlgItemMsg(dialog, id, BM_QUERYCHECK, 0, 0)) != 0;
+}
+
+// Verify, Rescue or Retries changed by the user.
+void onCheckOrSpin(HWND dialog, DrivesState& s)
 {
     if (s.shown < 0)
         return;
     DriveRow& row = s.rows[s.shown];
-    row.verify = SHORT1FROMMR(WinSendDlgItemMsg(dialog, DRIVES_VERIFY, BM_QUERYCHECK, 0, 0)) != 0;
+    row.verify = checked(dialog, DRIVES_VERIFY);
+    row.rescue = checked(dialog, DRIVES_RESCUE);
+    LONG retries = row.retries;
+    WinSendDlgItemMsg(dialog, DRIVES_RETRIES, SPBM_QUERYVALUE, MPFROMP(&retries), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+    row.retries = static_cast<int>(std::clamp<LONG>(retries, 0, dos::drives::MaxReadRetries));
     row.changed = true;
 }
 
@@ -385,6 +398,7 @@ MRESULT onInit(HWND dialog)
         WinSendDlgItemMsg(dialog, DRIVES_KIND, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
                           MPFROMP(RowKindText(static_cast<RowKind>(k))));
     WinSendDlgItemMsg(dialog, DRIVES_PATH, EM_SETTEXTLIMIT, MPFROMSHORT(kPathLimit), 0);
+    WinSendDlgItemMsg(dialog, DRIVES_RETRIES, SPBM_SETLIMITS, MPFROMLONG(dos::drives::MaxReadRetries), MPFROMLONG(0));
     detect(dialog, *s);
     fillList(dialog, *s, 0);
     CenterDialog(dialog, HWND_DESKTOP);
@@ -403,8 +417,10 @@ MRESULT onControl(HWND dialog, DrivesState& s, MPARAM mp1)
         onKindChosen(dialog, s);
     else if (id == DRIVES_PATH && code == EN_CHANGE)
         onPathTyped(dialog, s);
-    else if (id == DRIVES_VERIFY && code == BN_CLICKED)
-        onVerifyClicked(dialog, s);
+    else if ((id == DRIVES_VERIFY || id == DRIVES_RESCUE) && code == BN_CLICKED)
+        onCheckOrSpin(dialog, s);
+    else if (id == DRIVES_RETRIES && code == SPBN_CHANGE)
+        onCheckOrSpin(dialog, s);
     else if (id == DRIVES_DETECTED && code == LN_ENTER)
         useDetected(dialog, s);
     return 0;

@@ -168,6 +168,8 @@ constexpr USHORT DRIVES_USE = 1811;          // the detected drive for the chose
 constexpr USHORT DRIVES_FOUND_NOTES = 1812;  // what detection did not find, in words
 constexpr USHORT DRIVES_WORDS = 1813;        // what stands behind the letter, and its problems
 constexpr USHORT DRIVES_HELP = 1814;
+constexpr USHORT DRIVES_RESCUE = 1815;       // check box: bad sectors filled in, the read goes on
+constexpr USHORT DRIVES_RETRIES = 1816;      // spin button: tries of a bad sector after the first
 
 // ---------------------------------------------------------------------------
 // Pictures. The about-box icon and the progress dialog's picture and flag

@@ -192,3 +192,18 @@ TEST(DriveConfigText, PathsUnderTheHomeAreWrittenFromTheTilde)
     for (const Row& row : rows)
         EXPECT_EQ(DriveSettingLines(image('A', row.path), kHome), row.line) << row.path;
 }
+
+TEST(DriveConfigText, RetriesAndRescueAreWrittenOnlyWhereTheyDifferFromADriveWithoutThem)
+{
+    DriveSetting plain = image('A', "/a.img");
+    EXPECT_EQ(DriveSettingLines(plain, kHome), "image = /a.img\n");
+    DriveSetting tried = plain;
+    tried.retries = 7;
+    tried.rescue = true;
+    tried.verify = true;
+    const std::string lines = DriveSettingLines(tried, kHome);
+    EXPECT_EQ(lines, "image = /a.img\nverify = yes\nretries = 7\nrescue = yes\n");
+    const DriveConfiguration back = parsed("[A]\n" + lines);
+    ASSERT_EQ(back.drives.size(), 1u);
+    EXPECT_TRUE(SameDrive(back.drives[0], tried));
+}
