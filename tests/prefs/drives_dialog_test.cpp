@@ -216,7 +216,9 @@ TEST_F(DrivesDialog, AFileWithMistakesIsWrittenOnlyWhenTheUserSaysSo)
 
 TEST_F(DrivesDialog, TheStartUpBoxNamesEachMistakeWithItsLineAndOpensTheDialog)
 {
-    home.write("config/brinekeg/drives.conf", "[A]\nimage = a.img\ncapacity = 720K\n[B]\nfolder = b\n[D]\nfolder = d\n");
+    home.write("config/brinekeg/drives.conf",
+               "[A]\nimage = a.img\nverify = perhaps\n[B]\nfolder = b\n[C]\nimgae = c.img\n[D]\nimage = d.img\n"
+               "capacity = 720K\n");
     dos::drives::reloadDriveTable();
     home.write("PIRATE.DAT", kOneType);
     pm::MessageBoxRecord box;
@@ -230,9 +232,13 @@ TEST_F(DrivesDialog, TheStartUpBoxNamesEachMistakeWithItsLineAndOpensTheDialog)
         user.pressKey(VK_ESC);
         closed(user, dialog);
     });
+    // Each mistake once, with what it cost; "[A] left out" after it says nothing new.
     EXPECT_EQ(box.text,
               "Yer drives.conf has mistakes, so some drives are not there:\n\n"
-              "line 1: [A] only a folder drive takes a capacity\n"
+              "line 3: verify is yes or no, not \"perhaps\", so A: is left out\n"
+              "line 7: unknown key \"imgae\" (floppy, usb, image, folder, capacity, verify, retries, rescue), "
+              "so C: is left out\n"
+              "line 8: [D] only a folder drive takes a capacity\n"
               "drive B: follows a gap; drives are offered from A: on, up to the first gap\n\n"
               "Open Settings > Drives to mend them?");
     EXPECT_EQ(box.style & (MB_YESNO | MB_OKCANCEL), MB_YESNO);
