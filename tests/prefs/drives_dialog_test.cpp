@@ -9,6 +9,7 @@
 
 #include "platform/dos/devices.h"
 #include "platform/dos/drives/drive_table.h"
+#include "platform/pm/desktop_folder.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
@@ -258,4 +259,31 @@ TEST_F(DrivesDialog, DiskTypesSayWhatStandsBehindTheDrivesShown)
     });
     EXPECT_EQ(words, "Source A: image " + home.file("config/brinekeg/A.img") + "\nTarget B: image " +
                          home.file("config/brinekeg/B.img"));
+}
+
+TEST_F(DrivesDialog, OpenFolderShowsAFolderDrivesFolderAndCancelLeavesTheFileAlone)
+{
+    const std::string before = "[A]\nfolder = " + home.file("ship/hold") + "\n[B]\nimage = b.img\n";
+    home.write("config/brinekeg/drives.conf", before);
+    dos::drives::reloadDriveTable();
+    home.write("PIRATE.DAT", kOneType);
+    const std::size_t openedBefore = pm::foldersOpened().size();
+    bool openFolderForImage = true;
+    run([&](User& user, HWND frame) {
+        HWND dialog = openDrives(user, frame);
+        pressMnemonic(user, 'f');  // Open Folder, on A:
+        user.waitFor([&] { return pm::foldersOpened().size() > openedBefore; });
+        nextLetter(user, dialog, 1);
+        openFolderForImage = isEnabled(dialog, DRIVES_OPEN_FOLDER);
+        chooseKind(user, dialog, kNone);
+        user.pressKey(VK_ESC);
+        EXPECT_TRUE(closed(user, dialog));
+    });
+    const std::vector<std::string> opened = pm::foldersOpened();
+    ASSERT_EQ(opened.size(), openedBefore + 1);
+    EXPECT_EQ(opened.back(), home.file("ship/hold"));
+    EXPECT_TRUE(std::filesystem::is_directory(home.file("ship/hold"))) << "made, as its first copy would";
+    EXPECT_FALSE(openFolderForImage);
+    EXPECT_EQ(home.read("config/brinekeg/drives.conf"), before);
+    EXPECT_EQ(describe('B'), "image " + home.file("config/brinekeg/b.img")) << "Cancel changed no drive";
 }
