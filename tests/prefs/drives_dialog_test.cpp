@@ -10,6 +10,7 @@
 #include "platform/dos/devices.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/pm/desktop_folder.h"
+#include "platform/pm/help/help_log.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
@@ -286,4 +287,35 @@ TEST_F(DrivesDialog, OpenFolderShowsAFolderDrivesFolderAndCancelLeavesTheFileAlo
     EXPECT_FALSE(openFolderForImage);
     EXPECT_EQ(home.read("config/brinekeg/drives.conf"), before);
     EXPECT_EQ(describe('B'), "image " + home.file("config/brinekeg/b.img")) << "Cancel changed no drive";
+}
+
+TEST_F(DrivesDialog, F1AndTheHelpButtonShowThePanelOfTheControlWithTheFocus)
+{
+    useHelpLibrary(BRINEKEG_HELP_DIR);
+    home.write("PIRATE.DAT", kOneType);
+    pm::clearHelpLog();
+    std::vector<pm::HelpLogEntry> shown;
+    run([&](User& user, HWND frame) {
+        HWND dialog = openDrives(user, frame);
+        user.click(WinWindowFromID(dialog, DRIVES_HELP));  // the list has the focus
+        user.waitFor([] { return pm::helpLog().size() == 1; });
+        user.pressKey(VK_ESC);  // the help window
+        tabTo(user, dialog, DRIVES_KIND);
+        user.pressKey(VK_F1);
+        user.waitFor([] { return pm::helpLog().size() == 2; });
+        user.pressKey(VK_ESC);
+        tabTo(user, dialog, DRIVES_PATH);
+        user.pressKey(VK_F1);
+        user.waitFor([] { return pm::helpLog().size() == 3; });
+        shown = pm::helpLog();
+        user.pressKey(VK_ESC);
+        user.pressButton(dialog, DID_CANCEL);
+        EXPECT_TRUE(closed(user, dialog));
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    const USHORT expected[] = {5801, 5804, 5805};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(shown[i].panel, expected[i]) << i;
+        EXPECT_TRUE(shown[i].found) << i;
+    }
 }
