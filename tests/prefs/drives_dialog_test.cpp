@@ -319,3 +319,30 @@ TEST_F(DrivesDialog, F1AndTheHelpButtonShowThePanelOfTheControlWithTheFocus)
         EXPECT_TRUE(shown[i].found) << i;
     }
 }
+
+TEST_F(DrivesDialog, SomethingInTheFilesPlaceThatIsNoFileIsNeverWrittenOver)
+{
+    std::filesystem::remove(conf);
+    std::filesystem::create_directories(conf);  // a folder where the file goes
+    dos::drives::reloadDriveTable();
+    home.write("PIRATE.DAT", kOneType);
+    std::string said;
+    bool stillOpen = false;
+    runFromDriveProblems([&](User& user, HWND frame) {
+        user.waitForMessageBox();
+        user.answerMessageBox(MBID_NO);  // the start-up box
+        HWND dialog = openDrives(user, frame);
+        chooseKind(user, dialog, kImage);
+        typePath(user, dialog, home.file("a.img"));
+        user.pressKey(VK_ENTER);
+        said = user.waitForMessageBox().text;
+        user.answerMessageBox(MBID_OK);
+        stillOpen = WinIsWindow(0, dialog) != FALSE;
+        user.pressKey(VK_ESC);
+        closed(user, dialog);
+    });
+    EXPECT_EQ(said.rfind("drives.conf could not be written, so the drives stay as they were.", 0), 0u) << said;
+    EXPECT_NE(said.find("is not a regular file"), std::string::npos) << said;
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(std::filesystem::is_directory(conf));
+}
