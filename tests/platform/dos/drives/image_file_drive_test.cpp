@@ -136,7 +136,8 @@ TEST_F(ImageFile, TracksGoToTheirPlacesInTheFile)
     std::vector<BYTE> track(4608, 0xA5);
     std::vector<BYTE> packet = layoutPacket(10, 1, 9, 512);
     ASSERT_EQ(WriteTrack(handle, packet, track.data(), 4608), NO_ERROR);
-    EXPECT_EQ(contents(), std::string(737280, '\0')) << "the file stays as it was until the write is finished";
+    EXPECT_EQ(contents(), std::string(737280, '\0'))
+        << "the file stays as it was until the write is finished";
     ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
     DosClose(handle);
     const std::string bytes = contents();
@@ -511,7 +512,8 @@ pid_t KilledWhileWriting(const std::string& path, int tracks)
             _exit(3);
         std::vector<BYTE> track(9216, 0xEE);
         for (int t = 0; t < tracks; ++t) {
-            std::vector<BYTE> packet = layoutPacket(static_cast<USHORT>(t / 2), static_cast<USHORT>(t % 2), 18, 512);
+            std::vector<BYTE> packet =
+                layoutPacket(static_cast<USHORT>(t / 2), static_cast<USHORT>(t % 2), 18, 512);
             if (WriteTrack(handle, packet, track.data(), 9216) != NO_ERROR)
                 _exit(4);
         }
