@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/commands.h"
+#include "app/drive_problems_box.h"
+#include "app/menu_state.h"
 #include "app/startup.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
@@ -217,6 +219,10 @@ MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
         return closing.catalogueLoaded ? onClose(window) : 0;
     case UM_SESSIONEND:
         return onSessionEnd(window, mp1);
+    case UM_DRIVEPROBLEMS:
+        OfferDriveProblems();
+        UpdateMenuState();
+        return 0;
     default:
         return WinDefWindowProc(window, message, mp1, mp2);
     }

@@ -146,9 +146,15 @@ private:
         bool rescue = false;
     };
 
+    void report(int number, char letter, const std::string& what)
+    {
+        config_.problems.push_back(
+            DriveProblem{fileName_ + ":" + std::to_string(number) + ": " + what, number, letter, what});
+    }
+
     void problem(int number, const std::string& what)
     {
-        config_.problems.push_back(fileName_ + ":" + std::to_string(number) + ": " + what);
+        report(number, current_ ? current_->letter : 0, what);
         if (current_)
             current_->bad = true;
     }
@@ -158,8 +164,7 @@ private:
         close();
         std::optional<char> letter = SectionLetter(text);
         if (!letter) {
-            config_.problems.push_back(fileName_ + ":" + std::to_string(number) +
-                                       ": a section names one drive letter, A to Z: [A]");
+            report(number, 0, "a section names one drive letter, A to Z: [A]");
             skipping_ = true;
             return;
         }
@@ -219,17 +224,17 @@ private:
         }
         Section s = *current_;
         current_.reset();
-        std::string where = fileName_ + ":" + std::to_string(s.line) + ": [" + s.letter + "] ";
+        const std::string where = std::string("[") + s.letter + "] ";
         if (s.bad)
-            return config_.problems.push_back(where + "left out");
+            return report(s.line, s.letter, where + "left out");
         if (!s.kind)
-            return config_.problems.push_back(where + "names no drive (floppy, usb, image or folder)");
+            return report(s.line, s.letter, where + "names no drive (floppy, usb, image or folder)");
         if (s.capacity && *s.kind != DriveKind::Folder)
-            return config_.problems.push_back(where + "only a folder drive takes a capacity");
+            return report(s.line, s.letter, where + "only a folder drive takes a capacity");
         auto taken = std::find_if(config_.drives.begin(), config_.drives.end(),
                                   [&](const DriveSetting& d) { return d.letter == s.letter; });
         if (taken != config_.drives.end())
-            return config_.problems.push_back(where + "the letter is configured twice");
+            return report(s.line, s.letter, where + "the letter is configured twice");
         config_.drives.push_back(
             DriveSetting{s.letter, *s.kind, s.path, s.capacity, s.verify, s.retries, s.rescue});
     }
@@ -290,22 +295,40 @@ DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExis
     return config;
 }
 
-DriveConfiguration LoadDriveConfiguration()
+bool SameDrive(const DriveSetting& a, const DriveSetting& b)
 {
-    const std::string path = DriveConfigurationPath();
+    return a.letter == b.letter && a.kind == b.kind && a.path == b.path && a.capacity == b.capacity &&
+           a.verify == b.verify && a.retries == b.retries && a.rescue == b.rescue;
+}
+
+DriveConfigurationFile ReadDriveConfigurationFile()
+{
+    DriveConfigurationFile file;
+    file.path = DriveConfigurationPath();
     base::FileReadProblem problem = base::FileReadProblem::None;
-    const std::optional<std::string> text =
-        base::readWholeFile(path, MaxConfigurationBytes, &problem, base::Links::Follow);
+    std::optional<std::string> text =
+        base::readWholeFile(file.path, MaxConfigurationBytes, &problem, base::Links::Follow);
     if (!text) {
         const int error = errno;
-        DriveConfiguration config = DefaultDriveConfiguration(IsBlockDevice, DefaultFolderDrivesPath());
-        if (problem != base::FileReadProblem::Missing)
-            config.problems.push_back(path + ": " + base::describeReadProblem(problem, error) +
-                                      "; the default drives are used");
-        return config;
+        file.config = DefaultDriveConfiguration(IsBlockDevice, DefaultFolderDrivesPath());
+        file.source = problem == base::FileReadProblem::Missing ? DriveConfigurationFile::Source::Missing
+                                                                : DriveConfigurationFile::Source::Unreadable;
+        if (problem != base::FileReadProblem::Missing) {
+            const std::string what = base::describeReadProblem(problem, error) + "; the default drives are used";
+            file.config.problems.push_back(DriveProblem{file.path + ": " + what, 0, 0, what});
+        }
+        return file;
     }
-    const std::string base = path.substr(0, path.rfind('/'));
-    return ParseDriveConfiguration(*text, path, base, platform::homeDirectory());
+    file.source = DriveConfigurationFile::Source::Read;
+    file.text = std::move(*text);
+    const std::string base = file.path.substr(0, file.path.rfind('/'));
+    file.config = ParseDriveConfiguration(file.text, file.path, base, platform::homeDirectory());
+    return file;
+}
+
+DriveConfiguration LoadDriveConfiguration()
+{
+    return ReadDriveConfigurationFile().config;
 }
 
 namespace {

@@ -53,9 +53,20 @@ struct DriveSetting {
     bool rescue = false;                       // a read keeps going past sectors that stay bad
 };
 
+// What stands behind two settings is the same drive.
+bool SameDrive(const DriveSetting& a, const DriveSetting& b);
+
+// One mistake of the file, or a reason it could not be read.
+struct DriveProblem {
+    std::string text;  // "drives.conf:4: ...", the file's name and the line first
+    int line = 0;      // 0: the file as a whole
+    char letter = 0;   // the section it is in, 0 for none
+    std::string what;  // the text without the file's name and line
+};
+
 struct DriveConfiguration {
-    std::vector<DriveSetting> drives;   // in letter order
-    std::vector<std::string> problems;  // "drives.conf:4: ...", one per line skipped
+    std::vector<DriveSetting> drives;    // in letter order
+    std::vector<DriveProblem> problems;  // one per line skipped
 };
 
 // Relative paths are taken from `baseDirectory`, "~/" from `home`. A section
@@ -76,6 +87,20 @@ DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExis
 
 // The file when there is one, else the default.
 DriveConfiguration LoadDriveConfiguration();
+
+// The file as it was read, for the Drives dialog, which rewrites it.
+struct DriveConfigurationFile {
+    enum class Source {
+        Missing,     // no file: the default drives
+        Read,        // read and parsed; `text` holds it
+        Unreadable,  // there but not readable as a file (a folder, a pipe, too large)
+    };
+    std::string path;  // empty when the user has no home
+    Source source = Source::Missing;
+    std::string text;
+    DriveConfiguration config;  // what LoadDriveConfiguration gives
+};
+DriveConfigurationFile ReadDriveConfigurationFile();
 
 std::unique_ptr<Drive> MakeDrive(const DriveSetting& setting);
 

@@ -31,7 +31,7 @@ TEST(DriveConfig, EachSectionMapsALetterToADeviceAnImageOrAFolder)
         "folder = copies\n"
         "capacity = 720K\n";
     DriveConfiguration config = ParseDriveConfiguration(text, "drives.conf", "/etc/brinekeg", "/home/jim");
-    EXPECT_TRUE(config.problems.empty()) << config.problems.front();
+    EXPECT_TRUE(config.problems.empty()) << config.problems.front().text;
     ASSERT_EQ(config.drives.size(), 4u);
     struct Expected {
         char letter;
@@ -83,7 +83,7 @@ TEST(DriveConfig, ASectionWithAProblemIsLeftOutAndTheProblemNamesItsLine)
         DriveConfiguration config = ParseDriveConfiguration(
             std::string(c.text) + "[Z]\nimage = /z.img\n", "drives.conf", "/", "/home/jim");
         ASSERT_FALSE(config.problems.empty());
-        EXPECT_EQ(config.problems.front().rfind(c.problem, 0), 0u) << config.problems.front();
+        EXPECT_EQ(config.problems.front().text.rfind(c.problem, 0), 0u) << config.problems.front().text;
         // The good section after it still counts.
         ASSERT_FALSE(config.drives.empty());
         EXPECT_EQ(config.drives.back().letter, 'Z');
@@ -99,7 +99,7 @@ TEST(DriveConfig, VerifyIsPerDriveAndOffUnlessSet)
         "[D]\nfolder = /d\nverify = YES\ncapacity = 720K\n"
         "[E]\nfolder = /e\n";
     DriveConfiguration config = ParseDriveConfiguration(text, "drives.conf", "/", "/home/jim");
-    EXPECT_TRUE(config.problems.empty()) << config.problems.front();
+    EXPECT_TRUE(config.problems.empty()) << config.problems.front().text;
     ASSERT_EQ(config.drives.size(), 5u);
     const bool expected[] = {true, false, false, true, false};
     for (std::size_t i = 0; i < 5; ++i) {
@@ -116,7 +116,7 @@ TEST(DriveConfig, RetriesAndRescueArePerDriveWithTheirDefaults)
                        "[C]\nfolder = /c\nRetries = 0\nRESCUE = No\n"
                        "[D]\nusb = /dev/sdb\nretries = 99\n";
     DriveConfiguration config = ParseDriveConfiguration(text, "drives.conf", "/", "/home/jim");
-    EXPECT_TRUE(config.problems.empty()) << config.problems.front();
+    EXPECT_TRUE(config.problems.empty()) << config.problems.front().text;
     ASSERT_EQ(config.drives.size(), 4u);
     struct Expected {
         int retries;
@@ -228,13 +228,13 @@ TEST(DriveConfig, OnlyTheAsciiLettersAreDriveLettersWhateverTheLocale)
         DriveConfiguration config = ParseDriveConfiguration(std::string(row.section) + "\nimage = /a.img\n",
                                                             "drives.conf", "/", "/home/jim");
         if (row.letter) {
-            EXPECT_TRUE(config.problems.empty()) << config.problems.front();
+            EXPECT_TRUE(config.problems.empty()) << config.problems.front().text;
             ASSERT_EQ(config.drives.size(), 1u);
             EXPECT_EQ(config.drives[0].letter, *row.letter);
         } else {
             EXPECT_TRUE(config.drives.empty());
             ASSERT_EQ(config.problems.size(), 1u);  // the heading's, not one for each line under it
-            EXPECT_NE(config.problems.front().find("one drive letter"), std::string::npos) << config.problems.front();
+            EXPECT_NE(config.problems.front().text.find("one drive letter"), std::string::npos) << config.problems.front().text;
         }
     }
 }
@@ -261,8 +261,31 @@ TEST(DriveConfig, APipeOrAFolderInPlaceOfTheFileGivesTheDefaultDrivesAndSaysSo)
         row.make(path);
         DriveConfiguration config = LoadDriveConfiguration();
         ASSERT_EQ(config.problems.size(), 1u);
-        EXPECT_EQ(config.problems[0], path + ": is not a regular file; the default drives are used");
+        EXPECT_EQ(config.problems[0].text, path + ": is not a regular file; the default drives are used");
         EXPECT_FALSE(config.drives.empty());
         EXPECT_EQ(config.drives[0].letter, 'A');
     }
+}
+
+TEST(DriveConfig, NewDrivesPutInPlaceKeepTheBackEndsOfTheLettersThatStayAndAnImageCanStandInForAWhile)
+{
+    const DriveConfiguration first =
+        ParseDriveConfiguration("[A]\nfolder = /f\n[B]\nimage = /b.img\n", "drives.conf", "/", "/home/jim");
+    InstallDriveConfiguration(first);
+    const std::shared_ptr<Drive> folderBefore = driveOf('A');
+    const std::shared_ptr<Drive> imageBefore = driveOf('B');
+    const DriveConfiguration second =
+        ParseDriveConfiguration("[A]\nfolder = /f\n[B]\nimage = /c.img\n", "drives.conf", "/", "/home/jim");
+    InstallDriveConfiguration(second);
+    EXPECT_EQ(driveOf('A'), folderBefore) << "the same setting: the same drive";
+    EXPECT_NE(driveOf('B'), imageBefore);
+    EXPECT_EQ(driveOf('B')->describe(), "image /c.img");
+
+    EXPECT_EQ(SetDriveImage('B', "/picked.img"), NO_ERROR);
+    EXPECT_EQ(driveOf('B')->describe(), "image /picked.img");
+    EXPECT_EQ(SetDriveImage('B', ""), NO_ERROR);
+    EXPECT_EQ(driveOf('B')->describe(), "image /c.img");
+    EXPECT_EQ(SetDriveImage('A', "/picked.img"), ERROR_INVALID_DRIVE) << "a folder drive takes no image";
+    EXPECT_EQ(SetDriveImage('Q', "/picked.img"), ERROR_INVALID_DRIVE);
+    SetDriveTable({});
 }
