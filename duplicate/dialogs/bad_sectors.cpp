@@ -10,7 +10,7 @@
 namespace {
 
 constexpr PCSZ kRescuedCaption = "Shivver me timbers!";
-constexpr std::size_t kSectorsInBox = 12;      // the rest are in the log
+constexpr std::size_t kSectorsInBox = 12;     // the rest are in the log
 constexpr std::size_t kSectorsInBalloon = 4;  // it is small
 
 std::string Count(const CopyJob& job)
@@ -23,7 +23,8 @@ std::string Count(const CopyJob& job)
 
 void ReportBadSectors(const CopyJob& job, SHORT disk)
 {
-    std::fprintf(stderr, "brinekeg: %c: disk %d of %ld of %s: %zu bad sector%s (cylinder/head/sector) %s; %s\n",
+    std::fprintf(stderr,
+                 "brinekeg: %c: disk %d of %ld of %s: %zu bad sector%s (cylinder/head/sector) %s; %s\n",
                  SourceDriveOf(job), disk, static_cast<long>(job.entry->diskCount),
                  platform::cp437ToUtf8(job.entry->name).c_str(), job.badSectors.size(),
                  job.badSectors.size() == 1 ? "" : "s", BadSectorList(job.badSectors).c_str(),
@@ -32,7 +33,8 @@ void ReportBadSectors(const CopyJob& job, SHORT disk)
 
 std::string ReadErrorWithBadSectors(const CopyJob& job, const char* readErrorText)
 {
-    return std::string(readErrorText) + "  Bad (cyl/head/sec): " + BadSectorList(job.badSectors, kSectorsInBalloon);
+    return std::string(readErrorText) +
+           "  Bad (cyl/head/sec): " + BadSectorList(job.badSectors, kSectorsInBalloon);
 }
 
 void ShowRescuedRead(HWND dialog, const CopyJob& job)

@@ -169,8 +169,8 @@ std::string CopyImageDigest(const CopyJob& job)
 // The place the write stopped: the track after the last one written.
 std::string WhereItStopped(const CopyLogEvent& event, const BIOSPARAMETERBLOCK& bpb)
 {
-    std::string text = std::to_string(event.tracksDone) + " of " + std::to_string(event.trackCount) +
-                       " tracks written";
+    std::string text =
+        std::to_string(event.tracksDone) + " of " + std::to_string(event.trackCount) + " tracks written";
     if (bpb.heads > 0 && event.tracksDone < event.trackCount)
         text += ", cut short at cylinder " + std::to_string(event.tracksDone / bpb.heads) + " head " +
                 std::to_string(event.tracksDone % bpb.heads);
@@ -241,7 +241,8 @@ std::string CopyLogLine(const CopyJob& job, const CopyLogEvent& event)
         event.copy < 1 ? std::string("original") : OfTotal("copy", event.copy, job.copies),
         Field(DriveText(event.drive)),  // a path, in the file system's own bytes
         Geometry(job.bpb),
-        event.unreadable ? std::string("-") : CopyImageDigest(job),  // half a disk has no checksum worth having
+        event.unreadable ? std::string("-")
+                         : CopyImageDigest(job),  // half a disk has no checksum worth having
         Verification(event),
         event.medium.empty() ? std::string("-") : Field(event.medium),
         Remarks(event, job.bpb),
@@ -282,7 +283,8 @@ bool LogCompletedStep(const CopyJob& job, SHORT disk, SHORT copy)
 {
     const bool original = copy < 1;
     const char drive = original ? SourceDriveOf(job) : TargetDriveOf(job);
-    CopyLogEvent event{std::time(nullptr), disk, copy, drive, original ? FALSE : job.verified, MediumOf(drive)};
+    CopyLogEvent event{std::time(nullptr), disk, copy, drive, original ? FALSE : job.verified,
+                       MediumOf(drive)};
     if (job.rescued) {
         event.badSectors = job.badSectors;
         event.rescued = true;

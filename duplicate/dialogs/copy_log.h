@@ -24,11 +24,11 @@ struct CopyLogEvent {
     SHORT copy;     // 0 for the original, else 1 to copies
     char drive;     // the drive read or written
     BOOL verified;  // a copy: every track was read back as written
-    std::string medium;       // the file or device read or written; empty: not known
-    bool incomplete = false;  // a copy whose write did not finish
-    ULONG tracksDone = 0;     // ... the tracks it wrote, of
-    ULONG trackCount = 0;     // ... all of them
-    bool unreadable = false;  // an original whose read ended at a bad sector
+    std::string medium;                 // the file or device read or written; empty: not known
+    bool incomplete = false;            // a copy whose write did not finish
+    ULONG tracksDone = 0;               // ... the tracks it wrote, of
+    ULONG trackCount = 0;               // ... all of them
+    bool unreadable = false;            // an original whose read ended at a bad sector
     std::vector<BadSector> badSectors;  // of the original read, or the copy's original
     bool rescued = false;               // ... filled with the marker
 };

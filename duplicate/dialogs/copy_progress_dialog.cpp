@@ -351,11 +351,12 @@ MRESULT onCutShort(HWND dialog, MPARAM mp1)
         return 0;
     const auto* why = static_cast<PCSZ>(PVOIDFROMMP(mp1));
     if (stopWorker(progress))
-        std::fprintf(stderr, "brinekeg: %s: %s cut short after %lu of %lu tracks; that copy is incomplete\n",
-                     why ? why : "the end",
-                     DescribeIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy).c_str(),
-                     static_cast<unsigned long>(progress.job->tracksDone),
-                     static_cast<unsigned long>(progress.job->trackCount));
+        std::fprintf(
+            stderr, "brinekeg: %s: %s cut short after %lu of %lu tracks; that copy is incomplete\n",
+            why ? why : "the end",
+            DescribeIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy).c_str(),
+            static_cast<unsigned long>(progress.job->tracksDone),
+            static_cast<unsigned long>(progress.job->trackCount));
     endDialog(dialog, progress, DID_CANCEL);
     return 0;
 }

@@ -82,8 +82,8 @@ private:
                 Recalibrate(read.drive);
             ULONG parameterLength = read.packetLength;
             ULONG dataLength = bytes;
-            rc = DosDevIOCtl(read.drive, IOCTL_DISK, DSK_READTRACK, &layout, read.packetLength, &parameterLength,
-                             place, bytes, &dataLength);
+            rc = DosDevIOCtl(read.drive, IOCTL_DISK, DSK_READTRACK, &layout, read.packetLength,
+                             &parameterLength, place, bytes, &dataLength);
             if (rc == NO_ERROR || !IsMediaError(rc))
                 return rc;
         }

@@ -32,7 +32,11 @@ struct FormatRequest {
 };
 
 // What a drive can say about the medium in it since it was last asked.
-enum class MediumChange { Changed, NotChanged, CannotTell };
+enum class MediumChange {
+    Changed,
+    NotChanged,
+    CannotTell
+};
 
 class Drive {
 public:

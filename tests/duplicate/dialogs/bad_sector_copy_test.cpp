@@ -72,16 +72,19 @@ TEST_F(BadSectorCopy, ARescuedReadShowsOneBoxBeforeTheFirstCopyAndEveryLineLists
               "Arrgh!  3 sectors of this disk could not be read.  Every copy carries a marker in their place "
               "(cylinder/head/sector): 0/1/5 12/0/3 79/1/18.");
     EXPECT_EQ(pm::messageBoxLog().size(), 1u) << "one box, not one per copy";
-    EXPECT_NE(err.find("brinekeg: A: disk 1 of 1 of Monkey Island: 3 bad sectors (cylinder/head/sector) 0/1/5 "
-                       "12/0/3 79/1/18; rescued: every copy carries a marker in their place\n"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("brinekeg: A: disk 1 of 1 of Monkey Island: 3 bad sectors (cylinder/head/sector) 0/1/5 "
+                 "12/0/3 79/1/18; rescued: every copy carries a marker in their place\n"),
+        std::string::npos)
         << err;
     const auto lines = log();
     ASSERT_EQ(lines.size(), 3u);
     const char* remarks[] = {
         "rescued, the marker in place of 3 bad sectors (cylinder/head/sector) 0/1/5 12/0/3 79/1/18",
-        "a rescued original's, the marker in place of 3 bad sectors (cylinder/head/sector) 0/1/5 12/0/3 79/1/18",
-        "a rescued original's, the marker in place of 3 bad sectors (cylinder/head/sector) 0/1/5 12/0/3 79/1/18",
+        "a rescued original's, the marker in place of 3 bad sectors (cylinder/head/sector) 0/1/5 12/0/3 "
+        "79/1/18",
+        "a rescued original's, the marker in place of 3 bad sectors (cylinder/head/sector) 0/1/5 12/0/3 "
+        "79/1/18",
     };
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -108,9 +111,10 @@ TEST_F(BadSectorCopy, AReadThatEndsAtABadSectorNamesItInTheBalloonOnStandardErro
     });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(failed.balloon, "Read error!  Press \"Read\" to try again.  Bad (cyl/head/sec): 0/1/5");
-    EXPECT_NE(err.find("brinekeg: A: disk 1 of 1 of Monkey Island: 1 bad sector (cylinder/head/sector) 0/1/5; the "
-                       "read failed\n"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("brinekeg: A: disk 1 of 1 of Monkey Island: 1 bad sector (cylinder/head/sector) 0/1/5; the "
+                 "read failed\n"),
+        std::string::npos)
         << err;
     const auto lines = log();
     ASSERT_EQ(lines.size(), 1u);

@@ -103,11 +103,15 @@ TEST_F(CopyLogRun, TwoDisksTwoCopiesLeaveSixLinesWithTheDisksChecksumsAndTheFile
     };
     const Row rows[] = {
         {"disk 1 of 2", "original", "A: folder ", home.file("A/disk1.img"), "-"},
-        {"disk 1 of 2", "copy 1 of 2", "B: folder ", home.file("B/Monkey Island 1.2 - disk 1 of 2 - copy 1.img"), "verified"},
-        {"disk 1 of 2", "copy 2 of 2", "B: folder ", home.file("B/Monkey Island 1.2 - disk 1 of 2 - copy 2.img"), "verified"},
+        {"disk 1 of 2", "copy 1 of 2", "B: folder ",
+         home.file("B/Monkey Island 1.2 - disk 1 of 2 - copy 1.img"), "verified"},
+        {"disk 1 of 2", "copy 2 of 2", "B: folder ",
+         home.file("B/Monkey Island 1.2 - disk 1 of 2 - copy 2.img"), "verified"},
         {"disk 2 of 2", "original", "A: folder ", home.file("A/disk2.img"), "-"},
-        {"disk 2 of 2", "copy 1 of 2", "B: folder ", home.file("B/Monkey Island 1.2 - disk 2 of 2 - copy 1.img"), "verified"},
-        {"disk 2 of 2", "copy 2 of 2", "B: folder ", home.file("B/Monkey Island 1.2 - disk 2 of 2 - copy 2.img"), "verified"},
+        {"disk 2 of 2", "copy 1 of 2", "B: folder ",
+         home.file("B/Monkey Island 1.2 - disk 2 of 2 - copy 1.img"), "verified"},
+        {"disk 2 of 2", "copy 2 of 2", "B: folder ",
+         home.file("B/Monkey Island 1.2 - disk 2 of 2 - copy 2.img"), "verified"},
     };
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -136,8 +140,9 @@ TEST_F(CopyLogRun, ALogThatCannotBeWrittenStopsNoCopy)
     const ULONG result = copyEverything();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, DID_OK);
-    for (const char* copy : {"B/Monkey Island 1.2 - disk 1 of 2 - copy 1.img", "B/Monkey Island 1.2 - disk 1 of 2 - copy 2.img",
-                             "B/Monkey Island 1.2 - disk 2 of 2 - copy 1.img", "B/Monkey Island 1.2 - disk 2 of 2 - copy 2.img"})
+    for (const char* copy :
+         {"B/Monkey Island 1.2 - disk 1 of 2 - copy 1.img", "B/Monkey Island 1.2 - disk 1 of 2 - copy 2.img",
+          "B/Monkey Island 1.2 - disk 2 of 2 - copy 1.img", "B/Monkey Island 1.2 - disk 2 of 2 - copy 2.img"})
         EXPECT_TRUE(std::filesystem::exists(home.file(copy))) << copy;
     std::size_t complaints = 0;
     for (std::size_t at = 0; (at = err.find("the copy log cannot be written", at)) != std::string::npos; ++at)

@@ -44,10 +44,9 @@ TEST(SessionEndDuringACopy, SigtermWhileWritingSaysWhichCopyWasCutShortAndLogsIt
     auto source = std::make_shared<TestDrive>(medium);
     auto target = std::make_shared<TestDrive>(medium);
     SetDriveTable({{'A', source}, {'B', target}});
-    home.write("PIRATE.DAT",
-               lines({"BRINEKEG", "%VERSION=1.10", "%DISKTYPES=1", "Floppy         AB", "%CLASSES=0",
-                      "%SOFTWARETYPES=0", "%BLANKS=9", "%NUMENTRYS=1"}) +
-                   entryLines("Sea Word", "5.1", "BAABAA", 2, "INSTALL", "GO", "two disks"));
+    home.write("PIRATE.DAT", lines({"BRINEKEG", "%VERSION=1.10", "%DISKTYPES=1", "Floppy         AB",
+                                    "%CLASSES=0", "%SOFTWARETYPES=0", "%BLANKS=9", "%NUMENTRYS=1"}) +
+                                 entryLines("Sea Word", "5.1", "BAABAA", 2, "INSTALL", "GO", "two disks"));
     std::shared_ptr<TrackGate> gate;
     testing::internal::CaptureStderr();
     const int status = runProgram({}, [&](User& user) {
@@ -76,7 +75,8 @@ TEST(SessionEndDuringACopy, SigtermWhileWritingSaysWhichCopyWasCutShortAndLogsIt
         };
         ASSERT_TRUE(awaitAction("~Read"));
         user.pressKey(VK_ENTER);
-        ASSERT_TRUE(user.waitFor([&] { return User::textOf(WinWindowFromID(progress, PROGRESS_COPY)) == "1 of 2"; }));
+        ASSERT_TRUE(
+            user.waitFor([&] { return User::textOf(WinWindowFromID(progress, PROGRESS_COPY)) == "1 of 2"; }));
         ASSERT_TRUE(awaitAction("~Write"));
         // The drive holds track (20, 1) until the program stops the write.
         gate = std::make_shared<TrackGate>(20, 1, stopEvent);
@@ -91,9 +91,10 @@ TEST(SessionEndDuringACopy, SigtermWhileWritingSaysWhichCopyWasCutShortAndLogsIt
     SetDriveTable({});
     EXPECT_EQ(status, 0);
     EXPECT_NE(err.find("brinekeg: SIGTERM: closing\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("brinekeg: SIGTERM: copy 1 of 2 of disk 1 of 2 of Sea Word to B: cut short after 42 of 160 "
-                       "tracks; that copy is incomplete\n"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("brinekeg: SIGTERM: copy 1 of 2 of disk 1 of 2 of Sea Word to B: cut short after 42 of 160 "
+                 "tracks; that copy is incomplete\n"),
+        std::string::npos)
         << err;
     std::istringstream log(home.read("state/brinekeg/copies.log"));
     std::vector<std::string> lines;
@@ -102,6 +103,7 @@ TEST(SessionEndDuringACopy, SigtermWhileWritingSaysWhichCopyWasCutShortAndLogsIt
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("\tcopy 1 of 2\t"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("\tincomplete\t"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("42 of 160 tracks written, cut short at cylinder 21 head 0"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("42 of 160 tracks written, cut short at cylinder 21 head 0"), std::string::npos)
+        << lines[1];
     EXPECT_FALSE(target->isOpen() || target->isLocked());
 }

@@ -80,7 +80,8 @@ TEST_F(BadSectors, ASectorThatReadsOnARetryLosesNothing)
         } else {
             EXPECT_EQ(job.badSectors, (std::vector<BadSector>{{10, 1, 7}}));
             // 21 good tracks, the failed whole track, its 17 good sectors and the tries of the bad one.
-            EXPECT_EQ(source->count(Request::Read), 21u + 1u + 17u + c.tries) << "the read ends at that track";
+            EXPECT_EQ(source->count(Request::Read), 21u + 1u + 17u + c.tries)
+                << "the read ends at that track";
         }
     }
 }
@@ -93,14 +94,16 @@ TEST_F(BadSectors, ARescueReadsOnAndPutsTheMarkerWhereThreeSectorsStayBad)
     source->setFaults(faults);
     const std::vector<RecordedMessage> messages = run(ReadWorker);
     EXPECT_EQ(ReadResult(messages), NO_ERROR);
-    EXPECT_EQ(job.badSectors, (std::vector<BadSector>{{0, 1, 5}, {12, 0, 3}, {79, 1, 18}})) << "in disk order";
+    EXPECT_EQ(job.badSectors, (std::vector<BadSector>{{0, 1, 5}, {12, 0, 3}, {79, 1, 18}}))
+        << "in disk order";
     EXPECT_TRUE(job.rescued);
     const std::vector<BYTE> original = Pattern(1474560);
     std::vector<BYTE> expected = original;
     const std::string marker(kBadSectorMarker);
     for (const BadSector& s : job.badSectors)
         for (std::size_t b = 0; b < 512; ++b)
-            expected[SectorOffset(s.cylinder, s.head, s.sector) + b] = static_cast<BYTE>(marker[b % marker.size()]);
+            expected[SectorOffset(s.cylinder, s.head, s.sector) + b] =
+                static_cast<BYTE>(marker[b % marker.size()]);
     const auto* image = static_cast<const BYTE*>(job.image);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image)) << "the rest as the disk holds it";
     EXPECT_EQ(std::memcmp(image + SectorOffset(0, 1, 5), "BAD SECTOR BAD", 14), 0);

@@ -303,7 +303,8 @@ TEST_F(Folder, ACopyIsNamedAfterWhatItIsInAPortableName)
         {"plain", "Sea Word 5.1 - disk 1 of 2 - copy 1", "Sea Word 5.1 - disk 1 of 2 - copy 1.img"},
         {"a slash", "AC/DC Tools 2.0 - disk 1 of 1 - copy 1", "AC-DC Tools 2.0 - disk 1 of 1 - copy 1.img"},
         {"leading dots", "..hidden - disk 1 of 1 - copy 1", "__hidden - disk 1 of 1 - copy 1.img"},
-        {"a tab and a question mark", "Tab\there? - disk 1 of 1 - copy 1", "Tab_here_ - disk 1 of 1 - copy 1.img"},
+        {"a tab and a question mark", "Tab\there? - disk 1 of 1 - copy 1",
+         "Tab_here_ - disk 1 of 1 - copy 1.img"},
         {"UTF-8 kept", "Caf\xC3\xA9 - disk 1 of 1 - copy 1", "Caf\xC3\xA9 - disk 1 of 1 - copy 1.img"},
     };
     for (const Row& row : rows) {
