@@ -185,9 +185,9 @@ def kvm_works(work, kernel):
         return False
     finally:
         os.close(fd)
-    probe_dir = os.path.join(work, "kvm-probe")
-    shutil.rmtree(probe_dir, ignore_errors=True)
-    os.makedirs(probe_dir)
+    # A folder of its own: the program's boot may probe beside the others.
+    os.makedirs(work, exist_ok=True)
+    probe_dir = tempfile.mkdtemp(prefix="kvm-probe-", dir=work)
     init = os.path.join(probe_dir, "init")
     with open(init, "w") as f:
         f.write("#!/bin/sh\necho KVM-PROBE-OK\npoweroff -f\n")
@@ -202,6 +202,8 @@ def kvm_works(work, kernel):
                              timeout=KVM_PROBE_SECONDS, preexec_fn=die_with_parent).stdout
     except subprocess.TimeoutExpired:
         return False
+    finally:
+        shutil.rmtree(probe_dir, ignore_errors=True)
     return b"KVM-PROBE-OK" in out
 
 
