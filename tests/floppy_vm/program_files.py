@@ -10,9 +10,11 @@ import subprocess
 QT_PLUGINS = "/usr/lib/x86_64-linux-gnu/qt6/plugins"
 PROGRAMS = ["/usr/bin/Xtigervnc", "/usr/bin/xkbcomp", "/usr/bin/xdotool"]
 PLUGINS = [f"{QT_PLUGINS}/platforms/libqxcb.so"]
-DATA_TREES = ["/usr/share/X11/xkb", "/usr/share/X11/locale", "/etc/fonts", "/usr/share/fontconfig",
-              "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation",
-              "/usr/share/fonts/opentype/urw-base35"]
+DATA_TREES = ["/usr/share/X11/xkb", "/usr/share/X11/locale", "/etc/fonts",
+              "/usr/share/fonts/truetype/liberation", "/usr/share/fonts/opentype/urw-base35"]
+# Taken where the machine has them: fontconfig's own data and its usual
+# fallback face.
+OPTIONAL_TREES = ["/usr/share/fontconfig", "/usr/share/fonts/truetype/dejavu"]
 
 
 def missing():
@@ -83,6 +85,6 @@ def collect(program):
     files = Files()
     for binary in [program] + PROGRAMS + PLUGINS:
         files.add_binary(binary)
-    for tree in DATA_TREES:
+    for tree in DATA_TREES + [t for t in OPTIONAL_TREES if os.path.isdir(t)]:
         files.add_tree(tree)
     return files.entries()
