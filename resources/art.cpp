@@ -26,16 +26,16 @@ std::span<const ImageResource> ArtImages()
     // Hot spots count from the bottom left: the sword's point is at the left
     // edge, 24 pixels up; the flag is held at the foot of its pole.
     static const ImageResource images[] = {
-        // id                 kind                picture                                           hot spot
-        {ICON_APP,          ImageKind::Icon,    art_icon_2000,    art_icon_2000_size},
-        {PTR_APP,           ImageKind::Pointer, art_pointer_2001, art_pointer_2001_size,         0, 24},
-        {ICON_ABOUT,        ImageKind::Icon,    art_icon_301,     art_icon_301_size},
-        {ICON_FLOPPY_LEFT,  ImageKind::Icon,    art_icon_401_402, art_icon_401_402_size},
-        {ICON_FLOPPY_RIGHT, ImageKind::Icon,    art_icon_401_402, art_icon_401_402_size},
-        {ICON_SHIP_LEFT,    ImageKind::Icon,    art_icon_501_502, art_icon_501_502_size},
-        {ICON_SHIP_RIGHT,   ImageKind::Icon,    art_icon_501_502, art_icon_501_502_size},
-        {BMP_PIRATE,        ImageKind::Bitmap,  art_bitmap_1601,  art_bitmap_1601_size},
-        {PTR_FLAG,          ImageKind::Pointer, art_pointer_1607, art_pointer_1607_size,         2, 0},
+        // id                 kind                picture                                           hot spot  what it shows
+        {ICON_APP,          ImageKind::Icon,    art_icon_2000,    art_icon_2000_size,            0, 0,   "Brine keg"},
+        {PTR_APP,           ImageKind::Pointer, art_pointer_2001, art_pointer_2001_size,         0, 24,  "Cutlass"},
+        {ICON_ABOUT,        ImageKind::Icon,    art_icon_301,     art_icon_301_size,             0, 0,   "Pirate hat"},
+        {ICON_FLOPPY_LEFT,  ImageKind::Icon,    art_icon_401_402, art_icon_401_402_size,         0, 0,   "Floppy disk"},
+        {ICON_FLOPPY_RIGHT, ImageKind::Icon,    art_icon_401_402, art_icon_401_402_size,         0, 0,   "Floppy disk"},
+        {ICON_SHIP_LEFT,    ImageKind::Icon,    art_icon_501_502, art_icon_501_502_size,         0, 0,   "Sailing ship"},
+        {ICON_SHIP_RIGHT,   ImageKind::Icon,    art_icon_501_502, art_icon_501_502_size,         0, 0,   "Sailing ship"},
+        {BMP_PIRATE,        ImageKind::Bitmap,  art_bitmap_1601,  art_bitmap_1601_size,          0, 0,   "Skeleton pirate mopping the deck"},
+        {PTR_FLAG,          ImageKind::Pointer, art_pointer_1607, art_pointer_1607_size,         2, 0,   "Pirate flag"},
     };
     return images;
 }

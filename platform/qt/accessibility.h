@@ -15,6 +15,9 @@ void installAccessibleRoles();
 // Marks a top-level widget as a dialog (or not) for the reader.
 void setAccessibleDialog(QWidget& window, bool dialog);
 
+// Marks a label that shows a picture, which the reader names after what it shows.
+void markAsPicture(QWidget& label);
+
 // Controls that show no text of their own to be known by: they are named by
 // the static text before them.
 bool NamedByLabel(ViewKind kind);

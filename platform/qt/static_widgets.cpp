@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "platform/pm/styles.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/cp437.h"
 #include "platform/qt/mnemonic_text.h"
 #include "platform/qt/pictures.h"
@@ -157,6 +158,7 @@ QLabel* createPictureLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
+    markAsPicture(*label);
     return label;
 }
 
@@ -171,7 +173,7 @@ void syncPictureLabel(QLabel& label, const WindowSnapshot& window)
         if (pixmap.width() > room.width() || pixmap.height() > room.height())
             pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         label.setPixmap(pixmap);
-        label.setAccessibleName(QString());
+        label.setAccessibleName(window.picture->name ? QString::fromUtf8(window.picture->name) : QString());
     } else if (window.systemIcon) {
         int size = std::max(1, static_cast<int>(std::min(window.rect.cx, window.rect.cy)));
         label.setPixmap(systemIconPixmap(window.systemIcon, size));
