@@ -2,9 +2,8 @@
 
 #include "app/menu_state.h"
 #include "catalog/layout_client.h"
-#include "definitions/disk_type_editor.h"
-#include "definitions/name_list_editors.h"
-#include "duplicate/pirate_command.h"
+#include "definitions/define_editors.h"
+#include "duplicate/dialogs/pirate_command.h"
 #include "edit/software_commands.h"
 #include "platform/pm/pm.h"
 #include "prefs/about_box.h"

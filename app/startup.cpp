@@ -15,9 +15,9 @@
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/details_view.h"
+#include "platform/base/atomic_file.h"
+#include "platform/base/instance_lock.h"
 #include "platform/dos/dos.h"
-#include "platform/pm/atomic_file.h"
-#include "platform/pm/instance_lock.h"
 #include "platform/pm/pm.h"
 #include "platform/pm/session_end.h"
 #include "program_state/message_catalogue.h"
@@ -33,7 +33,7 @@ constexpr ULONG kStartupBeepMs = 60;
 
 // Held from before the data file is read until the program ends: no second
 // instance writes the same file.
-pm::InstanceLock dataFileLock;
+base::InstanceLock dataFileLock;
 constexpr unsigned kDataFolderMode = 0700;
 
 void reportFailure(const char* why)
@@ -69,7 +69,7 @@ bool takeDataFilePath(const CommandLine& line)
         reportFailure("the data file's path is too long (259 characters at most)");
         return false;
     }
-    if (!folder.empty() && !pm::makeDirectories(folder, kDataFolderMode)) {
+    if (!folder.empty() && !base::makeDirectories(folder, kDataFolderMode)) {
         std::fprintf(stderr, "brinekeg: cannot create the folder %s: %s\n", folder.c_str(),
                      std::strerror(errno));
         return false;
@@ -139,7 +139,7 @@ void createChildren()
 // write the file either, and the program goes on.
 bool lockDataFile()
 {
-    if (pm::lockInstance(dataFileLock, dataFilePath) != pm::LockOutcome::HeldByOther)
+    if (base::lockInstance(dataFileLock, dataFilePath) != base::LockOutcome::HeldByOther)
         return true;
     const std::string detail = std::string(dataFilePath) + ": in use by another Brinekeg";
     std::fprintf(stderr, "brinekeg: %s\n", detail.c_str());
@@ -191,7 +191,7 @@ void runMessageLoop()
 
 void ReleaseDataFile()
 {
-    pm::unlockInstance(dataFileLock);
+    base::unlockInstance(dataFileLock);
 }
 
 void ShutdownApp()

@@ -14,8 +14,8 @@
 #include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
 #include "catalog/software_entry.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/cp437.h"
-#include "platform/pm/atomic_file.h"
 
 namespace {
 
@@ -120,15 +120,15 @@ bool writeTo(PCSZ outPath, const std::string& csv, std::string* problem)
         }
         return true;
     }
-    pm::ReplacementFile file;
-    bool written = pm::openReplacement(file, out, kNewFileMode);
+    base::ReplacementFile file;
+    bool written = base::openReplacement(file, out, kNewFileMode);
     if (written && std::fwrite(csv.data(), 1, csv.size(), file.file) != csv.size()) {
         file.error = errno;
-        pm::abandonReplacement(file);
+        base::abandonReplacement(file);
         written = false;
     }
     if (written)
-        written = pm::commitReplacement(file);
+        written = base::commitReplacement(file);
     if (!written)
         *problem = withReason(out + ": cannot be written", file.error);
     return written;

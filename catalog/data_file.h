@@ -56,7 +56,7 @@ void FreeCatalogEntries(std::vector<SoftwareEntry*>& entries);
 
 // Writes the catalogue, entries in the view's item order, to a new file
 // beside path and puts it in path's place only when complete (see
-// pm::openReplacement for links, write protection and rewriting in place).
+// base::openReplacement for links, write protection and rewriting in place).
 // 0 on success; 8 when it cannot be written (path is then as it was, unless
 // rewriting it in place failed part-way); 9 when the records walked do not
 // number entryCount (path is then also left as it was).

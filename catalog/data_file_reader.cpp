@@ -26,7 +26,7 @@
 #include "catalog/software_entry.h"
 #include "catalog/sort_orders.h"
 #include "platform/base/ascii.h"
-#include "platform/pm/dialog.h"
+#include "platform/pm/dialogs/dialog.h"
 #include "platform/pm/win.h"
 #include "program_state/message_catalogue.h"
 #include "program_state/shell_state.h"
@@ -403,7 +403,7 @@ Step HeaderEndsEarly(Reading& r, ULONG keyword)
     return Damage(r, headerEndReasons[keyword]);
 }
 
-// 5: keyword lines until NUMENTRYS, or until the end of the file.
+// The header: keyword lines until NUMENTRYS, or until the end of the file.
 Step ReadHeader(Reading& r)
 {
     DefinitionTables& t = definitionTables;
@@ -449,7 +449,7 @@ Step ReadHeader(Reading& r)
     }
 }
 
-// 7.1 to 7.5: the SOFTWARE line, line b, line c and the comment, into an
+// One entry: the SOFTWARE line, line b, line c and the comment, into an
 // entry that is all zeros.
 Step ReadEntry(Reading& r, SoftwareEntry& e)
 {
@@ -525,7 +525,7 @@ void FreeEntries(SoftwareEntry** entries, std::size_t count)
     }
 }
 
-// 7: entryCount records into entries, carved side by side from one block,
+// The entries: entryCount records into entries, carved side by side from one block,
 // and each one's leading sort key into keys while the entry is still in the
 // cache; on failure every entry is freed.
 Step ReadEntries(Reading& r, SoftwareEntry** entries, std::uint64_t* keys)
@@ -568,7 +568,7 @@ CatalogRead Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
     return CatalogRead::Damaged;
 }
 
-// 2: the file cannot be opened. Only when it is not there is that "not found".
+// Opening failed. Only when the file is not there is that "not found".
 CatalogRead CannotOpen(const LineFile& lines, PCSZ path)
 {
     if (lines.missing) {
@@ -582,7 +582,7 @@ CatalogRead CannotOpen(const LineFile& lines, PCSZ path)
     return CatalogRead::Unreadable;
 }
 
-// 2: no file. Yes to message 1 takes the default catalogue, anything else the empty one.
+// No file: yes to message 1 takes the default catalogue, anything else the empty one.
 BOOL UseDefaultOrEmpty()
 {
     ClearDataFileProblem();

@@ -10,7 +10,7 @@
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
-#include "platform/pm/atomic_file.h"
+#include "platform/base/atomic_file.h"
 #include "platform/pm/win.h"
 #include "program_state/message_numbers.h"
 #include "program_state/shell_state.h"
@@ -118,7 +118,7 @@ BOOL WriteBlanks(std::FILE* file)
     return WriteKeywordLine(KEYWORD_BLANKS, file) && WriteLine(file, value);
 }
 
-// 2: signature, VERSION and the header sections.
+// The header: signature, VERSION and the header sections.
 BOOL WriteHeader(std::FILE* file)
 {
     const DefinitionTables& t = definitionTables;
@@ -173,7 +173,7 @@ SoftwareLine MakeSoftwareLine()
     return line;
 }
 
-// 3.1 to 3.4: one entry's four lines, put out in one write.
+// One entry: its four lines, put out in one write.
 BOOL WriteEntry(std::FILE* file, const SoftwareLine& a, SoftwareEntry& e)
 {
     // The comment is one line: a line feed in it becomes a space, in the
@@ -219,7 +219,7 @@ void PrefetchEntry(const SoftwareEntry* e)
     __builtin_prefetch(bytes + sizeof(SoftwareEntry) - 1);
 }
 
-// 3: the records in item order; written counts the entries. The view keeps
+// The entries: the records in item order; written counts the entries. The view keeps
 // each inserted record's next-record link in item order, so only the first
 // one has to be asked for.
 BOOL WriteEntries(std::FILE* file, HWND view, ULONG& written)
@@ -261,8 +261,8 @@ BOOL WriteKeywordLine(ULONG number, std::FILE* file)
 ULONG SaveCatalog(PCSZ path, HWND view)
 {
     ClearDataFileProblem();
-    pm::ReplacementFile out;
-    if (!pm::openReplacement(out, path, NEW_DATA_FILE_MODE)) {
+    base::ReplacementFile out;
+    if (!base::openReplacement(out, path, NEW_DATA_FILE_MODE)) {
         SetDataFileProblem(DataFileTrouble::NotSaved, path, std::string("not saved: ") + out.failedStep,
                            out.error);
         return SAVE_CANNOT_WRITE;
@@ -270,20 +270,20 @@ ULONG SaveCatalog(PCSZ path, HWND view)
     ULONG written = 0;
     if (!WriteHeader(out.file) || !WriteEntries(out.file, view, written)) {
         SetDataFileProblem(DataFileTrouble::NotSaved, path, "not saved: writing the new file", errno);
-        pm::abandonReplacement(out);
+        base::abandonReplacement(out);
         return SAVE_CANNOT_WRITE;
     }
     // A file whose NUMENTRYS disagrees with its records would not load
     // again, so it never replaces one that does.
     if (written != entryCount) {
-        pm::abandonReplacement(out);
+        base::abandonReplacement(out);
         SetDataFileProblem(DataFileTrouble::NotSaved, path,
                            "not saved: " + std::to_string(written) + " entries walked, " +
                                std::to_string(entryCount) + " counted",
                            0);
         return SAVE_COUNT_MISMATCH;
     }
-    if (!pm::commitReplacement(out)) {
+    if (!base::commitReplacement(out)) {
         SetDataFileProblem(DataFileTrouble::NotSaved, path, std::string("not saved: ") + out.failedStep,
                            out.error);
         return SAVE_CANNOT_WRITE;

@@ -2,7 +2,7 @@
 // piracy classes (500) and the disk types (600). Each edits a working copy of
 // its list (the list box items, a working count and a remap table) and, on
 // OK, rewrites its table and remaps the entries. What differs between the
-// three is data, one NameListEditor each.
+// three is data, one NameListEditor each, side by side in define_editors.cpp.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "platform/pm/backend.h"
 #include "platform/pm/messages.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

@@ -1,11 +1,11 @@
 // Getting, dispatching, posting and sending messages.
 #include "platform/pm/accelerators.h"
 #include "platform/pm/clock.h"
-#include "platform/pm/dialog.h"
+#include "platform/pm/dialogs/dialog.h"
 #include "platform/pm/message_queue.h"
 #include "platform/pm/message_trace.h"
 #include "platform/pm/win.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

@@ -16,9 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/atomic_file.h"
 #include "platform/base/user_directories.h"
 #include "platform/base/whole_file.h"
-#include "platform/pm/atomic_file.h"
 #include "platform/pm/profile_store.h"
 
 namespace {
@@ -174,7 +174,7 @@ BOOL PrfWriteProfileData(HINI hini, PCSZ app, PCSZ key, const void* buffer, ULON
         return FALSE;
     }
     const std::string directory = profileDirectory();
-    if (directory.empty() || !pm::makeDirectories(directory, profileDirectoryMode)) {
+    if (directory.empty() || !base::makeDirectories(directory, profileDirectoryMode)) {
         return FALSE;
     }
     const std::string path = directory + '/' + profileFileName;
@@ -190,5 +190,5 @@ BOOL PrfWriteProfileData(HINI hini, PCSZ app, PCSZ key, const void* buffer, ULON
     } else {
         (*entries)[{app, key}] = std::string(static_cast<const char*>(buffer), size);
     }
-    return pm::replaceFileAtomically(path, pm::formatProfile(*entries), profileFileMode) ? TRUE : FALSE;
+    return base::replaceFileAtomically(path, pm::formatProfile(*entries), profileFileMode) ? TRUE : FALSE;
 }

@@ -39,7 +39,8 @@ const std::vector<std::pair<std::string_view, std::string_view>> libraryTargets 
     {"platform_base", "platform/base"}, {"pm", "platform/pm"}, {"dos", "platform/dos"},
     {"pm_backend_qt", "platform/qt"}, {"automation", "platform/automation"},
     {"brinekeg_resources", "resources"}, {"program_state", "program_state"}, {"catalog", "catalog"},
-    {"edit", "edit"}, {"definitions", "definitions"}, {"duplicate", "duplicate"}, {"prefs", "prefs"},
+    {"edit", "edit"}, {"definitions", "definitions"}, {"disk_workers", "duplicate/workers"},
+    {"duplicate_dialogs", "duplicate/dialogs"}, {"prefs", "prefs"},
     {"app", "app"},
 };
 

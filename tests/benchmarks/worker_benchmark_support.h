@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "duplicate/copy_job.h"
-#include "duplicate/progress_messages.h"
+#include "duplicate/workers/copy_job.h"
+#include "duplicate/workers/progress_messages.h"
 #include "platform/dos/dos.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"

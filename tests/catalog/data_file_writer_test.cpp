@@ -10,20 +10,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "program_state/settings.h"
-#include "program_state/shell_state.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
 #include "catalog/sort_orders.h"
-#include "platform/pm/atomic_file.h"
+#include "platform/base/atomic_file.h"
 #include "platform/pm/pm.h"
+#include "program_state/settings.h"
+#include "program_state/shell_state.h"
 #include "tests/catalog/catalog_environment.h"
 #include "tests/support/other_user.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
-#include "tests/support/row_name.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ using catalog_testing::Fixture;
 using catalog_testing::RecordsOf;
 using catalog_testing::RunAnswering;
 using testing_support::ScratchHome;
-using pm::ReplacementCalls;
-using pm::replacementCalls;
-using pm::systemReplacementCalls;
+using base::ReplacementCalls;
+using base::replacementCalls;
+using base::systemReplacementCalls;
 
 std::string Crlf(std::initializer_list<std::string> lines)
 {

@@ -4,10 +4,10 @@
 
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/standard_formats.h"
-#include "platform/dos/drives/test_drive.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
+#include "tests/support/drives/test_drive.h"
 
 using automation::User;
 using namespace dos::drives;

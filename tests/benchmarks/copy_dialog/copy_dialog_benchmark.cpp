@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "catalog/definition_tables.h"
-#include "duplicate/copy_job.h"
-#include "duplicate/copy_progress_dialog.h"
-#include "duplicate/disk_workers.h"
-#include "duplicate/progress_messages.h"
+#include "duplicate/dialogs/copy_progress_dialog.h"
+#include "duplicate/workers/copy_job.h"
+#include "duplicate/workers/disk_workers.h"
+#include "duplicate/workers/progress_messages.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/folder_drive.h"

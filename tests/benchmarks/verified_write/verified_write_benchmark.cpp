@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalog/definition_tables.h"
-#include "duplicate/disk_workers.h"
+#include "duplicate/workers/disk_workers.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/image_file_drive.h"

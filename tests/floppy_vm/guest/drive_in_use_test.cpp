@@ -2,8 +2,8 @@
 // every second opener, in this process or another, and let go on close.
 #include <gtest/gtest.h>
 
-#include "duplicate/disk_workers.h"
-#include "duplicate/progress_messages.h"
+#include "duplicate/workers/disk_workers.h"
+#include "duplicate/workers/progress_messages.h"
 #include "tests/floppy_vm/guest/drive_access.h"
 #include "tests/floppy_vm/guest/drive_holder.h"
 #include "tests/floppy_vm/guest/worker_host.h"

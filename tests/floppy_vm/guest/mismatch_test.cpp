@@ -3,8 +3,8 @@
 // checked on the host.
 #include <gtest/gtest.h>
 
-#include "duplicate/disk_workers.h"
-#include "duplicate/progress_messages.h"
+#include "duplicate/workers/disk_workers.h"
+#include "duplicate/workers/progress_messages.h"
 #include "tests/floppy_vm/guest/device_call_log.h"
 #include "tests/floppy_vm/guest/expected_media.h"
 #include "tests/floppy_vm/guest/worker_host.h"

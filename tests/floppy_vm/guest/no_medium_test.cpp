@@ -2,8 +2,8 @@
 // announce no track and leave no handle behind.
 #include <gtest/gtest.h>
 
-#include "duplicate/disk_workers.h"
-#include "duplicate/progress_messages.h"
+#include "duplicate/workers/disk_workers.h"
+#include "duplicate/workers/progress_messages.h"
 #include "tests/floppy_vm/guest/worker_host.h"
 
 namespace floppy_vm {

@@ -2,8 +2,8 @@
 // next track, post no completion, and leave the drive unlocked and closed.
 #include <gtest/gtest.h>
 
-#include "duplicate/disk_workers.h"
-#include "duplicate/progress_messages.h"
+#include "duplicate/workers/disk_workers.h"
+#include "duplicate/workers/progress_messages.h"
 #include "tests/floppy_vm/guest/drive_access.h"
 #include "tests/floppy_vm/guest/expected_media.h"
 #include "tests/floppy_vm/guest/worker_host.h"

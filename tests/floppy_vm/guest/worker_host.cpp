@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "catalog/definition_tables.h"
-#include "duplicate/progress_messages.h"
+#include "duplicate/workers/progress_messages.h"
 #include "platform/dos/semaphores.h"
 #include "program_state/shell_state.h"
 

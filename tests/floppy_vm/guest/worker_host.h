@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalog/software_entry.h"
-#include "duplicate/copy_job.h"
+#include "duplicate/workers/copy_job.h"
 #include "platform/dos/result_codes.h"
 #include "platform/dos/threads.h"
 #include "tests/support/message_recorder.h"

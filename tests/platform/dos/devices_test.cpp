@@ -11,8 +11,8 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/standard_formats.h"
-#include "platform/dos/drives/test_drive.h"
 #include "tests/platform/dos/drive_requests.h"
+#include "tests/support/drives/test_drive.h"
 
 using namespace dos::drives;
 using namespace dos_testing;
