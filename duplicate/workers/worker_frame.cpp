@@ -102,7 +102,7 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
 
     // Report, unless the worker stopped on request: the track it ended
     // at first, should the pace have held that back.
-    progress.finish(run.loopEnd == LoopEnd::Ran);
+    progress.finish(run.loopEnd == LoopEnd::Ran ? LatestTrack::Posted : LatestTrack::Dropped);
     if (run.loopEnd == LoopEnd::Stopped)
         return;
     job.finished = 1;

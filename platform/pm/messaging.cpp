@@ -74,7 +74,7 @@ BOOL WinGetMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last)
     auto queue = currentQueue();
     if (!queue || !msg)
         return FALSE;
-    queue->next(msg, filter, first, last, true, true);
+    queue->next(msg, filter, first, last, Removal::Remove, WhenEmpty::Wait);
     lastMessageTime = msg->time;
     routeKey(msg);
     translateAccelerator(msg);
@@ -86,10 +86,10 @@ BOOL WinPeekMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last, ULONG opti
     auto queue = currentQueue();
     if (!queue || !msg)
         return FALSE;
-    bool remove = (options & PM_REMOVE) != 0;
-    if (!queue->next(msg, filter, first, last, remove, false))
+    const Removal removal = (options & PM_REMOVE) != 0 ? Removal::Remove : Removal::Keep;
+    if (!queue->next(msg, filter, first, last, removal, WhenEmpty::Return))
         return FALSE;
-    if (remove) {
+    if (removal == Removal::Remove) {
         lastMessageTime = msg->time;
         routeKey(msg);
         translateAccelerator(msg);
