@@ -20,6 +20,8 @@ constexpr BoxText boxTexts[] = {
      "Cannot read software data file.  It stays in the hold untouched, and so do we!"},
     {StartupBox::DataFileInUse, "Avast!",
      "Another crew already sails with this software data file!  One ship to a chart."},
+    {StartupBox::DataFolderUnusable, "Avast!",
+     "No harbour for the software data file!  Changes cannot be saved there on exit."},
 };
 
 }  // namespace
