@@ -167,11 +167,16 @@ void syncPictureLabel(QLabel& label, const WindowSnapshot& window)
     if (window.picture) {
         // An icon drawn larger than the pointer size its control has is
         // drawn to fit, never cut off.
-        QPixmap pixmap = resourcePixmap(*window.picture);
+        const qreal ratio = label.devicePixelRatioF();
+        QPixmap pixmap = resourcePixmap(*window.picture, ratio);
         const QSize room(std::max(1, static_cast<int>(window.rect.cx)),
                          std::max(1, static_cast<int>(window.rect.cy)));
-        if (pixmap.width() > room.width() || pixmap.height() > room.height())
-            pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QSizeF shown = pixmap.deviceIndependentSize();
+        if (shown.width() > room.width() || shown.height() > room.height()) {
+            // Scaled in the screen's own pixels, so that it stays sharp there.
+            pixmap = pixmap.scaled(room * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            pixmap.setDevicePixelRatio(ratio);
+        }
         label.setPixmap(pixmap);
         label.setAccessibleName(window.picture->name ? QString::fromUtf8(window.picture->name) : QString());
     } else if (window.systemIcon) {
