@@ -15,6 +15,7 @@
 #include "platform/qt/appearance.h"
 #include "platform/qt/font_chooser.h"
 #include "platform/qt/frame_widget.h"
+#include "platform/qt/motif_hints.h"
 #include "platform/qt/widget_factory.h"
 
 namespace pmqt {
@@ -383,6 +384,8 @@ void WindowMirror::syncVisibility(QWidget& widget, const WindowSnapshot& window)
     if (window.topLevel && visible && !widget.isVisible()) {
         // A frame becomes a dialog after it is made; its window type counts from the first show.
         syncContent(widget, window);
+        // Qt's hints offer sizing and more whatever the frame allows: ours go on last.
+        applyMotifHints(widget, window);
         // An owned window (a dialog) stays above its owner.
         if (QWidget* owner = widgetOf(window.owner); owner && owner->window()->windowHandle()) {
             widget.winId();
