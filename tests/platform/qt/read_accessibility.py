@@ -8,6 +8,8 @@ Software > Add and cancels it, and finally chooses Software > Exit.
 Run by read_accessibility.sh, which starts an X server, a session bus and the
 accessibility bus around the program. Needs python3-pyatspi.
 """
+import shutil
+import subprocess
 import sys
 import time
 
@@ -101,6 +103,7 @@ def describe_rows(table, depth, out):
         grid = table.queryTable()
     except NotImplementedError:
         return
+    print(f"{depth:2} {'  ' * depth}(selected rows: {list(grid.getSelectedRows())})", file=out)
     for row in range(min(grid.nRows, 3)):
         for column in range(grid.nColumns):
             cell = grid.getAccessibleAt(row, column)
@@ -184,6 +187,13 @@ def main():
     describe(main_window)
     where = focused(main_window)
     print("--- the focus:", "none" if where is None else f"{where.getRoleName()} {where.name!r}")
+    # A key as the user presses it (where xdotool is installed): Down
+    # selects the next entry, which the reader then finds selected.
+    if shutil.which("xdotool") and where is not None:
+        subprocess.run(["xdotool", "key", "Down"], check=False)
+        time.sleep(0.7)
+        print("--- after the Down key")
+        describe(where)
     # The item's name, or its name and key where the name carries the key.
     add_item = find(main_window, "menu item", "Add...") or find(main_window, "menu item", "Add...\tCtrl Ins")
     if add_item is None:
