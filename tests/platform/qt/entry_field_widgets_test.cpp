@@ -6,14 +6,15 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-#include <atomic>
 
-#include "platform/base/display_bell.h"
 #include <QLineEdit>
 #include <QMouseEvent>
 
 #include "platform/qt/entry_field_widgets.h"
 #include "tests/platform/qt/qt_session.h"
+#include "tests/support/bell_counter.h"
+
+using testing_support::BellCounter;
 
 namespace {
 
@@ -155,25 +156,6 @@ TEST_F(EntryFieldWidget, TypedKeysAreTheModelsToApply)
 }
 
 namespace {
-
-// Counts the display's bells while it lives.
-class BellCounter {
-public:
-    BellCounter() : previous_(platform::setDisplayBell(ring)) { rung = 0; }
-    ~BellCounter() { platform::setDisplayBell(previous_); }
-    BellCounter(const BellCounter&) = delete;
-    BellCounter& operator=(const BellCounter&) = delete;
-    static int count() { return rung; }
-
-private:
-    static bool ring()
-    {
-        ++rung;
-        return true;
-    }
-    static inline std::atomic<int> rung{0};
-    platform::DisplayBell previous_;
-};
 
 struct TypedCase {
     const char* name;

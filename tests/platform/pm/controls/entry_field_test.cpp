@@ -2,16 +2,15 @@
 // keys, the selection, what the owner hears and which keys it gets.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/base/display_bell.h"
 #include "platform/pm/controls/entry_field.h"
 #include "platform/pm/pm.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pm_thread.h"
+#include "tests/support/bell_counter.h"
 #include "tests/support/watchdog.h"
 
 using namespace testing_support;
@@ -25,25 +24,6 @@ MPARAM charFlags(USHORT flags)
 {
     return MPFROM2SHORT(flags, 1);
 }
-
-// Counts the display's bells while it lives.
-class BellCounter {
-public:
-    BellCounter() : previous_(platform::setDisplayBell(ring)) { rung = 0; }
-    ~BellCounter() { platform::setDisplayBell(previous_); }
-    BellCounter(const BellCounter&) = delete;
-    BellCounter& operator=(const BellCounter&) = delete;
-    static int count() { return rung; }
-
-private:
-    static bool ring()
-    {
-        ++rung;
-        return true;
-    }
-    static inline std::atomic<int> rung{0};
-    platform::DisplayBell previous_;
-};
 
 class EntryField : public ::testing::Test {
 protected:
