@@ -37,9 +37,9 @@ QList<QWidget*> childWidgetsOf(const QWidget& parent)
     return widgets;
 }
 
-// Qt lists children in its stacking order, the last raised first... last;
-// the mirror raises a dialog's items so that the first lies on top, which
-// would read them backwards. A reader gets them in the window's own order
+// Qt lists children in their stacking order, the bottom one first; the
+// mirror raises a dialog's items so that the first lies on top, which would
+// read them backwards. A reader gets them in the window's own order
 // of children, which is the order of the dialog's items and of Tab.
 QList<QWidget*> childrenInWindowOrder(const QWidget& parent)
 {

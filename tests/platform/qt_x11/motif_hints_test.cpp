@@ -46,6 +46,8 @@ protected:
         ASSERT_FALSE(server().display().empty()) << server().problem();
         setenv("DISPLAY", server().display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // No session bus to wait for: nothing here needs one.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         thread = std::make_unique<testing_support::PmThread>();
         ASSERT_NE(pmqt::runningQtBackend(), nullptr) << PmInitializeFailureReason();
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
