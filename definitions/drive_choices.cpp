@@ -1,9 +1,11 @@
 #include "definitions/drive_choices.h"
 
 #include <algorithm>
+#include <string>
 
 #include "catalog/definition_tables.h"
 #include "platform/pm/pm.h"
+#include "program_state/drive_words.h"
 #include "program_state/shell_state.h"
 
 namespace {
@@ -26,17 +28,40 @@ void OfferDrives(HWND spin)
     WinSendMsg(spin, SPBM_SETARRAY, MPFROMP(kDriveChoices), MPFROMLONG(static_cast<ULONG>(offered)));
 }
 
-LONG ShowDrive(HWND spin, char letter)
+void ShowDrive(HWND spin, char letter)
 {
     const LONG value = static_cast<unsigned char>(letter) - static_cast<unsigned char>(NO_DRIVE);
     WinSendMsg(spin, SPBM_SETCURRENTVALUE, MPFROMLONG(static_cast<ULONG>(value)), 0);
-    return shownValue(spin);
 }
 
-char ChosenDrive(HWND spin, char stored, LONG shown)
+void ShowDriveWords(HWND words, HWND source, HWND target)
 {
-    const LONG value = shownValue(spin);
-    if (value == shown)
+    if (floppyCount == 0) {
+        WinSetWindowText(words, "No drives here: set them up in Settings > Drives.");
+        return;
+    }
+    std::string text;
+    const struct {
+        const char* name;
+        HWND spin;
+    } shown[] = {{"Source ", source}, {"Target ", target}};
+    for (const auto& [name, spin] : shown) {
+        const LONG value = shownValue(spin);
+        if (!text.empty())
+            text += "\n";
+        text += name + (value == 0 ? std::string("-: no drive") : DriveLetterWords(static_cast<char>(NO_DRIVE + value)));
+    }
+    WinSetWindowText(words, text.c_str());
+}
+
+char ChosenDrive(HWND spin, char stored, bool spun)
+{
+    if (!spun)
         return stored;
-    return static_cast<char>(NO_DRIVE + value);
+    return static_cast<char>(NO_DRIVE + shownValue(spin));
+}
+
+bool IsUserSpin(USHORT notifyCode)
+{
+    return notifyCode == SPBN_UPARROW || notifyCode == SPBN_DOWNARROW;
 }

@@ -1,6 +1,8 @@
 #include "duplicate/dialogs/copy_log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,28 +64,125 @@ std::string Geometry(const BIOSPARAMETERBLOCK& bpb)
            std::to_string(bpb.sectorsPerTrack) + "x" + std::to_string(bpb.bytesPerSector);
 }
 
+std::string Verification(const CopyLogEvent& event)
+{
+    if (event.copy < 1)
+        return "-";
+    if (event.incomplete)
+        return "incomplete";
+    return event.verified ? "verified" : "unverified";
+}
+
+bool Complain(const std::string& path, const char* why)
+{
+    std::fprintf(stderr, "brinekeg: %s: the copy log cannot be written: %s; the copy goes on\n",
+                 path.empty() ? "copies.log" : path.c_str(), why);
+    return false;
+}
+
+bool Complain(const std::string& path, int error)
+{
+    return Complain(path, std::strerror(error));
+}
+
+// Another program's record is written in microseconds; a lock held longer
+// than this is not waited for on the GUI thread.
+constexpr int kLockAttempts = 20;
+constexpr useconds_t kLockPause = 5000;
+
+// The log, opened for appending only as a plain file: without waiting (a
+// FIFO there has no reader to wait for) and without following a symbolic
+// link. -1, with *why, for anything else.
+int OpenLog(const std::string& path, const char** why)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                          kLogFileMode);
+    if (fd < 0) {
+        const int error = errno;
+        *why = error == ELOOP ? "it is a symbolic link" : error == ENXIO ? "it is no plain file" : std::strerror(error);
+        return -1;
+    }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *why = "it is no plain file";
+        return -1;
+    }
+    return fd;
+}
+
+// Two programs logging at once: each appends and, on a short write, rolls
+// back only its own record.
+bool LockLog(int fd)
+{
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        ::usleep(kLockPause);
+    }
+    return false;
+}
+
+// Whether the log is empty or its last line has its line end; a crash can
+// leave one without.
+bool EndsWithLineEnd(int fd, off_t size)
+{
+    char last = '\n';
+    return size == 0 || (::pread(fd, &last, 1, size - 1) == 1 && last == '\n');
+}
+
+// Writes the whole record at the end or, when the disk takes only part of
+// it, takes that part back: no half line is left for the next to be glued
+// onto. 0, or the reason it was not written.
+int AppendWhole(int fd, off_t before, const std::string& record)
+{
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t written = ::write(fd, record.data() + done, record.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            if (done > 0 && ::ftruncate(fd, before) != 0)
+                return errno;
+            return error;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+}  // namespace
+
 // The image as the read allocated it: bytes per sector x total sectors.
-std::string ImageDigest(const CopyJob& job)
+std::string CopyImageDigest(const CopyJob& job)
 {
     const std::size_t bytes = std::size_t{job.bpb.bytesPerSector} * job.bpb.totalSectors;
     return job.image ? platform::sha256Hex(job.image, bytes) : std::string(64, '-');
 }
 
-std::string Verification(const CopyLogEvent& event)
+// The place the write stopped: the track after the last one written.
+std::string Remarks(const CopyLogEvent& event, const BIOSPARAMETERBLOCK& bpb)
 {
-    if (event.copy < 1)
+    if (!event.incomplete)
         return "-";
-    return event.verified ? "verified" : "unverified";
+    std::string text = std::to_string(event.tracksDone) + " of " + std::to_string(event.trackCount) +
+                       " tracks written";
+    if (bpb.heads > 0 && event.tracksDone < event.trackCount)
+        text += ", cut short at cylinder " + std::to_string(event.tracksDone / bpb.heads) + " head " +
+                std::to_string(event.tracksDone % bpb.heads);
+    return text;
 }
 
-bool Complain(const std::string& path, int error)
+std::string MediumOf(char letter)
 {
-    std::fprintf(stderr, "brinekeg: %s: the copy log cannot be written: %s; the copy goes on\n",
-                 path.empty() ? "copies.log" : path.c_str(), std::strerror(error));
-    return false;
+    DRIVEINFO info{};
+    if (DosQueryDriveInfo(letter, &info) != NO_ERROR || info.medium[0] == '\0')
+        return std::string();
+    return info.medium;
 }
-
-}  // namespace
 
 std::string CopyLogPath()
 {
@@ -101,8 +200,10 @@ std::string CopyLogLine(const CopyJob& job, const CopyLogEvent& event)
         event.copy < 1 ? std::string("original") : OfTotal("copy", event.copy, job.copies),
         Field(DriveText(event.drive)),  // a path, in the file system's own bytes
         Geometry(job.bpb),
-        ImageDigest(job),
+        CopyImageDigest(job),
         Verification(event),
+        event.medium.empty() ? std::string("-") : Field(event.medium),
+        Remarks(event, job.bpb),
     };
     std::string line;
     for (const std::string& field : fields)
@@ -117,16 +218,21 @@ bool LogCopyStep(const CopyJob& job, const CopyLogEvent& event)
         return Complain(path, ENOENT);
     if (!base::makeDirectories(path.substr(0, path.rfind('/')), kLogFolderMode))
         return Complain(path, errno);
-    const std::string line = CopyLogLine(job, event) + "\n";
-    // One write to a file opened for appending: two programs logging at once
-    // never mix their lines.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, kLogFileMode);
+    const char* why = nullptr;
+    const int fd = OpenLog(path, &why);
     if (fd < 0)
-        return Complain(path, errno);
-    const ssize_t written = ::write(fd, line.data(), line.size());
-    const int error = written < 0 ? errno : ENOSPC;
-    ::close(fd);
-    if (written != static_cast<ssize_t>(line.size()))
+        return Complain(path, why);
+    struct stat info { };
+    if (!LockLog(fd) || ::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Complain(path, error == EWOULDBLOCK ? "another program holds it" : std::strerror(error));
+    }
+    const std::string record =
+        (EndsWithLineEnd(fd, info.st_size) ? "" : "\n") + CopyLogLine(job, event) + "\n";
+    const int error = AppendWhole(fd, info.st_size, record);
+    ::close(fd);  // and with it the lock
+    if (error != 0)
         return Complain(path, error);
     return true;
 }
@@ -134,7 +240,24 @@ bool LogCopyStep(const CopyJob& job, const CopyLogEvent& event)
 bool LogCompletedStep(const CopyJob& job, SHORT disk, SHORT copy)
 {
     const bool original = copy < 1;
-    return LogCopyStep(job,
-                       {std::time(nullptr), disk, copy, original ? SourceDriveOf(job) : TargetDriveOf(job),
-                        original ? FALSE : job.verified});
+    const char drive = original ? SourceDriveOf(job) : TargetDriveOf(job);
+    return LogCopyStep(job, {std::time(nullptr), disk, copy, drive, original ? FALSE : job.verified, MediumOf(drive)});
+}
+
+bool LogIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)
+{
+    if (job.tracksTried == 0)
+        return false;
+    const char drive = TargetDriveOf(job);
+    CopyLogEvent event{std::time(nullptr), disk, copy, drive, FALSE, MediumOf(drive)};
+    event.incomplete = true;
+    event.tracksDone = job.tracksDone;
+    event.trackCount = job.trackCount;
+    return LogCopyStep(job, event);
+}
+
+std::string DescribeIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)
+{
+    return OfTotal("copy", copy, job.copies) + " of " + OfTotal("disk", disk, job.entry->diskCount) + " of " +
+           platform::cp437ToUtf8(job.entry->name) + " to " + std::string(1, TargetDriveOf(job)) + ":";
 }

@@ -33,6 +33,8 @@ public:
     // container's selected row (-1 none), so that a screen reader reads it.
     enum class Cursor { Shown, None };
     void followSelection(int row, Cursor cursor);
+    // The title of the model's column shows the view is sorted by it; -1 none.
+    void showSortMark(int column);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -19,6 +19,7 @@
 #include "platform/base/ascii.h"
 #include "platform/dos/drives/file_io.h"
 #include "platform/dos/drives/linux_errors.h"
+#include "platform/dos/drives/temporary_files.h"
 
 namespace dos::drives {
 
@@ -26,6 +27,8 @@ namespace {
 
 constexpr const char* CopyPrefix = "copy-";
 constexpr const char* CopySuffix = ".img";
+// A copy being made: the stem, then the maker's process id and a random part.
+constexpr const char* TemporaryStem = ".copy-in-progress-";
 
 bool endsWithNoCase(const std::string& name, const char* suffix)
 {
@@ -111,6 +114,8 @@ APIRET FolderDrive::open()
     std::filesystem::create_directories(folder_, error);
     if (!std::filesystem::is_directory(folder_, error))
         return ERROR_NOT_READY;
+    // A copy a process that died left half made is of no use to anyone.
+    RemoveLeftoverTemporaries(folder_, TemporaryStem);
 
     // The next original after the one last read whole, else the first.
     const std::vector<std::string> images = originals();
@@ -142,12 +147,31 @@ void FolderDrive::close()
         return;
     if (image_)
         image_->close();
+    lastSeenDisk_ = loadedDisk();
     image_.reset();
     if (loadNextOnClose_)
         lastCompleted_ = imageName_;
-    if (freshBlankOnClose_)
+    if (freshBlankOnClose_) {
         blank_ = MemoryDisk(ParameterBlockOf(*blankFormat_));
+        ++blankNumber_;
+    }
     open_ = false;
+}
+
+// An original by its name, a blank disk by its number.
+std::string FolderDrive::loadedDisk() const
+{
+    return holdsBlank() ? "blank " + std::to_string(blankNumber_) : "original " + imageName_;
+}
+
+MediumChange FolderDrive::queryMediumChange()
+{
+    if (!open_)
+        return MediumChange::CannotTell;
+    std::string now = loadedDisk();
+    const bool same = now == lastSeenDisk_;
+    lastSeenDisk_ = std::move(now);
+    return same ? MediumChange::NotChanged : MediumChange::Changed;
 }
 
 APIRET FolderDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
@@ -199,8 +223,10 @@ APIRET FolderDrive::readTrack(const TrackRequest& request, BYTE* data)
             return rc;
     }
     APIRET rc = holdsBlank() ? blank_.readTrack(request, data) : image_->readTrack(request, data);
-    if (rc == NO_ERROR && markTrack(tracksRead_, readCount_, request.cylinder, request.head))
+    if (rc == NO_ERROR && markTrack(tracksRead_, readCount_, request.cylinder, request.head)) {
         loadNextOnClose_ = !holdsBlank();
+        lastMedium_ = holdsBlank() ? std::string() : folder_ + "/" + imageName_;
+    }
     return rc;
 }
 
@@ -228,18 +254,31 @@ APIRET FolderDrive::formatTrack(const FormatRequest& request)
     return blank_.formatTrack(request);
 }
 
+namespace {
+
+// Whether name is, without following a link, the file open at fd.
+bool namesOpenFile(const std::string& name, int fd)
+{
+    struct stat named { }, open { };
+    return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+}  // namespace
+
 // The copy is written under a temporary name and linked into place, so a
 // crash never leaves a half-written copy and two writers never share a name.
+// link() never follows a link at the final name (one there is EEXIST), and
+// the name linked must still be the file written.
 APIRET FolderDrive::saveBlankAsCopy()
 {
-    const std::string temporary = folder_ + "/.copy-in-progress-" + std::to_string(getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temporary;
+    const int fd = CreateTemporary(folder_, TemporaryStem, 0644, temporary);
     if (fd < 0)
         return resultFromErrno(errno, DiskOperation::Write);
     const std::vector<BYTE>& bytes = blank_.bytes();
     bool written = writeAt(fd, bytes.data(), bytes.size(), 0) >= 0 && fdatasync(fd) == 0;
     int error = errno;
-    ::close(fd);
     APIRET rc = written ? ERROR_WRITE_FAULT : resultFromErrno(error, DiskOperation::Write);
     if (written) {
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -248,8 +287,15 @@ APIRET FolderDrive::saveBlankAsCopy()
                 rc = ERROR_DISK_FULL;
                 break;
             }
-            if (link(temporary.c_str(), (folder_ + "/" + *name).c_str()) == 0) {
-                rc = NO_ERROR;
+            const std::string final = folder_ + "/" + *name;
+            if (link(temporary.c_str(), final.c_str()) == 0) {
+                if (namesOpenFile(final, fd)) {
+                    rc = NO_ERROR;
+                    lastMedium_ = final;
+                } else {
+                    unlink(final.c_str());  // the temporary's name was taken over: not our copy
+                    rc = ERROR_WRITE_FAULT;
+                }
                 break;
             }
             if (errno != EEXIST) {
@@ -258,6 +304,7 @@ APIRET FolderDrive::saveBlankAsCopy()
             }
         }
     }
+    ::close(fd);
     unlink(temporary.c_str());
     if (rc == NO_ERROR)
         freshBlankOnClose_ = true;

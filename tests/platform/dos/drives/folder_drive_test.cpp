@@ -4,6 +4,10 @@
 // reference to one may be misaligned.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -13,6 +17,7 @@
 #include "platform/dos/drives/folder_drive.h"
 #include "platform/dos/drives/standard_formats.h"
 #include "tests/platform/dos/drives/drive_requests.h"
+#include "tests/support/fork_skip.h"
 #include "tests/support/scratch_home.h"
 
 using namespace dos::drives;
@@ -120,6 +125,35 @@ TEST_F(Folder, EachCompletedWriteLeavesTheNextNumberedCopyAndLoadsAFreshBlankDis
     EXPECT_EQ(drive->nextCopyName(), "copy-0003.img");
 }
 
+// Links planted where a copy is made, at the name a temporary once had
+// (".copy-in-progress-" and the process id) and at the next copy's name,
+// are never written through: their targets keep their bytes, and the copy
+// is a plain file of its own under the next free name.
+TEST_F(Folder, LinksPlantedWhereACopyIsMadeAreNeverWrittenThrough)
+{
+    home.write("victim", "keep me");
+    home.write("disks/.keep", "");
+    const std::string victim = home.file("victim");
+    const std::string planted = home.file("disks/.copy-in-progress-" + std::to_string(::getpid()));
+    ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), home.file("disks/copy-0001.img").c_str()), 0);
+    useFolder();
+    ASSERT_EQ(wholeDisk(Action::Write, 0x31), NO_ERROR);
+
+    const std::string kept = home.read("victim");
+    EXPECT_TRUE(kept == "keep me") << "the link's target now holds " << kept.size() << " bytes";
+    struct stat copy { };
+    ASSERT_EQ(::lstat(home.file("disks/copy-0002.img").c_str(), &copy), 0);
+    EXPECT_TRUE(S_ISREG(copy.st_mode));
+    EXPECT_EQ(copy.st_nlink, 1u);  // the temporary is gone
+    EXPECT_TRUE(home.read("disks/copy-0002.img") == std::string(1474560, '\x31'));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(copy.st_mode & 0777, 0644u & ~mask);
+    EXPECT_EQ(files(), (std::vector<std::string>{".copy-in-progress-" + std::to_string(::getpid()), ".keep",
+                                                 "copy-0001.img", "copy-0002.img"}));
+}
+
 TEST_F(Folder, AWriteThatStopsHalfWayStaysOnTheSameDiskAndLeavesNoCopy)
 {
     useFolder();
@@ -196,4 +230,37 @@ TEST_F(Folder, CopyNumbersGoOnFromTheHighestAndNeverWrap)
         }
         EXPECT_EQ(files(), expected);
     }
+}
+
+// A copy half made by a process that died (SIGKILL between the temporary
+// and its link) is removed when the drive is next opened; one of this
+// process, one of a process still running, and a link under such a name
+// are left alone.
+TEST_F(Folder, LeftoverCopiesOfProcessesThatNoLongerRunGoWhenTheDriveIsOpened)
+{
+    SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stem = ".copy-in-progress-";
+    const std::string dead = stem + std::to_string(gone) + "-0123456789abcdef";
+    const std::string mine = stem + std::to_string(getpid()) + "-0123456789abcdef";
+    const std::string living = stem + std::to_string(getppid()) + "-0123456789abcdef";
+    const std::string link = stem + std::to_string(gone) + "-fedcba9876543210";
+    home.write("disks/" + dead, std::string(1474560, '\x42'));
+    home.write("disks/" + mine, "x");
+    home.write("disks/" + living, "x");
+    home.write("elsewhere", "keep");
+    std::filesystem::create_symlink(home.file("elsewhere"), home.file("disks/" + link));
+    useFolder();
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    DosClose(handle);
+    EXPECT_FALSE(std::filesystem::exists(home.file("disks/" + dead)));
+    EXPECT_TRUE(std::filesystem::exists(home.file("disks/" + mine)));
+    EXPECT_TRUE(std::filesystem::exists(home.file("disks/" + living)));
+    EXPECT_TRUE(std::filesystem::is_symlink(home.file("disks/" + link)));
+    EXPECT_EQ(home.read("elsewhere"), "keep");
 }
