@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/menu_state.h"
+#include "catalog/filter_line.h"
 #include "catalog/layout_client.h"
 #include "definitions/define_editors.h"
 #include "duplicate/dialogs/pirate_command.h"
@@ -9,6 +10,7 @@
 #include "prefs/about_box.h"
 #include "prefs/blank_stock_dialog.h"
 #include "prefs/colors_dialog.h"
+#include "prefs/drives_dialog.h"
 #include "prefs/sort_dialog.h"
 #include "prefs/view_font.h"
 #include "program_state/message_catalogue.h"
@@ -21,6 +23,7 @@ void addCommand()
 {
     AddSoftware(detailsView);
     UpdateMenuState();
+    UpdateFilterTitle();
 }
 
 void deleteCommand()
@@ -28,6 +31,7 @@ void deleteCommand()
     if (ShowMessage(MSG_CONFIRM_DELETE_ENTRY, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES)
         DeleteSoftware(detailsView);
     UpdateMenuState();
+    UpdateFilterTitle();
 }
 
 void changeCommand()
@@ -56,6 +60,11 @@ void descriptionOnCommand()
     descriptionOn = descriptionOn == 0 ? 1 : 0;
     UpdateMenuState();
     LayoutClient(paneLineHeight);
+}
+
+void filterCommand()
+{
+    ShowFilterLine();
 }
 
 // Every dialog of the menu: parent the desktop, owner the main frame.
@@ -89,6 +98,11 @@ void blanksCommand()
     runDialog(BlankStockDlgProc, DLG_BLANKS);
 }
 
+void drivesCommand()
+{
+    runDialog(DrivesDlgProc, DLG_DRIVES);
+}
+
 // Settings > Blanks follows whether any disk type is left.
 void diskTypesCommand()
 {
@@ -118,11 +132,13 @@ const Command kCommands[] = {
     {IDM_PIRATE, pirateCommand},
     {IDM_EXIT, exitCommand},
     {IDM_BLANKS, blanksCommand},
+    {IDM_DRIVES, drivesCommand},
     {IDM_COLOR, colorCommand},
     {IDM_FONT, fontCommand},
     {IDM_PRINT, printCommand},
     {IDM_SORT, sortCommand},
     {IDM_DESCON, descriptionOnCommand},
+    {IDM_FILTER, filterCommand},
     {IDM_DISKTYPES, diskTypesCommand},
     {IDM_SOFTWARETYPES, softwareTypesCommand},
     {IDM_PIRACYCLASSES, piracyClassesCommand},

@@ -5,12 +5,17 @@
 #include <cstring>
 
 #include "app/commands.h"
+#include "app/drive_problems_box.h"
+#include "app/menu_state.h"
 #include "app/startup.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
+#include "catalog/filter_line.h"
 #include "catalog/layout_client.h"
+#include "catalog/sort_columns.h"
+#include "duplicate/dialogs/copy_progress_dialog.h"
 #include "platform/pm/pm.h"
 #include "platform/pm/session_end.h"
 #include "program_state/message_catalogue.h"
@@ -56,6 +61,13 @@ MRESULT onViewNotification(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
             WinSetWindowText(descriptionPane, reinterpret_cast<CatalogRecord*>(note->pRecord)->commentText);
         return 0;
     }
+    case CN_COLUMNTITLE: {
+        // A title that has an order sorts as choosing that order in the sort dialog does.
+        auto* note = static_cast<NOTIFYCOLUMNTITLE*>(PVOIDFROMMP(mp2));
+        if (const char order = note && note->pFieldInfo ? SortOrderOfColumn(*note->pFieldInfo) : 0)
+            ChooseSortOrder(detailsView, order);
+        return 0;
+    }
     default:
         return WinDefWindowProc(window, message, mp1, mp2);
     }
@@ -63,8 +75,18 @@ MRESULT onViewNotification(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
 
 MRESULT onControl(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
 {
-    if (SHORT1FROMMP(mp1) == ID_DETAILSVIEW)
+    switch (SHORT1FROMMP(mp1)) {
+    case ID_DETAILSVIEW:
         return onViewNotification(window, message, mp1, mp2);
+    case ID_FILTERFIELD:
+        if (SHORT2FROMMP(mp1) == EN_CHANGE) {
+            FilterTextChanged();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
     return WinDefWindowProc(window, message, mp1, mp2);
 }
 
@@ -151,6 +173,8 @@ MRESULT onSessionEnd(HWND window, MPARAM mp1)
         return 0;
     const auto why = static_cast<SessionEnd>(LONGFROMMP(mp1));
     std::fprintf(stderr, "brinekeg: %s: closing\n", PmSessionEndName(why));
+    // A copy being written is stopped first, and said to be incomplete.
+    CutCopyRunShort(PmSessionEndName(why));
     if (catalogueToSave()) {
         if (SaveCatalog(dataFilePath, detailsView) == 0)
             std::fprintf(stderr, "brinekeg: %s: saved\n", dataFilePath);
@@ -195,6 +219,10 @@ MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
         return closing.catalogueLoaded ? onClose(window) : 0;
     case UM_SESSIONEND:
         return onSessionEnd(window, mp1);
+    case UM_DRIVEPROBLEMS:
+        OfferDriveProblems();
+        UpdateMenuState();
+        return 0;
     default:
         return WinDefWindowProc(window, message, mp1, mp2);
     }

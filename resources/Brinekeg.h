@@ -13,6 +13,9 @@ constexpr USHORT ID_MAINWINDOW = 2000;       // menu, accelerator table and icon
 constexpr USHORT ID_APPPOINTER = 2001;       // the sword pointer over the details view
 constexpr USHORT ID_DETAILSVIEW = 3000;      // the container
 constexpr USHORT ID_DESCRIPTIONPANE = 5000;  // the one-line comment pane
+// The filter line above the view, made by the first Display > Filter...
+constexpr USHORT ID_FILTERLABEL = 3010;  // its label, "Filter"
+constexpr USHORT ID_FILTERFIELD = 3011;  // its one-line entry
 
 // Menu 2000: drop-down m has the id 1000 + 100 m, its items 1000 + 100 m + 10 i.
 constexpr USHORT IDM_SOFTWARE = 1000;
@@ -25,10 +28,12 @@ constexpr USHORT IDM_SETTINGS = 1100;
 constexpr USHORT IDM_COLOR = 1110;
 constexpr USHORT IDM_FONT = 1120;
 constexpr USHORT IDM_BLANKS = 1130;
+constexpr USHORT IDM_DRIVES = 1140;
 constexpr USHORT IDM_DISPLAY = 1200;
 constexpr USHORT IDM_SORT = 1210;
 constexpr USHORT IDM_PRINT = 1220;
 constexpr USHORT IDM_DESCON = 1230;
+constexpr USHORT IDM_FILTER = 1240;
 constexpr USHORT IDM_DEFINE = 1300;
 constexpr USHORT IDM_DISKTYPES = 1310;
 constexpr USHORT IDM_SOFTWARETYPES = 1320;   // "~Software" under Define
@@ -52,6 +57,7 @@ constexpr USHORT DLG_BLANKS = 900;
 constexpr USHORT DLG_COPY_SETUP = 1500;
 constexpr USHORT DLG_COPY_PROGRESS = 1600;
 constexpr USHORT DLG_CONFIRM_ABANDON = 1700;
+constexpr USHORT DLG_DRIVES = 1800;
 
 // Dialog 200, software entry. The five native-OS buttons are one radio group
 // in code-letter order, 'A' at ENTRY_OS_UNKNOWN.
@@ -108,6 +114,7 @@ constexpr USHORT DTYPE_DELETE = 606;
 constexpr USHORT DTYPE_CHANGE = 608;
 constexpr USHORT DTYPE_HELP = 609;
 constexpr USHORT DTYPE_REMAP = 610;
+constexpr USHORT DTYPE_DRIVE_WORDS = 611;  // what stands behind the shown source and target drives
 
 // Dialog 700, sort order. The fifth button is 706: 705 is the Help button.
 constexpr USHORT SORT_BY_NAME = 701;
@@ -147,8 +154,27 @@ constexpr USHORT PROGRESS_DISK = 1606;
 constexpr USHORT PROGRESS_FLAG = 1607;
 constexpr USHORT PROGRESS_BALLOON = 1608;
 constexpr USHORT PROGRESS_NAME = 1609;
+constexpr USHORT PROGRESS_IMAGE = 1610;  // "Image...": the image file for this step, on an image-file drive
 
 // Dialog 1700 has only DID_OK ("Abandon Ship") and DID_CANCEL.
+
+// Dialog 1800, the drives (Settings > Drives).
+constexpr USHORT DRIVES_LIST = 1801;         // one row per drive letter
+constexpr USHORT DRIVES_ADD = 1802;
+constexpr USHORT DRIVES_REMOVE = 1803;
+constexpr USHORT DRIVES_KIND = 1804;         // combo box: None, Floppy drive ... Folder of images
+constexpr USHORT DRIVES_PATH = 1805;         // the device, image file or folder
+constexpr USHORT DRIVES_BROWSE = 1806;
+constexpr USHORT DRIVES_OPEN_FOLDER = 1807;
+constexpr USHORT DRIVES_VERIFY = 1808;
+constexpr USHORT DRIVES_DETECTED = 1809;     // the floppy drives found now
+constexpr USHORT DRIVES_DETECT = 1810;
+constexpr USHORT DRIVES_USE = 1811;          // the detected drive for the chosen letter
+constexpr USHORT DRIVES_FOUND_NOTES = 1812;  // what detection did not find, in words
+constexpr USHORT DRIVES_WORDS = 1813;        // what stands behind the letter, and its problems
+constexpr USHORT DRIVES_HELP = 1814;
+constexpr USHORT DRIVES_RESCUE = 1815;       // check box: bad sectors filled in, the read goes on
+constexpr USHORT DRIVES_RETRIES = 1816;      // spin button: tries of a bad sector after the first
 
 // ---------------------------------------------------------------------------
 // Pictures. The about-box icon and the progress dialog's picture and flag
@@ -202,6 +228,11 @@ constexpr USHORT STR_FILEVERSION = 91;
 constexpr USHORT STR_FILESIGNATURE = 92;
 constexpr USHORT STR_DATAFILE = 93;
 
+// The filter line: its label, and the main window's title while it filters
+// (the product name, the entries shown, all entries).
+constexpr USHORT STR_FILTER_LABEL = 85;
+constexpr USHORT STR_FILTER_TITLE = 86;
+
 // Message n (1 to 31): caption STR_MESSAGE_CAPTION + n, text STR_MESSAGE_TEXT + n.
 constexpr USHORT STR_MESSAGE_CAPTION = 100;
 constexpr USHORT STR_MESSAGE_TEXT = 150;
@@ -221,7 +252,12 @@ constexpr USHORT HELPSUB_COLORS = 4116;
 constexpr USHORT HELPSUB_BLANKS = 4117;
 constexpr USHORT HELPSUB_COPY_SETUP = 4118;
 constexpr USHORT HELPSUB_COPY_PROGRESS = 4119;
+constexpr USHORT HELPSUB_DRIVES = 4120;
 
 // The one panel the program asks for by number: the Font command's, shown
 // when the font dialog's Help button is pressed.
 constexpr USHORT HELP_PANEL_FONT = 4021;
+
+// Display > Filter... and the filter line's entry.
+constexpr USHORT HELP_PANEL_FILTER = 4033;
+constexpr USHORT HELP_PANEL_FILTERFIELD = 4034;

@@ -27,12 +27,14 @@ constexpr MenuItemResource settingsItems[] = {
     {IDM_COLOR, "~Color...", ITEM, 0, {}},
     {IDM_FONT, "~Font...", ITEM, 0, {}},
     {IDM_BLANKS, "~Blanks...", ITEM, 0, {}},
+    {IDM_DRIVES, "D~rives...", ITEM, 0, {}},
 };
 
 constexpr MenuItemResource displayItems[] = {
     {IDM_SORT, "~Sort...", ITEM, 0, {}},
     {IDM_PRINT, "~Print...", ITEM, 0, {}},
     {IDM_DESCON, "~Desc On", ITEM, 0, {}},
+    {IDM_FILTER, "~Filter...\tCtrl F", ITEM, 0, {}},
 };
 
 constexpr MenuItemResource defineItems[] = {

@@ -1,6 +1,7 @@
 // Device I/O control of the disk category: each request's packets checked and
 // decoded, then handed to the drive's back end.
 #include <cstring>
+#include <string>
 
 #include "platform/dos/devices.h"
 #include "platform/dos/drives/back_end_call.h"
@@ -79,6 +80,50 @@ APIRET setDeviceParams(Drive& drive, const Packets& p)
     BIOSPARAMETERBLOCK bpb;
     std::memcpy(&bpb, p.data, sizeof bpb);
     return drive.setParameters(bpb);
+}
+
+APIRET queryMediumChange(Drive& drive, const Packets& p)
+{
+    if (!p.haveParams(1) || p.paramByte() != 0 || !p.data || p.dataMax < 1)
+        return ERROR_INVALID_PARAMETER;
+    BYTE answer = MEDIUM_CHANGE_UNKNOWN;
+    switch (drive.queryMediumChange()) {
+    case dos::drives::MediumChange::Changed:
+        answer = MEDIUM_CHANGED;
+        break;
+    case dos::drives::MediumChange::NotChanged:
+        answer = MEDIUM_NOT_CHANGED;
+        break;
+    case dos::drives::MediumChange::CannotTell:
+        break;
+    }
+    *static_cast<BYTE*>(p.data) = answer;
+    if (p.dataLength)
+        *p.dataLength = 1;
+    return NO_ERROR;
+}
+
+APIRET recalibrate(Drive& drive, const Packets& p)
+{
+    if (!p.haveParams(1) || p.paramByte() != 0)
+        return ERROR_INVALID_PARAMETER;
+    return drive.recalibrate();
+}
+
+APIRET finishWrite(Drive& drive, const Packets& p)
+{
+    if (!p.haveParams(1) || p.paramByte() != 0)
+        return ERROR_INVALID_PARAMETER;
+    return drive.finishWrite();
+}
+
+APIRET nameCopy(Drive& drive, const Packets& p)
+{
+    if (!p.haveParams(1) || p.paramByte() != 0 || !p.data || p.dataIn() > DSK_COPYTITLE_MAX ||
+        p.dataIn() > p.dataMax)
+        return ERROR_INVALID_PARAMETER;
+    drive.nameNextCopy(std::string(static_cast<const char*>(p.data), p.dataIn()));
+    return NO_ERROR;
 }
 
 // The layout packet's sectors firstSector to firstSector + sectorCount - 1,
@@ -171,6 +216,14 @@ APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULO
             return WriteTrack(drive, p);
         case DSK_FORMATVERIFY:
             return formatVerify(drive, p);
+        case DSK_QUERYMEDIUMCHANGE:
+            return queryMediumChange(drive, p);
+        case DSK_RECALIBRATE:
+            return recalibrate(drive, p);
+        case DSK_FINISHWRITE:
+            return finishWrite(drive, p);
+        case DSK_NAMECOPY:
+            return nameCopy(drive, p);
         default:
             return ERROR_INVALID_FUNCTION;
         }

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "platform/base/ascii.h"
 #include "platform/dos/drives/file_io.h"
 #include "platform/dos/drives/linux_errors.h"
+#include "platform/dos/drives/temporary_files.h"
 
 namespace dos::drives {
 
@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* CopyPrefix = "copy-";
 constexpr const char* CopySuffix = ".img";
+// A copy being made: the stem, then the maker's process id and a random part.
+constexpr const char* TemporaryStem = ".copy-in-progress-";
 
 bool endsWithNoCase(const std::string& name, const char* suffix)
 {
@@ -59,6 +61,75 @@ std::optional<std::uint64_t> copyNumber(std::string_view name)
     return number;
 }
 
+// The name of a copy named after its title: "... - disk 1 of 2 - copy 3.img",
+// perhaps with " (2)" before the ".img".
+bool isNamedCopy(std::string_view name)
+{
+    if (!name.ends_with(CopySuffix))
+        return false;
+    name.remove_suffix(std::string_view(CopySuffix).size());
+    auto digitsBefore = [](std::string_view& s) {
+        std::size_t n = 0;
+        while (n < s.size() && ascii::isDigit(s[s.size() - 1 - n]))
+            ++n;
+        s.remove_suffix(n);
+        return n > 0;
+    };
+    auto cut = [](std::string_view& s, std::string_view tail) {
+        if (!s.ends_with(tail))
+            return false;
+        s.remove_suffix(tail.size());
+        return true;
+    };
+    if (name.ends_with(")")) {
+        std::string_view rest = name.substr(0, name.size() - 1);
+        if (digitsBefore(rest) && cut(rest, " ("))
+            name = rest;
+    }
+    return digitsBefore(name) && cut(name, " - copy ") && digitsBefore(name) && cut(name, " of ") &&
+           digitsBefore(name) && cut(name, " - disk ");
+}
+
+// Every byte kept but those that no file system or desktop takes well in a
+// name: '/' and '\\' become '-', control characters and : * ? " < > | an
+// underscore, as do leading dots and blanks (a name never hides itself);
+// cut to leave room for " (99).img" within a name's 255 bytes, never inside
+// a character.
+std::string portableFileName(const std::string& title)
+{
+    std::string name;
+    for (char c : title) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\')
+            name += '-';
+        else if (u < 0x20 || u == 0x7F || std::string_view(":*?\"<>|").find(c) != std::string_view::npos)
+            name += '_';
+        else
+            name += c;
+    }
+    for (char& c : name) {
+        if (c != '.' && c != ' ')
+            break;
+        c = '_';
+    }
+    constexpr std::size_t kLongest = 255 - std::char_traits<char>::length(" (99).img");
+    if (name.size() > kLongest) {
+        std::size_t end = kLongest;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            --end;  // a UTF-8 character's continuation bytes stay with it
+        name.resize(end);
+    }
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+        name.pop_back();
+    return name.empty() ? std::string("copy") : name;
+}
+
+// The candidates for a named copy, in order: the title, then " (2)" to " (99)".
+std::string namedCopy(const std::string& base, int attempt)
+{
+    return attempt == 0 ? base + CopySuffix : base + " (" + std::to_string(attempt + 1) + ")" + CopySuffix;
+}
+
 std::vector<std::string> regularFiles(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -89,7 +160,8 @@ std::vector<std::string> FolderDrive::originals() const
 {
     std::vector<std::string> images;
     for (const std::string& name : regularFiles(folder_))
-        if ((endsWithNoCase(name, ".img") || endsWithNoCase(name, ".ima")) && !copyNumber(name))
+        if ((endsWithNoCase(name, ".img") || endsWithNoCase(name, ".ima")) && !copyNumber(name) &&
+            !isNamedCopy(name))
             images.push_back(name);
     return images;
 }
@@ -112,6 +184,8 @@ APIRET FolderDrive::open()
     std::filesystem::create_directories(folder_, error);
     if (!std::filesystem::is_directory(folder_, error))
         return ERROR_NOT_READY;
+    // A copy a process that died left half made is of no use to anyone.
+    RemoveLeftoverTemporaries(folder_, TemporaryStem);
 
     // The next original after the one last read whole, else the first.
     const std::vector<std::string> images = originals();
@@ -134,6 +208,7 @@ APIRET FolderDrive::open()
     tracksWritten_.clear();
     loadNextOnClose_ = false;
     freshBlankOnClose_ = false;
+    title_.clear();
     return NO_ERROR;
 }
 
@@ -143,12 +218,31 @@ void FolderDrive::close()
         return;
     if (image_)
         image_->close();
+    lastSeenDisk_ = loadedDisk();
     image_.reset();
     if (loadNextOnClose_)
         lastCompleted_ = imageName_;
-    if (freshBlankOnClose_)
+    if (freshBlankOnClose_) {
         blank_ = MemoryDisk(ParameterBlockOf(*blankFormat_));
+        ++blankNumber_;
+    }
     open_ = false;
+}
+
+// An original by its name, a blank disk by its number.
+std::string FolderDrive::loadedDisk() const
+{
+    return holdsBlank() ? "blank " + std::to_string(blankNumber_) : "original " + imageName_;
+}
+
+MediumChange FolderDrive::queryMediumChange()
+{
+    if (!open_)
+        return MediumChange::CannotTell;
+    std::string now = loadedDisk();
+    const bool same = now == lastSeenDisk_;
+    lastSeenDisk_ = std::move(now);
+    return same ? MediumChange::NotChanged : MediumChange::Changed;
 }
 
 APIRET FolderDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
@@ -200,8 +294,11 @@ APIRET FolderDrive::readTrack(const TrackRequest& request, BYTE* data)
             return rc;
     }
     APIRET rc = holdsBlank() ? blank_.readTrack(request, data) : image_->readTrack(request, data);
-    if (rc == NO_ERROR && markTrack(tracksRead_, readCount_, request.cylinder, request.head))
+    if (rc == NO_ERROR && markTrack(tracksRead_, readCount_, request.cylinder, request.head)) {
         loadNextOnClose_ = !holdsBlank();
+        if (!holdsBlank())  // a blank read back is still the copy it became
+            lastMedium_ = folder_ + "/" + imageName_;
+    }
     return rc;
 }
 
@@ -211,9 +308,9 @@ APIRET FolderDrive::writeTrack(const TrackRequest& request, const BYTE* data)
         return image_->writeTrack(request, data);
     if (tracksWritten_.empty())
         startTracking(blank_.geometry());
-    // A folder whose copy numbers are used up takes no copy: refused before
-    // the first track rather than after the last.
-    if (writtenCount_ == 0 && !nextCopyName())
+    // A folder whose copy numbers are used up takes no numbered copy:
+    // refused before the first track rather than after the last.
+    if (writtenCount_ == 0 && title_.empty() && !nextCopyName())
         return ERROR_DISK_FULL;
     if (APIRET rc = blank_.writeTrack(request, data))
         return rc;
@@ -230,27 +327,6 @@ APIRET FolderDrive::formatTrack(const FormatRequest& request)
 }
 
 namespace {
-
-// A temporary of this process's own: O_EXCL on a name no one can guess, so
-// nothing planted under it (a link above all) is ever opened or followed.
-// The mode is 0644 less the umask, as any new file's. -1 with errno set.
-int createTemporary(const std::string& folder, std::string& name)
-{
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::uint64_t random = 0;
-        if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-            return -1;
-        char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random));
-        name = folder + "/.copy-in-progress-" + suffix;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
 
 // Whether name is, without following a link, the file open at fd.
 bool namesOpenFile(const std::string& name, int fd)
@@ -270,7 +346,7 @@ bool namesOpenFile(const std::string& name, int fd)
 APIRET FolderDrive::saveBlankAsCopy()
 {
     std::string temporary;
-    const int fd = createTemporary(folder_, temporary);
+    const int fd = CreateTemporary(folder_, TemporaryStem, 0644, temporary);
     if (fd < 0)
         return resultFromErrno(errno, DiskOperation::Write);
     const std::vector<BYTE>& bytes = blank_.bytes();
@@ -278,8 +354,10 @@ APIRET FolderDrive::saveBlankAsCopy()
     int error = errno;
     APIRET rc = written ? ERROR_WRITE_FAULT : resultFromErrno(error, DiskOperation::Write);
     if (written) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::optional<std::string> name = nextCopyName();
+        const std::string base = title_.empty() ? std::string() : portableFileName(title_);
+        rc = ERROR_DISK_FULL;  // unless a name is found: every one tried is taken
+        for (int attempt = 0; attempt < 99; ++attempt) {
+            const std::optional<std::string> name = base.empty() ? nextCopyName() : namedCopy(base, attempt);
             if (!name) {
                 rc = ERROR_DISK_FULL;
                 break;
@@ -288,6 +366,7 @@ APIRET FolderDrive::saveBlankAsCopy()
             if (link(temporary.c_str(), final.c_str()) == 0) {
                 if (namesOpenFile(final, fd)) {
                     rc = NO_ERROR;
+                    lastMedium_ = final;
                 } else {
                     unlink(final.c_str());  // the temporary's name was taken over: not our copy
                     rc = ERROR_WRITE_FAULT;
