@@ -57,13 +57,15 @@ def free_port():
 
 
 class GuestChannel:
-    """The guest's ttyS1: copy log lines and the names of the windows shown."""
+    """The guest's ttyS1: copy log lines, the names of the windows shown and
+    of the one with the keyboard focus."""
 
     def __init__(self, path, deadline):
         self._socket = monitor.connect_unix(path, deadline)
         self._condition = threading.Condition()
         self.log = []
         self.windows = set()
+        self.focus = ""
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
@@ -84,6 +86,8 @@ class GuestChannel:
                         self.log.append(text[4:])
                     elif text.startswith("windows "):
                         self.windows = {w for w in text[8:].split("|") if w}
+                    elif text.startswith("focus "):
+                        self.focus = text[6:]
                     self._condition.notify_all()
 
     def wait(self, predicate, timeout, what):
@@ -93,7 +97,7 @@ class GuestChannel:
                 left = end - time.monotonic()
                 if left <= 0:
                     raise TimeoutError(f"waited {timeout} s for {what}; windows {sorted(self.windows)}, "
-                                       f"{len(self.log)} log lines")
+                                       f"focus \"{self.focus}\", {len(self.log)} log lines")
                 self._condition.wait(left)
 
 
@@ -129,8 +133,11 @@ class Scenario:
         self.screen.wait_until_still(QUIET, STEP_LIMIT)
 
     def window(self, title):
-        self.channel.wait(lambda c: title in c.windows, STEP_LIMIT, f"the window \"{title}\"")
-        self.transcript.append(f"window \"{title}\" shown")
+        # Shown, and the keys go to it: until then a key would reach the
+        # window before it.
+        self.channel.wait(lambda c: title in c.windows and c.focus == title, STEP_LIMIT,
+                          f"the window \"{title}\" with the focus")
+        self.transcript.append(f"window \"{title}\" shown, with the focus")
         self.screen.wait_until_still(QUIET, STEP_LIMIT)
 
     def change_disk(self, letter, name):
@@ -198,7 +205,11 @@ class Scenario:
         self.screen.save_png(os.path.join(self.boot_dir, "complete.png"))
         self.press("Alt", "o", expect_window="Ship Ahoy!")     # message 30: deduct the blanks?
         self.press("Return", gone_window="Ship Ahoy!")
-        self.press("Alt", "x")
+        # Exit. The guest powers off as soon as the program has ended, maybe
+        # before its last screen reaches here: the program's exit status,
+        # which the guest reports, says that it ended.
+        self.screen.key("Alt", "x")
+        self.transcript.append("key Alt+x")
 
 
 def prepare(work, program, kernel_release, use_kvm, original, blank, sockets):

@@ -4,7 +4,7 @@
 # it and watches its screen), then the program on that server with A: and B:
 # the emulated floppy drives. What the host waits for goes out on ttyS1: the
 # copy log's lines as they are written, and the names of the windows on the
-# screen whenever they change. When the program has ended, its log is
+# screen and of the one with the keyboard focus whenever they change. When the program has ended, its log is
 # printed on the console and the machine powers off.
 export PATH=/bin:/usr/bin
 mount -t proc proc /proc
@@ -53,13 +53,19 @@ export DISPLAY=:1
 tail -f "$log" | while read -r line; do echo "log $line"; done > /dev/ttyS1 &
 (
     last=
+    last_focus=
     while :; do
         now=$(for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
                   xdotool getwindowname "$id" 2>/dev/null
               done | sort | tr '\n' '|')
+        focus=$(xdotool getwindowfocus getwindowname 2>/dev/null)
         if [ "$now" != "$last" ]; then
             echo "windows |$now"
             last=$now
+        fi
+        if [ "$focus" != "$last_focus" ]; then
+            echo "focus $focus"
+            last_focus=$focus
         fi
         sleep 0.2
     done
