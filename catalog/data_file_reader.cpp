@@ -110,6 +110,18 @@ bool OnlySpacesFrom(PCSZ text, std::size_t length, std::size_t column)
     return true;
 }
 
+// Whether the line holds nothing from column on but white space, as may
+// follow a count or a disk type's drives.
+bool OnlyBlanksFrom(PCSZ text, std::size_t length, std::size_t column)
+{
+    for (std::size_t i = column; i < length; ++i) {
+        if (!ascii::isSpace(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A line with nothing on it: spaces, tabs, a stray CR or the end-of-file
 // mark some editors leave.
 bool IsBlankLine(PCSZ text, std::size_t length)
@@ -236,18 +248,6 @@ void TakeColumns(char (&field)[Size], PCSZ text, std::size_t length, std::size_t
     field[count] = '\0';
 }
 
-// Whether a drive column holds what DriveAt gives back unchanged or a
-// space: any other character below '@' (the rest of a longer name) would
-// be written back as no drive.
-bool DriveFits(PCSZ line, std::size_t length, std::size_t column)
-{
-    if (column >= length) {
-        return true;
-    }
-    const unsigned char c = static_cast<unsigned char>(line[column]);
-    return c == ' ' || c >= static_cast<unsigned char>(NO_DRIVE);
-}
-
 char DriveAt(PCSZ line, std::size_t length, std::size_t column)
 {
     if (column >= length) {
@@ -293,8 +293,10 @@ Step ReadDiskTypes(Reading& r, USHORT count)
         }
         PCSZ line = r.lines.text;
         const std::size_t length = r.lines.length;
-        if (!DriveFits(line, length, SOURCE_DRIVE_COLUMN) || !DriveFits(line, length, TARGET_DRIVE_COLUMN) ||
-            !OnlySpacesFrom(line, length, DISKTYPE_LINE_WIDTH)) {
+        // A drive column the line does not reach, or one below '@', is no
+        // drive: the two columns always hold a drive. Only what follows them
+        // can be more than a save writes back.
+        if (!OnlyBlanksFrom(line, length, DISKTYPE_LINE_WIDTH)) {
             return Damage(r, "a disk-type line holds more than a name of 15 characters and two drives");
         }
         DiskType& slot = t.diskTypes[i];
@@ -326,12 +328,13 @@ Step ReadNames(Reading& r, USHORT count, USHORT& tableCount, char (&table)[Slots
     return Step::Continue;
 }
 
-// Whether a digit stands anywhere in text: a number there, beyond the last
-// disk type, would be left out of the next save.
-bool HoldsDigit(PCSZ text)
+// Whether a digit other than 0 stands anywhere in text: a number there that
+// is not zero, beyond the last disk type, would be left out of the next
+// save; a zero is what the save's absent stock means anyway.
+bool HoldsNonZeroDigit(PCSZ text)
 {
     for (; *text; ++text) {
-        if (ascii::isDigit(*text)) {
+        if (ascii::isDigit(*text) && *text != '0') {
             return true;
         }
     }
@@ -339,8 +342,8 @@ bool HoldsDigit(PCSZ text)
 }
 
 // One number per disk type, each followed by exactly one separator; the
-// reason it is damage for a number beyond 32 bits or a number beyond the
-// disk types, nullptr when the value is kept whole.
+// reason it is damage for a number beyond 32 bits or a stock other than 0
+// beyond the disk types, nullptr when the value is kept whole.
 const char* ReadBlanks(PCSZ value)
 {
     DefinitionTables& t = definitionTables;
@@ -356,8 +359,8 @@ const char* ReadBlanks(PCSZ value)
         // either way; never past the end of the value.
         at = *end ? end + 1 : end;
     }
-    // Trailing separators and blanks are nothing a save loses.
-    return HoldsDigit(at) ? "BLANKS holds more numbers than there are disk types" : nullptr;
+    // Trailing separators, blanks and zeros are nothing a save loses.
+    return HoldsNonZeroDigit(at) ? "BLANKS holds a stock that is not zero beyond the last disk type" : nullptr;
 }
 
 // A section's count, or the damage a count out of range does, or text after
@@ -568,6 +571,18 @@ CatalogRead Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
     return CatalogRead::Damaged;
 }
 
+// 4: a VERSION of another kind is out of date, in the words of its box
+// (message 3), with the version the file gives and the kind this program reads.
+CatalogRead OutOfDate(const Reading& r, PCSZ path)
+{
+    entryCount = 0;
+    SetDataFileProblem(DataFileTrouble::Damaged, path,
+                       "out of date: line " + std::to_string(r.lines.lineNumber) + ": its VERSION is \"" +
+                           r.value.data() + "\", and this program reads " + std::string(fileVersion, 2) + "x",
+                       0);
+    return CatalogRead::OutOfDate;
+}
+
 // 2: the file cannot be opened. Only when it is not there is that "not found".
 CatalogRead CannotOpen(const LineFile& lines, PCSZ path)
 {
@@ -613,8 +628,7 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
                    ? CatalogRead::Unreadable
                    : CatalogRead::NoSignature;
     case Step::OutOfDate:
-        Fail(r, path, "a version of another kind");
-        return CatalogRead::OutOfDate;
+        return OutOfDate(r, path);
     default:
         return Fail(r, path);
     }

@@ -52,6 +52,19 @@ LockOutcome lockTarget(InstanceLock& lock, const std::string& target)
     return take(lock, fd);
 }
 
+// Whether the file at name is there and locked by someone else: a shared
+// lock cannot be had beside an exclusive one.
+bool lockedByOther(const std::string& name, int noFollow)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // drops the shared lock, if it was had
+    return held;
+}
+
 }  // namespace
 
 InstanceLock::~InstanceLock()
@@ -100,6 +113,16 @@ LockOutcome lockInstance(InstanceLock& lock, const std::string& path)
     }
     lock.error = EAGAIN;
     return LockOutcome::Unavailable;
+}
+
+bool lockHeldByOther(const std::string& path)
+{
+    const std::optional<std::string> target = resolveLinks(path);
+    if (!target) {
+        return false;
+    }
+    // Either where lockInstance puts it: the lock file, or the target itself.
+    return lockedByOther(lockNameFor(*target), O_NOFOLLOW) || lockedByOther(*target, 0);
 }
 
 void unlockInstance(InstanceLock& lock)

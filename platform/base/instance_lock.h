@@ -33,6 +33,10 @@ LockOutcome lockInstance(InstanceLock& lock, const std::string& path);
 // Gives the lock up; its lock file goes.
 void unlockInstance(InstanceLock& lock);
 
+// Whether another process holds the lock of the file at path. Only looks:
+// nothing is created and, once it returns, nothing is held.
+bool lockHeldByOther(const std::string& path);
+
 // The name of the lock file for target.
 std::string lockNameFor(const std::string& target);
 

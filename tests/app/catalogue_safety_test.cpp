@@ -35,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr PCSZ kUnreadableText = "Cannot read software data file.  It stays in the hold untouched, and so do we!";
+constexpr PCSZ kUnreadableText = "Cannot read software data file.  It stays in the hold untouched, but we cannot sail without it: Brinekeg closes.";
 constexpr PCSZ kInUseText = "Another crew already sails with this software data file!  One ship to a chart.";
 constexpr PCSZ kNoHelpText = "Maps and compass fell into water!  No help available!!";
 constexpr PCSZ kDamagedText = "Software data file corrupted!  We've sprung a leak!";

@@ -4,9 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <map>
 
 #include "app/command_line.h"
+#include "platform/base/instance_lock.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 #include "tests/support/program/program_run.h"
@@ -186,6 +190,89 @@ TEST_F(CommandLineRun, ExportCsvOfAMissingCatalogueFailsAndMakesNone)
     EXPECT_EQ(out, "");
     EXPECT_TRUE(pm::messageBoxLog().empty());
     EXPECT_FALSE(std::filesystem::exists(home.file("PIRATE.DAT")));  // no default catalogue either
+}
+
+// Every file and link under the scratch home, with its bytes or its target.
+std::map<std::string, std::string> everythingUnder(const ScratchHome& home)
+{
+    std::map<std::string, std::string> found;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(home.path())) {
+        const std::string name = item.path().string().substr(home.path().size());
+        if (item.is_symlink())
+            found[name] = "-> " + std::filesystem::read_symlink(item.path()).string();
+        else if (item.is_regular_file())
+            found[name] = home.read(name.substr(1));
+        else
+            found[name] = "(folder)";
+    }
+    return found;
+}
+
+// Every way to name a catalogue (or the files kept beside one) as the CSV's
+// output is refused before anything is read or written: exit status 2, and
+// standard error names the output and the data file.
+TEST_F(CommandLineRun, ExportCsvOverACatalogueIsRefusedAndWritesNothing)
+{
+    std::filesystem::copy_file(std::string(BRINEKEG_TEST_DATA) + "/two_entries.dat", home.file("PIRATE.DAT"));
+    std::filesystem::copy_file(home.file("PIRATE.DAT"), home.file("cat.dat"));
+    std::filesystem::copy_file(home.file("PIRATE.DAT"), home.file("cat.csv.new"));
+    std::filesystem::copy_file(home.file("PIRATE.DAT"), home.file("other.dat"));
+    home.write("data/brinekeg/PIRATE.DAT", home.read("PIRATE.DAT"));
+    ASSERT_EQ(::symlink("PIRATE.DAT", home.file("link.csv").c_str()), 0);
+    ::mkdir(home.file("sub").c_str(), 0700);
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string out, dataFile;  // as standard error names them
+    };
+    const std::string desktopCatalogue = home.file("data/brinekeg/PIRATE.DAT");
+    const Row rows[] = {
+        {"the usage misread: the data file as OUT", {"--export-csv", "PIRATE.DAT"}, "PIRATE.DAT", "PIRATE.DAT"},
+        {"the same path as OUT and FILE", {"--export-csv", "cat.dat", "cat.dat"}, "cat.dat", "cat.dat"},
+        {"the same file spelt another way", {"--export-csv", "sub/../cat.dat", "./cat.dat"}, "sub/../cat.dat",
+         "./cat.dat"},
+        {"a link OUT pointing at the data file", {"--export-csv", "link.csv"}, "link.csv", "PIRATE.DAT"},
+        {"the desktop catalogue under --desktop",
+         {"--desktop", "--export-csv", desktopCatalogue},
+         desktopCatalogue,
+         desktopCatalogue},
+        {"the data file's new file", {"--export-csv", "PIRATE.DAT.new"}, "PIRATE.DAT.new", "PIRATE.DAT"},
+        {"the data file's lock file", {"--export-csv", "PIRATE.DAT.lock"}, "PIRATE.DAT.lock", "PIRATE.DAT"},
+        {"an output whose new file is the data file",
+         {"--export-csv", "cat.csv", "cat.csv.new"},
+         "cat.csv",
+         "cat.csv.new"},
+        {"another catalogue", {"--export-csv", "other.dat"}, "other.dat", "PIRATE.DAT"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::map<std::string, std::string> before = everythingUnder(home);
+        testing::internal::CaptureStderr();
+        const int status = runProgram(row.arguments, [](User&) {});
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_EQ(err.rfind("brinekeg: " + row.out + ": not written: ", 0), 0u) << err;
+        EXPECT_NE(err.find("; the CSV of " + row.dataFile + " never takes a catalogue's place\n"), std::string::npos)
+            << err;
+        EXPECT_EQ(everythingUnder(home), before);
+        EXPECT_TRUE(pm::messageBoxLog().empty());
+    }
+}
+
+// A running program holds the catalogue's lock: the export still reads the
+// file as last saved, and says the running program's changes are not in it.
+TEST_F(CommandLineRun, ExportCsvBesideARunningProgramSaysItsChangesAreNotInIt)
+{
+    std::filesystem::copy_file(std::string(BRINEKEG_TEST_DATA) + "/two_entries.dat", home.file("PIRATE.DAT"));
+    base::InstanceLock running;
+    ASSERT_EQ(base::lockInstance(running, home.file("PIRATE.DAT")), base::LockOutcome::Held);
+    testing::internal::CaptureStderr();
+    const int status = runProgram({"--export-csv", "out.csv"}, [](User&) {});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(err, "brinekeg: PIRATE.DAT: in use by a running Brinekeg; its unsaved changes are not in the CSV\n");
+    EXPECT_NE(home.read("out.csv").find("\r\nKraken,1.0,1,Utility,"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(home.file("PIRATE.DAT.lock")));  // the running program's, untouched
 }
 
 TEST_F(CommandLineRun, HelpAndVersionPrintOnStandardOutputAndStartNothing)

@@ -96,7 +96,7 @@ TEST_F(CsvExport, WhatCannotBeDoneIsSaidAndLeavesTheOutputAlone)
     const Row rows[] = {
         {"no data file", home.file("none.dat"), home.file("old.csv"), "No such file"},
         {"a damaged signature", Fixture("wrong_signature.dat"), home.file("old.csv"), "damaged"},
-        {"a version of another kind", Fixture("version_2_00.dat"), home.file("old.csv"), "another kind"},
+        {"a version of another kind", Fixture("version_2_00.dat"), home.file("old.csv"), "out of date"},
         {"a data file that is a folder", home.file("folder"), home.file("old.csv"), "cannot be read"},
         {"an entry missing", Fixture("entry_missing.dat"), home.file("old.csv"), "damaged"},
         {"an output that is a folder", Fixture("two_entries.dat"), home.file("folder"), "cannot be written"},

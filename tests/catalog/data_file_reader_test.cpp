@@ -62,17 +62,18 @@ protected:
 struct FailingHeaderRow {
     PCSZ fixture;
     ULONG message;  // 2: damaged, 3: out of date
+    PCSZ said;      // what standard error is told after the path, in the words of the box
 };
 
 const FailingHeaderRow failingHeaderRows[] = {
-    {"empty.dat", 2},
-    {"wrong_signature.dat", 2},
-    {"signature_trailing_space.dat", 2},
-    {"signature_only.dat", 2},
-    {"second_line_not_version.dat", 2},
-    {"version_2_00.dat", 3},
-    {"version_without_equals.dat", 3},
-    {"version_one_character.dat", 3},
+    {"empty.dat", 2, "damaged: line 0: no signature and VERSION line"},
+    {"wrong_signature.dat", 2, "damaged: line 1: no signature and VERSION line"},
+    {"signature_trailing_space.dat", 2, "damaged: line 1: no signature and VERSION line"},
+    {"signature_only.dat", 2, "damaged: line 1: no signature and VERSION line"},
+    {"second_line_not_version.dat", 2, "damaged: line 2: no signature and VERSION line"},
+    {"version_2_00.dat", 3, "out of date: line 2: its VERSION is \"2.00\", and this program reads 1.x"},
+    {"version_without_equals.dat", 3, "out of date: line 2: its VERSION is \"\", and this program reads 1.x"},
+    {"version_one_character.dat", 3, "out of date: line 2: its VERSION is \"1\", and this program reads 1.x"},
 };
 
 class FailingHeader : public Reader, public ::testing::WithParamInterface<FailingHeaderRow> { };
@@ -86,6 +87,7 @@ TEST_P(FailingHeader, ShowsItsMessageAndFails)
     EXPECT_EQ(boxes[0].style, MB_ICONEXCLAMATION);
     EXPECT_EQ(definitionTables.diskTypeCount, 0);
     EXPECT_EQ(entryCount, 0);
+    EXPECT_EQ(LastDataFileProblem().text, Fixture(row.fixture) + ": " + row.said);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FailingHeader, ::testing::ValuesIn(failingHeaderRows),
@@ -234,6 +236,54 @@ TEST_F(Reader, CountsFollowedByBlanksLoad)
     EXPECT_STREQ(definitionTables.diskTypes[1].name, "A");
     EXPECT_EQ(definitionTables.diskTypes[1].blankStock, 7);
     EXPECT_EQ(entryCount, 0);
+}
+
+// Header lines that hold nothing a save would lose: a drive column below
+// '@' (or one the line does not reach) is no drive, white space may follow
+// the drives as it may a count, and stocks of 0 beyond the last disk type are
+// what the save's absent ones mean.
+struct LosslessHeaderRow {
+    PCSZ what;
+    std::string header;  // the lines after the signature and VERSION
+    char source, target; // of disk type 1
+    LONG stock;          // of disk type 1
+};
+
+const LosslessHeaderRow losslessHeaderRows[] = {
+    {"a hyphen and an exclamation mark as drives", "%DISKTYPES=1\r\nDouble Density -!\r\n", '@', '@', 0},
+    {"a tab and a zero as drives", "%DISKTYPES=1\r\nDouble Density \t0\r\n", '@', '@', 0},
+    {"a zero as source, a letter as target", "%DISKTYPES=1\r\nDouble Density 0B\r\n", '@', 'B', 0},
+    {"a letter as source, no target column", "%DISKTYPES=1\r\nDouble Density A\r\n", 'A', '@', 0},
+    {"blanks and tabs after the drives", "%DISKTYPES=1\r\nDouble Density AB \t \r\n", 'A', 'B', 0},
+    {"zeros beyond the last disk type", "%DISKTYPES=1\r\nDouble Density AB\r\n%BLANKS=3,0,00, 0\r\n", 'A', 'B', 3},
+    {"a zero stock without disk types", "%BLANKS=0\r\n%DISKTYPES=1\r\nDouble Density AB\r\n", 'A', 'B', 0},
+};
+
+TEST_F(Reader, HeaderLinesThatLoseNothingLoad)
+{
+    testing_support::ScratchHome home;
+    for (const LosslessHeaderRow& row : losslessHeaderRows) {
+        CatalogEnvironment::Reset();
+        home.write("PIRATE.DAT", "BRINEKEG\r\n%VERSION=1.10\r\n" + row.header + "%NUMENTRYS=0\r\n");
+        EXPECT_TRUE(Load(home.file("PIRATE.DAT"))) << row.what << ": " << LastDataFileProblem().text;
+        EXPECT_EQ(LastDataFileProblem().trouble, DataFileTrouble::None) << row.what;
+        ASSERT_EQ(definitionTables.diskTypeCount, 1) << row.what;
+        const DiskType& slot = definitionTables.diskTypes[1];
+        EXPECT_STREQ(slot.name, "Double Density") << row.what;
+        EXPECT_EQ(slot.sourceDrive, row.source) << row.what;
+        EXPECT_EQ(slot.targetDrive, row.target) << row.what;
+        EXPECT_EQ(slot.blankStock, row.stock) << row.what;
+    }
+}
+
+// A name of 17 characters gives its first 15 as the name and its last two,
+// digits below '@', as no drives.
+TEST_F(Reader, ADiskTypeNameOfSeventeenCharactersEndsInNoDrives)
+{
+    ASSERT_TRUE(Load(Fixture("disktype_name_17_characters.dat"))) << LastDataFileProblem().text;
+    EXPECT_STREQ(definitionTables.diskTypes[1].name, "Quad Density 5.");
+    EXPECT_EQ(definitionTables.diskTypes[1].sourceDrive, '@');
+    EXPECT_EQ(definitionTables.diskTypes[1].targetDrive, '@');
 }
 
 TEST_F(Reader, AMissingFileAsksForTheDefaultAndYesBuildsIt)

@@ -27,8 +27,6 @@ inline constexpr DamagedDataFileRow damagedDataFileRows[] = {
     {"numentrys_2_with_5_entries.dat", "line 22: more entries follow than NUMENTRYS counts"},
     {"text_after_last_entry.dat", "line 18: lines follow the last entry"},
     // Text beyond a field's columns.
-    {"disktype_name_17_characters.dat",
-     "line 4: a disk-type line holds more than a name of 15 characters and two drives"},
     {"disktype_text_after_drives.dat",
      "line 4: a disk-type line holds more than a name of 15 characters and two drives"},
     {"class_name_15_characters.dat", "line 8: a piracy-class name is longer than 14 characters"},
@@ -40,9 +38,9 @@ inline constexpr DamagedDataFileRow damagedDataFileRows[] = {
     // Text after a section's count, which a save writes alone.
     {"disktypes_count_then_text.dat", "line 3: a count is followed by other text"},
     {"numentrys_count_then_text.dat", "line 6: a count is followed by other text"},
-    // More blank stocks than disk types: a save writes one per disk type.
-    {"blanks_beyond_disktypes.dat", "line 5: BLANKS holds more numbers than there are disk types"},
-    {"blanks_before_disktypes.dat", "line 3: BLANKS holds more numbers than there are disk types"},
+    // A blank stock other than 0 beyond the disk types: a save writes one per disk type.
+    {"blanks_beyond_disktypes.dat", "line 5: BLANKS holds a stock that is not zero beyond the last disk type"},
+    {"blanks_before_disktypes.dat", "line 3: BLANKS holds a stock that is not zero beyond the last disk type"},
 };
 
 }  // namespace testing_support
