@@ -51,6 +51,13 @@ enum class CatalogRead {
 // is empty, entryCount 0, and LastDataFileProblem says why.
 CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries,
                             std::vector<std::uint64_t>* keys = nullptr);
+// How many pieces ReadCatalogFile reads a catalogue's entries in, each on a
+// thread of its own: 0 (the program's) lets it choose by the number of
+// entries and processors; any other number is the most it uses whatever the
+// size, 1 reading the entries in turn. For tests that hold the two ways of
+// reading against each other.
+extern unsigned entryReadingPieces;
+
 // Frees entries that ReadCatalogFile handed out and no record owns.
 void FreeCatalogEntries(std::vector<SoftwareEntry*>& entries);
 

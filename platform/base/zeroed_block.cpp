@@ -94,7 +94,7 @@ void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
     auto* header = new (memory) BlockHeader{mapped, Helper::None};
     if (filling == Filling::AtOnce) {
         populate(static_cast<unsigned char*>(memory), mapped);
-    } else {
+    } else if (filling == Filling::Gradually) {
         header->helper.store(Helper::Running);
         try {
             std::thread(makeReady, header).detach();

@@ -18,6 +18,9 @@ enum class Filling {
     // Straight through: all pages are made ready at once, before the block is
     // handed over, which costs less than a fault for each.
     AtOnce,
+    // By several writers at once, each in its own part: nothing is made ready
+    // ahead, so that each writer's faults are taken on its own processor.
+    ByItsWriters,
 };
 
 // bytes of zeroed memory, aligned for any scalar; nullptr without memory.

@@ -29,6 +29,7 @@ const BlockCase blockCases[] = {
     {"SmallAtOnce", 4000, base::Filling::AtOnce},
     {"LargeGradually", 24 * 1024 * 1024 + 13, base::Filling::Gradually},
     {"LargeAtOnce", 24 * 1024 * 1024 + 13, base::Filling::AtOnce},
+    {"LargeByItsWriters", 24 * 1024 * 1024 + 13, base::Filling::ByItsWriters},
 };
 
 class ZeroedBlock : public ::testing::TestWithParam<BlockCase> { };
