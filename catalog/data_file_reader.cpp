@@ -30,7 +30,7 @@
 #include "catalog/sort_orders.h"
 #include "platform/base/ascii.h"
 #include "platform/base/tasks_together.h"
-#include "platform/pm/dialog.h"
+#include "platform/pm/dialogs/dialog.h"
 #include "platform/pm/win.h"
 #include "program_state/message_catalogue.h"
 #include "program_state/shell_state.h"
@@ -433,7 +433,7 @@ Step HeaderEndsEarly(Reading& r, ULONG keyword)
     return Damage(r, headerEndReasons[keyword]);
 }
 
-// 5: keyword lines until NUMENTRYS, or until the end of the file.
+// The header: keyword lines until NUMENTRYS, or until the end of the file.
 Step ReadHeader(Reading& r)
 {
     DefinitionTables& t = definitionTables;
@@ -479,7 +479,7 @@ Step ReadHeader(Reading& r)
     }
 }
 
-// 7.1 to 7.5: the SOFTWARE line, line b, line c and the comment, into an
+// One entry: the SOFTWARE line, line b, line c and the comment, into an
 // entry that is all zeros.
 Step ReadEntry(Reading& r, SoftwareEntry& e)
 {
@@ -562,7 +562,7 @@ enum class RunEnd {
     RestDamaged,   // lines follow the last entry
 };
 
-// 7: the entries first to first + count - 1, each one's leading sort key
+// The entries first to first + count - 1, each one's leading sort key
 // into keys while the entry is still in the cache, and after the last
 // entry of the file the check that nothing follows it.
 RunEnd ReadRun(Reading& r, SoftwareEntry** entries, std::uint64_t* keys, std::size_t first, std::size_t count,
@@ -789,7 +789,7 @@ CatalogRead OutOfDate(const Reading& r, PCSZ path)
     return CatalogRead::OutOfDate;
 }
 
-// 2: the file cannot be opened. Only when it is not there is that "not found".
+// Opening failed. Only when the file is not there is that "not found".
 CatalogRead CannotOpen(const LineFile& lines, PCSZ path)
 {
     if (lines.missing) {
@@ -803,7 +803,7 @@ CatalogRead CannotOpen(const LineFile& lines, PCSZ path)
     return CatalogRead::Unreadable;
 }
 
-// 2: no file. Yes to message 1 takes the default catalogue, anything else the empty one.
+// No file: yes to message 1 takes the default catalogue, anything else the empty one.
 BOOL UseDefaultOrEmpty()
 {
     ClearDataFileProblem();

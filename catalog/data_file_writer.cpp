@@ -118,7 +118,7 @@ BOOL WriteBlanks(std::FILE* file)
     return WriteKeywordLine(KEYWORD_BLANKS, file) && WriteLine(file, value);
 }
 
-// 2: signature, VERSION and the header sections.
+// The header: signature, VERSION and the header sections.
 BOOL WriteHeader(std::FILE* file)
 {
     const DefinitionTables& t = definitionTables;
@@ -173,7 +173,7 @@ SoftwareLine MakeSoftwareLine()
     return line;
 }
 
-// 3.1 to 3.4: one entry's four lines, put out in one write.
+// One entry: its four lines, put out in one write.
 BOOL WriteEntry(std::FILE* file, const SoftwareLine& a, SoftwareEntry& e)
 {
     // The comment is one line: a line feed in it becomes a space, in the
@@ -219,7 +219,7 @@ void PrefetchEntry(const SoftwareEntry* e)
     __builtin_prefetch(bytes + sizeof(SoftwareEntry) - 1);
 }
 
-// 3: the records in item order; written counts the entries. The view keeps
+// The entries: the records in item order; written counts the entries. The view keeps
 // each inserted record's next-record link in item order, so only the first
 // one has to be asked for.
 BOOL WriteEntries(std::FILE* file, HWND view, ULONG& written)

@@ -55,7 +55,7 @@ Pane panes[] = {
     {WC_CNR_RIGHTPANE, 0, nullptr},
 };
 
-// 3: the column descriptions, in the order of the table.
+// The columns: their descriptions, in the order of the table.
 void FillColumns(PFIELDINFO field)
 {
     for (const Column& c : columns) {
@@ -83,7 +83,7 @@ LONG SplitBarPosition()
     return (windowRect.xRight - windowRect.xLeft) * 3 / 10;
 }
 
-// 6: exactly the five settings of the view.
+// The view's settings: exactly these five.
 BOOL ApplyViewSettings(HWND view, PFIELDINFO first)
 {
     CNRINFO info{};
@@ -98,7 +98,8 @@ BOOL ApplyViewSettings(HWND view, PFIELDINFO first)
     return WinSendMsg(view, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(VIEW_SETTINGS_APPLIED)) ? TRUE : FALSE;
 }
 
-// 7: the first child of the pane's class, compared exactly on at most four characters.
+// The pane's window: the first child of the pane's class, compared exactly on
+// at most four characters.
 void SubclassPane(HWND view, Pane& pane)
 {
     HENUM children = WinBeginEnumWindows(view);

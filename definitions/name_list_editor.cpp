@@ -230,7 +230,7 @@ void onDelete(HWND dialog, EditorState& s)
         return;
     if (ShowMessage(e.deleteMessage, MB_YESNO | MB_ICONEXCLAMATION) != MBID_YES)
         return;
-    if (e.deleteMarksDirty)
+    if (e.markDirty == MarkDirty::OnConfirmedDelete)
         catalogDirty = 1;
 
     WinSendDlgItemMsg(dialog, e.list, LM_DELETEITEM, MPFROMSHORT(static_cast<USHORT>(selected)), 0);
@@ -282,7 +282,7 @@ void takeChanged(HWND dialog, EditorState& s)
         const bool detach = SHORT1FROMMR(WinSendDlgItemMsg(dialog, e.remap, BM_QUERYCHECK, 0, 0)) == 1;
         if (detach) {
             RemapDetached(s.remap, letterAt(selected));
-            if (e.detachEmptiesStock)
+            if (e.onDetach == OnDetach::EmptyStock)
                 s.work[selected + 1].stock = 0;
         }
     }

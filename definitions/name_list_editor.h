@@ -21,6 +21,17 @@ enum class AfterAdd {
     NotSelected,
     NewSelected
 };
+// When the catalogue counts as changed: on OK, or already once a Delete is
+// confirmed.
+enum class MarkDirty {
+    OnCommit,
+    OnConfirmedDelete
+};
+// What detaching a definition from its entries does to its blank stock.
+enum class OnDetach {
+    KeepStock,
+    EmptyStock
+};
 
 struct NameListEditor {
     USHORT dialogId;  // also the list id RemapEntries takes
@@ -30,11 +41,11 @@ struct NameListEditor {
     std::size_t keptFromField;  // characters taken from the entry field
     std::size_t readFromItem;   // characters read from a list item
     ULONG deleteMessage;        // the confirmation of Delete
-    bool deleteMarksDirty;      // a confirmed Delete sets catalogDirty at once
+    MarkDirty markDirty;
     CommitOrder order;
     AfterDelete afterDelete;
     AfterAdd afterAdd;
-    bool detachEmptiesStock;      // a detached disk type loses its blank stock
+    OnDetach onDetach;
     USHORT* count;                // the table's count
     char* (*slotName)(int slot);  // the name buffer of a slot, readFromItem + 1 bytes
 };

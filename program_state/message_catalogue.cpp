@@ -1,6 +1,6 @@
 #include "program_state/message_catalogue.h"
 
-#include "platform/pm/dialog.h"
+#include "platform/pm/dialogs/dialog.h"
 #include "platform/pm/resources.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"

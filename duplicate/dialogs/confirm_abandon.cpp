@@ -31,16 +31,16 @@ void placeBelowOwner(HWND dialog)
 
 void ConfirmAbandonThread(ULONG_PTR)
 {
-    // 1. Connect, with a queue of the default size.
+    // Connect, with a queue of the default size.
     const HAB anchor = WinInitialize(0);
     const HMQ queue = WinCreateMsgQueue(anchor, 0);
-    // 2. Ask.
+    // Ask.
     const ULONG answer = WinDlgBox(HWND_DESKTOP, progressDialog, ConfirmAbandonDlgProc, NULLHANDLE,
                                    DLG_CONFIRM_ABANDON, nullptr);
-    // 3. Tell the dialog, and wait until it has stopped the worker.
+    // Tell the dialog, and wait until it has stopped the worker.
     if (answer == DID_OK)
         WinSendMsg(progressDialog, UM_ABANDON, 0, 0);
-    // 4. Disconnect.
+    // Disconnect.
     WinDestroyMsgQueue(queue);
     WinTerminate(anchor);
 }

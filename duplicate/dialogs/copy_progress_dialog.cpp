@@ -79,7 +79,8 @@ void endDialog(HWND dialog, CopyProgress& progress, ULONG result)
     WinDismissDlg(dialog, result);
 }
 
-// Steps 1 to 5 of the action button in a waiting state.
+// The action button in a waiting state: the button off, the step's status,
+// the stop event reset, the job's finish cleared, the step's worker started.
 void startStep(HWND dialog, CopyProgress& progress, const Step& step)
 {
     WinEnableWindow(WinWindowFromID(dialog, DID_OK), FALSE);
@@ -235,10 +236,10 @@ MRESULT onAbandon(HWND dialog)
 
 MRESULT onInit(HWND dialog, MPARAM mp2)
 {
-    // 1. Help.
+    // Help.
     if (helpInstance)
         WinAssociateHelpInstance(helpInstance, dialog);
-    // 2. The run, and the handle the workers post to.
+    // The run, and the handle the workers post to.
     auto* progress = new (std::nothrow) CopyProgress;
     if (!progress) {
         WinDismissDlg(dialog, DID_CANCEL);

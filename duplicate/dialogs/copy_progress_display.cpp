@@ -87,22 +87,22 @@ void placeFlag(HWND dialog, CopyProgress& progress, const SWP& picture)
 void OpenProgress(HWND dialog, CopyProgress& progress)
 {
     const CopyJob& job = *progress.job;
-    // 3. The package's name.
+    // The package's name.
     WinSetDlgItemText(dialog, PROGRESS_NAME, job.entry->name);
-    // 4, 5. "Original", disk 1.
+    // "Original", disk 1.
     WinSendMsg(dialog, UM_SHOWCOPY, MPFROM2SHORT(0, job.copies), 0);
     WinSendMsg(dialog, UM_SHOWDISK, MPFROM2SHORT(1, static_cast<USHORT>(job.entry->diskCount)), 0);
-    // 6. The drive letters into the prompts.
+    // The drive letters into the prompts.
     writeDriveLetter(MSG_INSERT_ORIGINAL, SourceDriveOf(job));
     writeDriveLetter(MSG_INSERT_BLANK, TargetDriveOf(job));
-    // 7. The first prompt.
+    // The first prompt.
     WinSendMsg(dialog, UM_SETSTATE, MPFROMSHORT(COPY_READ), 0);
-    // 8, 9. The balloon text over the picture's balloon, the flag at the foot of the mast.
+    // The balloon text over the picture's balloon, the flag at the foot of the mast.
     SWP picture{};
     WinQueryWindowPos(WinWindowFromID(dialog, PROGRESS_PICTURE), &picture);
     fitBalloon(dialog, picture);
     placeFlag(dialog, progress, picture);
-    // 10. Over the main window.
+    // Over the main window.
     CenterDialog(dialog, mainFrame);
 }
 

@@ -37,22 +37,22 @@ LONG copiesShown(HWND dialog)
 
 MRESULT onInit(HWND dialog, MPARAM mp2)
 {
-    // 1. Help.
+    // Help.
     if (helpInstance)
         WinAssociateHelpInstance(helpInstance, dialog);
-    // 2. Keep the entry.
+    // Keep the entry.
     WinSetWindowPtr(dialog, QWL_USER, PVOIDFROMMP(mp2));
     const SoftwareEntry& entry = entryOf(dialog);
-    // 3. The entry's fields.
+    // The entry's fields.
     WinSetDlgItemText(dialog, SETUP_NAME, entry.name);
     WinSetDlgItemText(dialog, SETUP_VERSION, entry.version);
     WinSetDlgItemText(dialog, SETUP_MEDIA, DiskTypeName(entry.diskType));
     showUnsigned(dialog, SETUP_PERCOPY, static_cast<USHORT>(entry.diskCount));
-    // 4. One copy to start with; the total follows from SPBN_CHANGE.
+    // One copy to start with; the total follows from SPBN_CHANGE.
     WinSendDlgItemMsg(dialog, SETUP_COPIES, SPBM_SETLIMITS, MPFROMLONG(kMostCopies),
                       MPFROMLONG(kFewestCopies));
     WinSendDlgItemMsg(dialog, SETUP_COPIES, SPBM_SETCURRENTVALUE, MPFROMLONG(kFewestCopies), 0);
-    // 5. Over the main window.
+    // Over the main window.
     CenterDialog(dialog, mainFrame);
     return FALSE;
 }

@@ -52,7 +52,7 @@ void offerDeduction(DiskType& type, LONG need)
     catalogDirty = 1;
 }
 
-// Steps 6 and 7: the stock check, the run, the deduction offer.
+// Copy and account: the stock check, the run, the deduction offer.
 void copyAndAccount(HWND view, CopyJob& job, DiskType& type)
 {
     const LONG need = LONG{job.copies} * job.entry->diskCount;
@@ -69,16 +69,16 @@ void copyAndAccount(HWND view, CopyJob& job, DiskType& type)
 
 ULONG PirateSoftware(HWND view)
 {
-    // 1. The selected entry.
+    // The selected entry.
     SoftwareEntry* entry = nullptr;
     if (!QuerySelectedRecord(view, &entry) || !entry)
         return MSG_UNDEFINED_ERROR;
-    // 2. Drives and disks.
+    // Drives and disks.
     if (!copyable(*entry))
         return MSG_CANNOT_PIRATE_FORMAT;
     DiskType& type = *EntryDiskType(*entry);
 
-    // 3. The run's record.
+    // The run's record.
     CopyJob job{};
     job.entry = entry;
     job.readHandle = 0;
@@ -86,17 +86,17 @@ ULONG PirateSoftware(HWND view)
     job.image = nullptr;
     job.layout = nullptr;
 
-    // 4. Media errors come back as result codes from here on.
+    // Media errors come back as result codes from here on.
     DosError(FERR_DISABLEHARDERR);
-    // 5. How many copies.
+    // How many copies.
     job.copies = askForCopies(view, entry);
-    // 6, 7. Copy and account.
+    // Copy and account.
     if (job.copies != 0)
         copyAndAccount(view, job, type);
-    // 8. Error boxes on again.
+    // Error boxes on again.
     DosError(FERR_ENABLEHARDERR);
-    // 9. The disk image and the track layout.
+    // The disk image and the track layout.
     FreeCopyBuffers(job);
-    // 10.
+    // The command ran; it has told the user everything itself.
     return 0;
 }

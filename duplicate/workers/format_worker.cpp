@@ -69,20 +69,20 @@ int SizeCodeOf(USHORT bytesPerSector)
 APIRET FormatBody(WorkerRun& run)
 {
     CopyJob& job = run.job;
-    // 1. The original's parameters to the drive; not reverted afterwards.
+    // The original's parameters to the drive; not reverted afterwards.
     if (APIRET rc = HandOverParameters(run.drive, job.bpb))
         return rc;
-    // 2. The format packet, freed by the frame.
+    // The format packet, freed by the frame.
     const ULONG packetLength = 4 * ULONG{job.bpb.sectorsPerTrack} + 9;
     PVOID packet = nullptr;
     if (APIRET rc = DosAllocMem(&packet, packetLength, PAG_COMMIT | PAG_READ | PAG_WRITE))
         return rc;
     run.formatPacket = static_cast<TRACKFORMAT*>(packet);
-    // 3. The size code; any other sector size formats nothing.
+    // The size code; any other sector size formats nothing.
     const int sizeCode = SizeCodeOf(job.bpb.bytesPerSector);
     if (sizeCode < 0)
         return ERROR_INVALID_PARAMETER;
-    // 4. Every track.
+    // Every track.
     FormatSteps steps{job, run.drive, *run.formatPacket, packetLength, static_cast<BYTE>(sizeCode)};
     return RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
 }

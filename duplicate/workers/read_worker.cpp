@@ -27,19 +27,19 @@ APIRET AllocateLayout(CopyJob& job, ULONG packetLength)
 APIRET ReadBody(WorkerRun& run)
 {
     CopyJob& job = run.job;
-    // 1. The medium's parameters, straight into the CopyJob.
+    // The medium's parameters, straight into the CopyJob.
     if (APIRET rc = QueryMediumParameters(run.drive, job.bpb))
         return rc;
     if (APIRET rc = CheckLoopFitsImage(job.bpb))
         return rc;
-    // 2. The image.
+    // The image.
     if (APIRET rc = AllocateImage(job))
         return rc;
-    // 3. The track layout packet with its track table.
+    // The track layout packet with its track table.
     const ULONG packetLength = 4 * ULONG{job.bpb.sectorsPerTrack} + 9;
     if (APIRET rc = AllocateLayout(job, packetLength))
         return rc;
-    // 4. Every track.
+    // Every track.
     TrackTransferSteps steps(run, DSK_READTRACK);
     return RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
 }

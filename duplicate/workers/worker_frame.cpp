@@ -77,20 +77,20 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
     run.progress = &progress;
     job.finished = 0;
 
-    // 1. A new read always starts with fresh buffers.
+    // A new read always starts with fresh buffers.
     if (role == WorkerRole::Read)
         FreeCopyBuffers(job);
 
-    // 2. Open the drive; if that fails there is nothing to unlock or close.
+    // Open the drive; if that fails there is nothing to unlock or close.
     APIRET rc = OpenDrive(facts.driveLetter(job), handle);
     if (rc == NO_ERROR) {
         run.drive = handle;
-        // 3. Lock it.
+        // Lock it.
         rc = DriveControl(run.drive, DSK_LOCKDRIVE);
-        // 4. The worker's own body.
+        // The worker's own body.
         if (rc == NO_ERROR)
             rc = body(run);
-        // 5. Unlock whether or not the lock succeeded, close, and forget the handle.
+        // Unlock whether or not the lock succeeded, close, and forget the handle.
         DriveControl(run.drive, DSK_UNLOCKDRIVE);
         DosClose(run.drive);
         handle = 0;
@@ -100,9 +100,9 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
         }
     }
 
-    // 6. Report, unless the worker stopped on request: the track it ended
+    // Report, unless the worker stopped on request: the track it ended
     // at first, should the pace have held that back.
-    progress.finish(run.loopEnd == LoopEnd::Ran);
+    progress.finish(run.loopEnd == LoopEnd::Ran ? LatestTrack::Posted : LatestTrack::Dropped);
     if (run.loopEnd == LoopEnd::Stopped)
         return;
     job.finished = 1;

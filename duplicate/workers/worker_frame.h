@@ -29,7 +29,8 @@ struct WorkerRun {
 
 using WorkerBody = APIRET (*)(WorkerRun& run);
 
-// Steps 1 to 6 of a worker, with `body` as step 4.
+// A worker's run: fresh buffers for a read, open, lock, `body`, unlock and
+// close, report.
 void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body);
 
 // The parameters of the medium in the run's drive (DSK_GETDEVICEPARAMS).

@@ -126,7 +126,7 @@ ProgressPacer::ProgressPacer(ULONG paceMs, PaceKeeper& keeper)
 
 ProgressPacer::~ProgressPacer()
 {
-    finish(false);
+    finish(LatestTrack::Dropped);
 }
 
 void ProgressPacer::beforeTrack(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders)
@@ -158,13 +158,13 @@ void ProgressPacer::beforeTrack(USHORT head, USHORT heads, USHORT cylinder, USHO
         p.postLatest(lock);
 }
 
-void ProgressPacer::finish(bool postLatestTrack)
+void ProgressPacer::finish(LatestTrack latest)
 {
     PacedProgress& p = *progress_;
     std::unique_lock lock(p.mutex);
     if (p.finished)
         return;
     p.finished = true;
-    if (postLatestTrack)
+    if (latest == LatestTrack::Posted)
         p.postLatest(lock);
 }

@@ -45,6 +45,12 @@ private:
     bool ending_ = false;
 };
 
+// Whether the end of a run posts the track the worker was last at.
+enum class LatestTrack {
+    Dropped,
+    Posted
+};
+
 class ProgressPacer {
 public:
     // 0: every track is posted as it starts.
@@ -55,10 +61,10 @@ public:
 
     // On the worker's thread, before each track.
     void beforeTrack(USHORT head, USHORT heads, USHORT cylinder, USHORT cylinders);
-    // The pacing ends, and then, when `postLatest`, the track the worker was
-    // last at is posted unless it already was. Nothing is posted after this
-    // returns.
-    void finish(bool postLatest);
+    // The pacing ends, and then, when the latest track is Posted, the track
+    // the worker was last at is posted unless it already was. Nothing is
+    // posted after this returns.
+    void finish(LatestTrack latest);
 
 private:
     PaceKeeper& keeper_;

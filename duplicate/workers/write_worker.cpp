@@ -54,16 +54,16 @@ APIRET WriteBody(WorkerRun& run)
 {
     CopyJob& job = run.job;
     job.verified = FALSE;
-    // 1. The parameters of the medium in the target drive.
+    // The parameters of the medium in the target drive.
     BIOSPARAMETERBLOCK target{};
     if (APIRET rc = QueryMediumParameters(run.drive, target))
         return rc;
-    // 2. Another geometry than the original's: nothing is written.
+    // Another geometry than the original's: nothing is written.
     if (!SameGeometry(target, job.bpb))
         return ERROR_BAD_FORMAT;
     if (APIRET rc = CheckLoopFitsImage(job.bpb))
         return rc;
-    // 3. Every track, with the layout the read built.
+    // Every track, with the layout the read built.
     if (!TargetVerifies(job)) {
         TrackTransferSteps steps(run, DSK_WRITETRACK);
         return RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);

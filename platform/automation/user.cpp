@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "platform/pm/clock.h"
-#include "platform/pm/font_dialog_state.h"
+#include "platform/pm/dialogs/font_dialog_state.h"
 #include "platform/pm/pm.h"
 
 namespace automation {

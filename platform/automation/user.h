@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm/font_dialog.h"
-#include "platform/pm/message_box_log.h"
+#include "platform/pm/dialogs/font_dialog.h"
+#include "platform/pm/dialogs/message_box_log.h"
 #include "platform/pm/types.h"
 
 namespace automation {

@@ -133,8 +133,9 @@ HMQ WinCreateMsgQueue(HAB hab, LONG)
         return 0;
     std::lock_guard lock(registryMutex);
     HMQ handle = nextQueueHandle++;
-    bool gui = guiThreadKnown && guiThread == std::this_thread::get_id();
-    auto queue = std::make_shared<MessageQueue>(handle, gui);
+    const QueueThread thread =
+        guiThreadKnown && guiThread == std::this_thread::get_id() ? QueueThread::Gui : QueueThread::Other;
+    auto queue = std::make_shared<MessageQueue>(handle, thread);
     registry()[handle] = queue;
     threadQueue = queue;
     return handle;
@@ -158,9 +159,4 @@ BOOL WinDestroyMsgQueue(HMQ hmq)
     }
     threadQueue.reset();
     return TRUE;
-}
-
-HMQ WinQueueFromThread()
-{
-    return threadQueue ? threadQueue->handle() : 0;
 }

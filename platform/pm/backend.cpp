@@ -1,7 +1,7 @@
 #include "platform/pm/backend.h"
 
 #include "platform/base/display_bell.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

@@ -2,7 +2,7 @@
 
 #include "platform/pm/controls/button.h"
 #include "platform/pm/controls/combo_box.h"
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/pm/controls/entry_field.h"
 #include "platform/pm/controls/list_box.h"
 #include "platform/pm/controls/menu.h"

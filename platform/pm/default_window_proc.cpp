@@ -1,10 +1,10 @@
 // What a window does with a message its own procedure leaves alone.
 #include "platform/pm/backend.h"
 #include "platform/pm/frame.h"
-#include "platform/pm/help_internal.h"
+#include "platform/pm/help/help_internal.h"
 #include "platform/pm/message_queue.h"
 #include "platform/pm/win.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 using namespace pm;
 

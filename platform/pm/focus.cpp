@@ -5,7 +5,7 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/frame.h"
 #include "platform/pm/win.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/pm/backend.h"
-#include "platform/pm/help_internal.h"
+#include "platform/pm/help/help_internal.h"
 #include "platform/pm/win.h"
 
 namespace pm {

@@ -5,7 +5,7 @@
 #include "platform/pm/resources.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/types.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

@@ -2,7 +2,7 @@
 
 #include "platform/pm/backend.h"
 #include "platform/pm/messages.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 
@@ -20,8 +20,8 @@ bool inFilter(const QMSG& m, HWND filter, ULONG first, ULONG last)
 }
 }  // namespace
 
-MessageQueue::MessageQueue(HMQ handle, bool guiThread)
-    : handle_(handle), thread_(std::this_thread::get_id()), gui_(guiThread)
+MessageQueue::MessageQueue(HMQ handle, QueueThread thread)
+    : handle_(handle), thread_(std::this_thread::get_id()), gui_(thread == QueueThread::Gui)
 {
 }
 
@@ -111,13 +111,13 @@ void MessageQueue::handleIncomingSends()
     }
 }
 
-bool MessageQueue::takePosted(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove)
+bool MessageQueue::takePosted(QMSG* out, HWND filter, ULONG first, ULONG last, Removal removal)
 {
     for (auto it = posted_.begin(); it != posted_.end(); ++it) {
         if (!inFilter(*it, filter, first, last))
             continue;
         *out = *it;
-        if (remove)
+        if (removal == Removal::Remove)
             posted_.erase(it);
         return true;
     }
@@ -141,22 +141,22 @@ void MessageQueue::waitForWork(std::unique_lock<std::mutex>& lock)
     woken_ = false;
 }
 
-bool MessageQueue::next(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, bool wait)
+bool MessageQueue::next(QMSG* out, HWND filter, ULONG first, ULONG last, Removal removal, WhenEmpty whenEmpty)
 {
     for (;;) {
         handleIncomingSends();
         std::unique_lock lock(mutex_);
         if (!incoming_.empty())
             continue;
-        if (takePosted(out, filter, first, last, remove))
+        if (takePosted(out, filter, first, last, removal))
             return true;
-        if (!wait) {
+        if (whenEmpty == WhenEmpty::Return) {
             lock.unlock();
             // Let the toolkit deliver input even to a thread that only peeks.
             if (gui_ && haveBackend())
                 backend().waitOnGuiThread(std::chrono::milliseconds(0));
             std::lock_guard again(mutex_);
-            return takePosted(out, filter, first, last, remove);
+            return takePosted(out, filter, first, last, removal);
         }
         waitForWork(lock);
     }

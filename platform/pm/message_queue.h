@@ -28,13 +28,30 @@ struct PendingSend {
     std::condition_variable doneNoQueue;   // used when there is no sender queue
 };
 
+// Whether a message taken from the queue leaves it (PM_REMOVE) or stays.
+enum class Removal {
+    Keep,
+    Remove
+};
+// What next() does when no message in the filter is there.
+enum class WhenEmpty {
+    Return,
+    Wait
+};
+
+// Whether the queue's thread is the one the drawing back end runs on, where
+// waiting also lets the toolkit deliver its input.
+enum class QueueThread {
+    Other,
+    Gui
+};
+
 class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
 public:
-    MessageQueue(HMQ handle, bool guiThread);
+    MessageQueue(HMQ handle, QueueThread thread);
 
     HMQ handle() const { return handle_; }
     std::thread::id thread() const { return thread_; }
-    bool isGuiThread() const { return gui_; }
 
     // Any thread. Never blocks; the queue grows as needed so nothing is lost.
     void post(const QMSG& msg);
@@ -44,15 +61,15 @@ public:
     // On the owning thread: handles every message sent from other threads.
     void handleIncomingSends();
     // On the owning thread: the next posted message in the filter, after the
-    // pending sends have been handled. Waits when `wait` is set.
-    bool next(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, bool wait);
+    // pending sends have been handled.
+    bool next(QMSG* out, HWND filter, ULONG first, ULONG last, Removal removal, WhenEmpty whenEmpty);
 
     // The queue is going away: answers every pending send with 0.
     void close();
     void wake();
 
 private:
-    bool takePosted(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove);
+    bool takePosted(QMSG* out, HWND filter, ULONG first, ULONG last, Removal removal);
     void waitForWork(std::unique_lock<std::mutex>& lock);
     void complete(const std::shared_ptr<PendingSend>& send);
 

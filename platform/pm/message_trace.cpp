@@ -9,7 +9,7 @@
 #include "platform/pm/container.h"
 #include "platform/pm/messages.h"
 #include "platform/pm/styles.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

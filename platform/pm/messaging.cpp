@@ -1,11 +1,11 @@
 // Getting, dispatching, posting and sending messages.
 #include "platform/pm/accelerators.h"
 #include "platform/pm/clock.h"
-#include "platform/pm/dialog.h"
+#include "platform/pm/dialogs/dialog.h"
 #include "platform/pm/message_queue.h"
 #include "platform/pm/message_trace.h"
 #include "platform/pm/win.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 
@@ -74,7 +74,7 @@ BOOL WinGetMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last)
     auto queue = currentQueue();
     if (!queue || !msg)
         return FALSE;
-    queue->next(msg, filter, first, last, true, true);
+    queue->next(msg, filter, first, last, Removal::Remove, WhenEmpty::Wait);
     lastMessageTime = msg->time;
     routeKey(msg);
     translateAccelerator(msg);
@@ -86,10 +86,10 @@ BOOL WinPeekMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last, ULONG opti
     auto queue = currentQueue();
     if (!queue || !msg)
         return FALSE;
-    bool remove = (options & PM_REMOVE) != 0;
-    if (!queue->next(msg, filter, first, last, remove, false))
+    const Removal removal = (options & PM_REMOVE) != 0 ? Removal::Remove : Removal::Keep;
+    if (!queue->next(msg, filter, first, last, removal, WhenEmpty::Return))
         return FALSE;
-    if (remove) {
+    if (removal == Removal::Remove) {
         lastMessageTime = msg->time;
         routeKey(msg);
         translateAccelerator(msg);

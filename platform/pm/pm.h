@@ -2,9 +2,9 @@
 #pragma once
 
 #include "platform/pm/container.h"
-#include "platform/pm/dialog.h"
-#include "platform/pm/font_dialog.h"
-#include "platform/pm/help.h"
+#include "platform/pm/dialogs/dialog.h"
+#include "platform/pm/dialogs/font_dialog.h"
+#include "platform/pm/help/help.h"
 #include "platform/pm/messages.h"
 #include "platform/pm/presparams.h"
 #include "platform/pm/profile.h"

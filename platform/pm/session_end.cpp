@@ -13,7 +13,7 @@
 
 #include "platform/pm/message_queue.h"
 #include "platform/pm/win.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace {
 

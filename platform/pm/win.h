@@ -11,7 +11,6 @@ HAB WinInitialize(ULONG options);
 BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, LONG queueSize);  // 0: the default size
 BOOL WinDestroyMsgQueue(HMQ hmq);
-HMQ WinQueueFromThread();  // the calling thread's queue, or 0
 // Why the last WinInitialize failed (no display, ...), or "".
 const char* PmInitializeFailureReason();
 

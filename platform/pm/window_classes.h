@@ -1,7 +1,7 @@
 // Registered window classes, built-in and the program's own.
 #pragma once
 
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

@@ -3,7 +3,7 @@
 
 #include "platform/pm/backend.h"
 #include "platform/pm/win.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 using namespace pm;
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

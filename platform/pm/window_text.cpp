@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/pm/win.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 using namespace pm;
 

@@ -8,7 +8,7 @@
 
 #include "platform/pm/controls/combo_box.h"
 #include "platform/pm/win.h"
-#include "platform/qt/cp437.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/pm/controls/container.h"
-#include "platform/qt/cp437.h"
+#include "platform/pm/controls/container_state.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

@@ -12,7 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/pm/win.h"
 #include "platform/qt/column_range_model.h"
 #include "platform/qt/container_model.h"

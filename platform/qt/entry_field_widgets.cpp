@@ -12,7 +12,7 @@
 #include "platform/pm/controls/entry_field.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
-#include "platform/qt/cp437.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

@@ -11,8 +11,8 @@
 #include "platform/pm/presparams.h"
 #include "platform/pm/styles.h"
 #include "platform/qt/appearance.h"
-#include "platform/qt/cp437.h"
 #include "platform/qt/font_mapping.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

@@ -6,7 +6,7 @@
 
 #include <QFontDialog>
 
-#include "platform/pm/font_dialog.h"
+#include "platform/pm/dialogs/font_dialog.h"
 #include "platform/qt/window_snapshot.h"
 
 namespace pmqt {

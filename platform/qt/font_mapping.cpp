@@ -8,7 +8,7 @@
 
 #include "platform/base/ascii.h"
 #include "platform/pm/presparams.h"
-#include "platform/qt/cp437.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

@@ -6,8 +6,8 @@
 #include "platform/pm/styles.h"
 
 #include "platform/qt/accessibility.h"
-#include "platform/qt/cp437.h"
 #include "platform/qt/pictures.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 
 #include "platform/pm/messages.h"
-#include "platform/qt/cp437.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

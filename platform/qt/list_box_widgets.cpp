@@ -4,7 +4,7 @@
 
 #include "platform/pm/controls/list_box.h"
 #include "platform/pm/win.h"
-#include "platform/qt/cp437.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 
@@ -37,7 +37,7 @@ void ModelListBox::sync()
     scrollToItem(item(selected));
 }
 
-void ModelListBox::report(QMouseEvent* event, bool doubleClick)
+void ModelListBox::report(QMouseEvent* event, Click click)
 {
     event->accept();
     if (event->button() != Qt::LeftButton)
@@ -45,17 +45,17 @@ void ModelListBox::report(QMouseEvent* event, bool doubleClick)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid())
         WinPostMsg(hwnd_, PMM_USERITEM, MPFROMSHORT(static_cast<USHORT>(index.row())),
-                   MPFROMSHORT(doubleClick ? 1 : 0));
+                   MPFROMSHORT(click == Click::Double ? 1 : 0));
 }
 
 void ModelListBox::mousePressEvent(QMouseEvent* event)
 {
-    report(event, false);
+    report(event, Click::Single);
 }
 
 void ModelListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    report(event, true);
+    report(event, Click::Double);
 }
 
 // Qt's own handling would move its current item and select by dragging.

@@ -25,7 +25,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void report(QMouseEvent* event, bool doubleClick);
+    enum class Click {
+        Single,
+        Double
+    };
+    void report(QMouseEvent* event, Click click);
 
     HWND hwnd_;
     std::vector<std::string> items_;  // the items as last drawn

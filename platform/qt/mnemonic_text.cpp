@@ -1,6 +1,6 @@
 #include "platform/qt/mnemonic_text.h"
 
-#include "platform/qt/cp437.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

@@ -17,9 +17,9 @@
 #include "platform/pm/presparams.h"
 #include "platform/pm/session_end.h"
 #include "platform/qt/accessibility.h"
-#include "platform/qt/cp437.h"
 #include "platform/qt/font_mapping.h"
 #include "platform/qt/pictures.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

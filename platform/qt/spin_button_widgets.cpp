@@ -4,7 +4,7 @@
 
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
-#include "platform/qt/cp437.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

@@ -10,9 +10,9 @@
 #include <QStyle>
 
 #include "platform/pm/styles.h"
-#include "platform/qt/cp437.h"
 #include "platform/qt/mnemonic_text.h"
 #include "platform/qt/pictures.h"
+#include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
 

@@ -102,7 +102,7 @@ void ModelValueSet::drawFocus(QPainter& painter, const QRect& around)
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
-void ModelValueSet::report(QMouseEvent* event, bool doubleClick)
+void ModelValueSet::report(QMouseEvent* event, Click click)
 {
     event->accept();
     if (event->button() != Qt::LeftButton)
@@ -110,17 +110,17 @@ void ModelValueSet::report(QMouseEvent* event, bool doubleClick)
     const auto [row, column] = itemAt(event->position().toPoint());
     if (row)
         WinPostMsg(hwnd_, PMM_USERITEM, MPFROM2SHORT(static_cast<USHORT>(row), static_cast<USHORT>(column)),
-                   MPFROMSHORT(doubleClick ? 1 : 0));
+                   MPFROMSHORT(click == Click::Double ? 1 : 0));
 }
 
 void ModelValueSet::mousePressEvent(QMouseEvent* event)
 {
-    report(event, false);
+    report(event, Click::Single);
 }
 
 void ModelValueSet::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    report(event, true);
+    report(event, Click::Double);
 }
 
 void ModelValueSet::keyPressEvent(QKeyEvent* event)

@@ -32,7 +32,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void report(QMouseEvent* event, bool doubleClick);
+    enum class Click {
+        Single,
+        Double
+    };
+    void report(QMouseEvent* event, Click click);
     QRect gridRect() const;
     void drawFocus(QPainter& painter, const QRect& around);
 

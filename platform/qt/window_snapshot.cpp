@@ -5,12 +5,12 @@
 #include "platform/pm/container.h"
 #include "platform/pm/controls/button.h"
 #include "platform/pm/controls/static.h"
-#include "platform/pm/font_dialog_state.h"
+#include "platform/pm/dialogs/font_dialog_state.h"
 #include "platform/pm/frame.h"
 #include "platform/pm/presparams.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/system_pointers.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pmqt {
 

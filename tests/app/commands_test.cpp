@@ -1,7 +1,7 @@
 // The main window's own commands and the menu states that follow the catalogue.
 #include <gtest/gtest.h>
 
-#include "platform/pm/help_log.h"
+#include "platform/pm/help/help_log.h"
 #include "platform/pm/pm.h"
 #include "program_state/settings.h"
 #include "resources/Brinekeg.h"

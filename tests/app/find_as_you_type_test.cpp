@@ -9,7 +9,7 @@
 #include "catalog/catalog_record.h"
 #include "catalog/details_view.h"
 #include "platform/pm/clock.h"
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm/help_log.h"
-#include "platform/pm/help_window.h"
+#include "platform/pm/help/help_log.h"
+#include "platform/pm/help/help_window.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 #include "tests/support/program/program_run.h"

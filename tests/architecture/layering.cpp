@@ -53,8 +53,8 @@ const std::vector<FolderRule>& sourceTreeRules()
         {"tests/benchmarks", {"duplicate/dialogs", "tests/support"}},
         {"tests/benchmarks/startup", {"tests/support"}},
         {"tests/benchmarks/startup/bare_qt", {}, QtHeaders::Allowed},
-        {"tests/catalog_benchmarks", {"catalog", "tests/support"}},
-        {"tests/container_benchmarks", {"platform/qt"}, QtHeaders::Allowed},
+        {"tests/benchmarks/catalog", {"catalog", "tests/support"}},
+        {"tests/benchmarks/container", {"platform/qt"}, QtHeaders::Allowed},
         {"tools/screenshots", {"app", "platform/automation", "platform/qt", "tests/support/drives"}},
     };
     return rules;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog_record.h"
-#include "platform/pm/message_box_log.h"
+#include "platform/pm/dialogs/message_box_log.h"
 #include "tests/support/pm_thread.h"
 
 namespace catalog_testing {

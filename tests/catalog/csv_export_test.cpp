@@ -8,7 +8,7 @@
 #include <string>
 
 #include "catalog/csv_export.h"
-#include "platform/pm/message_box_log.h"
+#include "platform/pm/dialogs/message_box_log.h"
 #include "tests/catalog/catalog_environment.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"

@@ -11,7 +11,7 @@
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/pm/pm.h"
 #include "program_state/message_catalogue.h"
 #include "program_state/shell_state.h"

@@ -12,7 +12,7 @@
 #include "catalog/definition_tables.h"
 #include "catalog/details_view.h"
 #include "catalog/sort_orders.h"
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/pm/pm.h"
 #include "platform/pm/system_pointers.h"
 #include "program_state/settings.h"

@@ -3,7 +3,7 @@
 // with the program.
 #include <gtest/gtest.h>
 
-#include "platform/pm/help_log.h"
+#include "platform/pm/help/help_log.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 #include "tests/support/program/catalogue_session.h"

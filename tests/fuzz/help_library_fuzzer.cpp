@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/pm/help_library.h"
+#include "platform/pm/help/help_library.h"
 
 namespace {
 

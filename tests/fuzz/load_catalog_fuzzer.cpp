@@ -20,7 +20,7 @@
 #include "catalog/details_view.h"
 #include "catalog/software_entry.h"
 #include "platform/pm/backend.h"
-#include "platform/pm/message_box_log.h"
+#include "platform/pm/dialogs/message_box_log.h"
 #include "platform/pm/pm.h"
 #include "program_state/message_catalogue.h"
 #include "program_state/settings.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/automation/user.h"
-#include "platform/pm/message_box_log.h"
+#include "platform/pm/dialogs/message_box_log.h"
 #include "resources/Brinekeg.h"
 #include "tests/support/program/program_run.h"
 #include "tests/support/scratch_home.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/pm/backend.h"
-#include "platform/pm/help_log.h"
+#include "platform/pm/help/help_log.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
 #include "tests/prefs/program_session.h"

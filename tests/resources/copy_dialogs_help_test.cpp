@@ -2,7 +2,7 @@
 // copy dialogs: their extended help and every control of their subtables.
 #include <gtest/gtest.h>
 
-#include "platform/pm/help_library.h"
+#include "platform/pm/help/help_library.h"
 #include "platform/pm/resources.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_script.h"

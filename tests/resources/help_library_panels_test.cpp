@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/pm/help_library.h"
+#include "platform/pm/help/help_library.h"
 #include "platform/pm/resources.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm/help_library.h"
+#include "platform/pm/help/help_library.h"
 #include "platform/pm/resources.h"
 #include "resources/Brinekeg.h"
 #include "resources/resource_module.h"

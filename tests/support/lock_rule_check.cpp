@@ -4,7 +4,7 @@
 // ctest runs every test in a process of its own, so the failure names it.
 #include <gtest/gtest.h>
 
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace {
 

@@ -68,12 +68,6 @@ std::shared_ptr<Drive> driveOf(char letter)
     return it == t.drives.end() ? nullptr : it->second;
 }
 
-ULONG driveCount()
-{
-    std::unique_lock<std::mutex> lock;
-    return static_cast<ULONG>(loadedTable(lock).drives.size());
-}
-
 ULONG DriveCountFromA()
 {
     std::unique_lock<std::mutex> lock;

@@ -12,8 +12,6 @@ namespace dos::drives {
 // The drive of a letter ('A' to 'Z'), or nullptr. The first use loads the
 // table from the configuration and reports its problems on standard error.
 std::shared_ptr<Drive> driveOf(char letter);
-// The number of configured drives.
-ULONG driveCount();
 // The configured letters from A: on up to the first letter that is not:
 // the drives the program can offer as A:, B: ...
 ULONG DriveCountFromA();

@@ -6,7 +6,7 @@
 
 #include "platform/pm/controls/control_changed.h"
 #include "platform/pm/controls/control_events.h"
-#include "platform/pm/dialog_items.h"
+#include "platform/pm/dialogs/dialog_items.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
 

@@ -3,7 +3,7 @@
 // Window record; this state holds the rest.
 #pragma once
 
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

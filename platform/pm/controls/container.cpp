@@ -1,6 +1,6 @@
 // The container's window procedure: creation with its two record areas, their
 // layout on a size, and the dispatch of every container message to its helper.
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 
 #include "platform/base/zeroed_block.h"
 #include "platform/pm/win.h"

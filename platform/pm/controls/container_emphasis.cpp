@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/pm/backend.h"
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/pm/controls/control_changed.h"
 #include "platform/pm/controls/control_events.h"
 #include "platform/pm/presparams.h"

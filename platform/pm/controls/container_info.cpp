@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/pm/controls/control_changed.h"
 #include "platform/pm/win.h"
 

@@ -2,7 +2,7 @@
 // insertion (placed by the sort function when there is one), removal, item
 // order, re-sorting and invalidation.
 //
-// The records vector follows the window lock's rule (window.h): written on
+// The records vector follows the window lock's rule (window_record.h): written on
 // the container's own thread under the lock, read by a drawing back end
 // under it. The sort function is program code, so it is never called with
 // the lock held.
@@ -12,7 +12,7 @@
 #include <new>
 
 #include "platform/base/zeroed_block.h"
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/pm/controls/control_changed.h"
 
 namespace pm {

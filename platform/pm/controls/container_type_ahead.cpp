@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/base/ascii.h"
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/pm/messages.h"
 #include "platform/pm/win.h"
 

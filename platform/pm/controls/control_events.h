@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/pm/win.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/pm/controls/item_list.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

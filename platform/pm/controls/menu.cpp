@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/pm/controls/control_changed.h"
-#include "platform/pm/help_internal.h"
+#include "platform/pm/help/help_internal.h"
 #include "platform/pm/resources.h"
 #include "platform/pm/win.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/pm/resources.h"
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace pm {
 

@@ -3,8 +3,8 @@
 // its fork and exec to the first event it answers (the ping sent when its
 // main window is mapped, which it answers only once its start-up, the load
 // included, is done and its message loop waits). The catalogue's file is
-// one the load benchmark generates, in random order and as a save leaves
-// it; every sample a fresh process on the benchmark's own X server, the
+// the one the load benchmark generates (random names), in random order and
+// as the program's save leaves it; every sample a fresh process on the benchmark's own X server, the
 // sides in turns in one run.
 // Run by hand:  build/tests/benchmarks/startup/loaded_startup_benchmark [rounds] [--before OTHER-PROGRAM]
 // With --before, OTHER-PROGRAM (the program as built from an earlier
@@ -24,7 +24,6 @@
 
 #include "tests/benchmarks/startup/startup_sides.h"
 #include "tests/benchmarks/startup/window_watch.h"
-#include "tests/catalog_benchmarks/generated_catalogue.h"
 #include "tests/support/private_x_server.h"
 #include "tests/support/side_by_side.h"
 
@@ -39,35 +38,22 @@ using testing_support::PrivateXServer;
 
 constexpr int kSkipped = 77;
 
-// The file as the program's own save leaves it: the same entries, sorted
-// by name; the program's sort order is by name when it has no profile.
-std::string Saved(const std::string& file)
+// Runs the load benchmark's child to make or sort the catalogue's file:
+// "generate FILE" or "sort FILE SAVED", the latter loading and saving it as
+// the program does.
+void RunCatalogueChild(const std::string& arguments)
 {
-    const std::size_t entriesAt = file.find("%SOFTWARE\r\n");
-    std::vector<std::string> entries;
-    for (std::size_t at = entriesAt; at < file.size();) {
-        std::size_t end = at;
-        for (int line = 0; line < 4; ++line) {
-            end = file.find('\n', end) + 1;
-        }
-        entries.push_back(file.substr(at, end - at));
-        at = end;
-    }
-    auto folded = [](const std::string& entry) {
-        std::string name = entry.substr(11, 31);
-        name.erase(name.find_last_not_of(' ') + 1);
-        for (char& c : name) {
-            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-        return name;
-    };
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const std::string& a, const std::string& b) { return folded(a) < folded(b); });
-    std::string saved = file.substr(0, entriesAt);
-    for (const std::string& entry : entries) {
-        saved += entry;
-    }
-    return saved;
+    const std::string command = "'" FRESH_PROCESS_BENCHMARK "' --child " + arguments + " > /dev/null";
+    if (std::system(command.c_str()) != 0)
+        Die("cannot make the catalogue: " + arguments);
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 // The sides of one build: its program on the two catalogues and on the empty one.
@@ -130,8 +116,11 @@ int main(int argc, char** argv)
     if (!::mkdtemp(pattern.data()))
         Die("no scratch folder");
     startup_benchmark::scratch = pattern;
-    const std::string randomFile = GeneratedCatalogue(GeneratedNames::Random);
-    const std::string savedFile = Saved(randomFile);
+    RunCatalogueChild("generate " + startup_benchmark::scratch + "/RANDOM.DAT");
+    RunCatalogueChild("sort " + startup_benchmark::scratch + "/RANDOM.DAT " + startup_benchmark::scratch +
+                      "/SAVED.DAT");
+    const std::string randomFile = Contents(startup_benchmark::scratch + "/RANDOM.DAT");
+    const std::string savedFile = Contents(startup_benchmark::scratch + "/SAVED.DAT");
     std::vector<Build> builds;
     builds.push_back(MakeBuild("after", BRINEKEG_PROGRAM, server.display(), randomFile, savedFile));
     if (!before.empty())

@@ -159,7 +159,7 @@ TEST_F(ProgressPace, WithNoThreadForThePaceEveryTrackIsPosted)
             for (USHORT h = 0; h < 2; ++h)
                 pacer.beforeTrack(h, 2, c, 80);
         dos::FailThreadCreations(0);
-        pacer.finish(true);
+        pacer.finish(LatestTrack::Posted);
     }
     pm.pumpPending();
     std::vector<RecordedMessage> everyTrack = wholeRun(80, 2, UM_READDONE, NO_ERROR);

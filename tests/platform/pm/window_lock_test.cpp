@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "platform/pm/window.h"
+#include "platform/pm/window_record.h"
 
 namespace {
 

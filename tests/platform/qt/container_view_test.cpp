@@ -16,7 +16,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 
-#include "platform/pm/controls/container.h"
+#include "platform/pm/controls/container_state.h"
 #include "platform/qt/appearance.h"
 #include "platform/qt/container_model.h"
 #include "platform/qt/container_view.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/automation/user.h"
-#include "platform/pm/dialog.h"
+#include "platform/pm/dialogs/dialog.h"
 
 namespace testing_support {
 
