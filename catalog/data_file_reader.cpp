@@ -917,11 +917,11 @@ BOOL LoadCatalog(PCSZ path)
     if (entries.empty()) {
         return TRUE;
     }
-    // The entries go to the view in the order it would give them: it then
-    // only checks that order, one comparison of neighbours each. Without
-    // memory for that, the view sorts them itself.
-    SortEntriesForView(entries.data(), keys.data(), entryCount);
-    if (!InsertRecords(detailsView, entries.data(), entryCount)) {
+    // The entries go to the view in the order it would give them, and it
+    // takes that order as it is. Without memory for the sort, the view
+    // sorts them itself.
+    const BOOL inOrder = SortEntriesForView(entries.data(), keys.data(), entryCount);
+    if (!InsertRecords(detailsView, entries.data(), entryCount, inOrder)) {
         FreeCatalogEntries(entries);
         entryCount = 0;
         SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: the entries cannot be put in the view",

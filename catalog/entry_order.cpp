@@ -1,6 +1,6 @@
 // Sorting by a compact key taken from each entry once (the leading bytes of
-// its key chain): a radix sort of the keys, which is stable, and the whole
-// chain only within a run of equal keys.
+// its key chain): a radix sort of the keys, which is stable; within a run of
+// equal keys, the chain's next eight bytes as another such key, and so on.
 #include "catalog/entry_order.h"
 
 #include <algorithm>
@@ -50,12 +50,41 @@ void RadixSort(std::vector<Keyed>& items, std::vector<Keyed>& spare)
     }
 }
 
-bool ChainBefore(const Keyed& a, const Keyed& b)
+bool KeyBefore(const Keyed& a, const Keyed& b)
 {
-    return CompareEntries(*a.entry, *b.entry) < 0;
+    return a.key < b.key;
 }
 
-// Entries whose keys are equal are told apart by the whole key chain.
+// Settles a run of entries whose key parts before `part` are all equal by
+// the parts from `part` on, each taken once per entry: a run of names that
+// share long prefixes is sorted by numbers, not by walking the entries again
+// for every comparison. A run already in order is only checked. Where every
+// part is equal, so are the entries, and they keep the order they came in.
+void SettleRun(std::vector<Keyed>::iterator run, std::vector<Keyed>::iterator end, std::size_t part)
+{
+    if (part >= SORT_KEY_PARTS) {
+        return;
+    }
+    for (auto k = run; k != end; ++k) {
+        k->key = SortKeyAt(*k->entry, part);
+    }
+    if (!std::is_sorted(run, end, KeyBefore)) {
+        std::stable_sort(run, end, KeyBefore);  // may ask for memory
+    }
+    while (run != end) {
+        auto tiedEnd = run + 1;
+        while (tiedEnd != end && tiedEnd->key == run->key) {
+            ++tiedEnd;
+        }
+        if (tiedEnd - run > 1) {
+            SettleRun(run, tiedEnd, part + 1);
+        }
+        run = tiedEnd;
+    }
+}
+
+// Entries whose leading keys are equal are told apart by the parts of their
+// key chains after it.
 void SortRunsOfEqualKeys(std::vector<Keyed>& items)
 {
     for (auto run = items.begin(); run != items.end();) {
@@ -64,7 +93,7 @@ void SortRunsOfEqualKeys(std::vector<Keyed>& items)
             ++end;
         }
         if (end - run > 1) {
-            std::stable_sort(run, end, ChainBefore);
+            SettleRun(run, end, 1);
         }
         run = end;
     }

@@ -81,12 +81,14 @@ void stableSort(std::vector<PRECORDCORE>& records, SortOrder order)
 }
 
 // Places a batch among the records already in order: the batch is sorted
-// stably first, then each goes after the last record that is not greater
-// than it, so equal records keep the order they were inserted in.
+// stably first (unless its caller vouched for its order), then each goes
+// after the last record that is not greater than it, so equal records keep
+// the order they were inserted in.
 std::vector<PRECORDCORE> sortedInsertion(const std::vector<PRECORDCORE>& existing,
-                                         std::vector<PRECORDCORE>& batch, SortOrder order)
+                                         std::vector<PRECORDCORE>& batch, SortOrder order, bool batchInOrder)
 {
-    stableSort(batch, order);
+    if (!batchInOrder)
+        stableSort(batch, order);
     if (existing.empty())
         return std::move(batch);
     std::vector<PRECORDCORE> merged;
@@ -217,7 +219,8 @@ MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const R
 
     std::vector<PRECORDCORE> records;
     if (state.sortRecord) {
-        records = sortedInsertion(state.records, batch, SortOrder{state.sortRecord, nullptr});
+        records = sortedInsertion(state.records, batch, SortOrder{state.sortRecord, nullptr},
+                                  insert->cb >= sizeof(RECORDINSERT) && insert->fInOrder);
     } else {
         records.reserve(state.records.size() + batch.size());
         records.assign(state.records.begin(), state.records.begin() + at);

@@ -95,6 +95,22 @@ TEST_F(ContainerTest, SortedInsertionCostsLogarithmicComparisonsPerRecord)
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
 }
 
+// A batch its caller has sorted (a load) is taken as it comes: no comparison
+// among its own records, and only a binary search each among those already in.
+TEST_F(ContainerTest, ABatchVouchedInOrderIsPlacedWithoutComparingItsRecords)
+{
+    setSort(byKey);
+    comparisons = 0;
+    ASSERT_EQ(insertInOrder(allocate({10, 20, 20, 30}), 4), 4u);
+    EXPECT_EQ(comparisons, 0u);
+    EXPECT_EQ(tagsInItemOrder(), (std::vector<ULONG>{1, 2, 3, 4}));
+
+    comparisons = 0;
+    ASSERT_EQ(insertInOrder(allocate({5, 20, 40}, {101, 102, 103}), 3), 7u);
+    EXPECT_LE(comparisons, 3 * 3u);
+    EXPECT_EQ(tagsInItemOrder(), (std::vector<ULONG>{101, 1, 2, 3, 102, 4, 103}));
+}
+
 TEST_F(ContainerTest, WithoutSortFunctionRecordsGoWhereAsked)
 {
     ASSERT_EQ(insert(allocate({0, 0}, {1, 2}), 2), 2u);
