@@ -51,6 +51,12 @@ enum class CatalogRead {
 // is empty, entryCount 0, and LastDataFileProblem says why.
 CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries,
                             std::vector<std::uint64_t>* keys = nullptr);
+// The entries ReadCatalogFile read, into the view in one insertion; inOrder
+// when SortEntriesForView has put them in the view's order. TRUE when they
+// are in the view (entries is then empty); FALSE, every entry freed and
+// entryCount 0, when the view cannot take them.
+BOOL PutEntriesInView(PCSZ path, HWND view, std::vector<SoftwareEntry*>& entries, BOOL inOrder);
+
 // How many pieces ReadCatalogFile reads a catalogue's entries in, each on a
 // thread of its own: 0 (the program's) lets it choose by the number of
 // entries and processors; any other number is the most it uses whatever the

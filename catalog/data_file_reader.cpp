@@ -914,20 +914,26 @@ BOOL LoadCatalog(PCSZ path)
     case CatalogRead::Unreadable:
         return FALSE;
     }
-    if (entries.empty()) {
-        return TRUE;
-    }
     // The entries go to the view in the order it would give them, and it
     // takes that order as it is. Without memory for the sort, the view
     // sorts them itself.
-    const BOOL inOrder = SortEntriesForView(entries.data(), keys.data(), entryCount);
-    if (!InsertRecords(detailsView, entries.data(), entryCount, inOrder)) {
+    const BOOL inOrder = !entries.empty() && SortEntriesForView(entries.data(), keys.data(), entryCount);
+    return PutEntriesInView(path, detailsView, entries, inOrder);
+}
+
+BOOL PutEntriesInView(PCSZ path, HWND view, std::vector<SoftwareEntry*>& entries, BOOL inOrder)
+{
+    if (entries.empty()) {
+        return TRUE;
+    }
+    if (!InsertRecords(view, entries.data(), static_cast<ULONG>(entries.size()), inOrder)) {
         FreeCatalogEntries(entries);
         entryCount = 0;
         SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: the entries cannot be put in the view",
                            0);
         return FALSE;
     }
+    entries.clear();  // the records' now
     return TRUE;
 }
 
