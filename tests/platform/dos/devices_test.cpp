@@ -11,7 +11,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/standard_formats.h"
-#include "tests/platform/dos/drive_requests.h"
+#include "tests/platform/dos/drives/drive_requests.h"
 #include "tests/support/drives/test_drive.h"
 
 using namespace dos::drives;

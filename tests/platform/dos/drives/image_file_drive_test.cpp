@@ -21,7 +21,7 @@
 #include "platform/dos/drives/image_file_drive.h"
 #include "platform/dos/drives/path_watch.h"
 #include "platform/dos/drives/standard_formats.h"
-#include "tests/platform/dos/drive_requests.h"
+#include "tests/platform/dos/drives/drive_requests.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
 

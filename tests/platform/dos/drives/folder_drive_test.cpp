@@ -12,7 +12,7 @@
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/folder_drive.h"
 #include "platform/dos/drives/standard_formats.h"
-#include "tests/platform/dos/drive_requests.h"
+#include "tests/platform/dos/drives/drive_requests.h"
 #include "tests/support/scratch_home.h"
 
 using namespace dos::drives;

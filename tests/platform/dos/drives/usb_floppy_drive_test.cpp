@@ -18,7 +18,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/usb_floppy_drive.h"
-#include "tests/platform/dos/drive_requests.h"
+#include "tests/platform/dos/drives/drive_requests.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
 

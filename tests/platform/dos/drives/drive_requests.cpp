@@ -1,4 +1,4 @@
-#include "tests/platform/dos/drive_requests.h"
+#include "tests/platform/dos/drives/drive_requests.h"
 
 namespace dos_testing {
 
