@@ -742,6 +742,7 @@ bool ReadInPieces(Reading& r, SoftwareEntry** entries, std::uint64_t* keys, Piec
     read.made = made;
     base::runTogether(made, [&](std::size_t j) {
         Piece& p = read.pieces[j];
+        MakeEntriesReady(entries, p.first, p.count);
         p.end = ReadRun(p.r, entries, keys, p.first, p.count, j + 1 == made);
     });
     for (std::size_t j = 0; j < made && !read.failed; ++j) {

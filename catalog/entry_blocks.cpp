@@ -104,3 +104,12 @@ bool NewEntries(SoftwareEntry** entries, std::size_t n, base::Filling filling)
     }
     return true;
 }
+
+void MakeEntriesReady(SoftwareEntry* const* entries, std::size_t first, std::size_t count)
+{
+    if (count == 0) {
+        return;
+    }
+    // NewEntries carves its entries side by side from the block's start.
+    base::makeReadyPart(entries[0], entries[first], count * sizeof(SoftwareEntry));
+}

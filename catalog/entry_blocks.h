@@ -14,3 +14,8 @@
 // memory (nothing is then allocated). filling: how the caller goes through
 // them (one reader from the first on, or several readers each in its part).
 bool NewEntries(SoftwareEntry** entries, std::size_t n, base::Filling filling = base::Filling::Gradually);
+
+// Makes the pages of entries[first] to entries[first + count - 1], carved by
+// one NewEntries ByItsWriters, ready at once: for each of the writers, before
+// it fills its part.
+void MakeEntriesReady(SoftwareEntry* const* entries, std::size_t first, std::size_t count);

@@ -26,6 +26,11 @@ enum class Filling {
 // bytes of zeroed memory, aligned for any scalar; nullptr without memory.
 void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept;
 
+// Makes the pages of bytes from `at` on, inside block, ready at once, which
+// costs less than a fault at each first write: for a writer of a part of a
+// block that is filled ByItsWriters. Nothing for a small block.
+void makeReadyPart(void* block, void* at, std::size_t bytes) noexcept;
+
 // Frees a block from allocateZeroedBlock (nullptr is ignored).
 void freeZeroedBlock(void* block) noexcept;
 

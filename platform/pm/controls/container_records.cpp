@@ -174,6 +174,8 @@ MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG cou
     base::runTogether(parts, [&](std::size_t part) {
         const ULONG from = static_cast<ULONG>(count * part / parts);
         const ULONG to = static_cast<ULONG>(count * (part + 1) / parts);
+        if (parts > 1)
+            base::makeReadyPart(bytes, records + stride * from, stride * (to - from));
         for (ULONG i = from; i < to; ++i) {
             auto* header = new (records + stride * i) RecordHeader{block, kRecordMagic, kNotInserted};
             auto* record = new (recordOf(header)) RECORDCORE{};
