@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/base/ascii.h"
 #include "platform/pm/clock.h"
 #include "platform/pm/dialogs/font_dialog_state.h"
 #include "platform/pm/pm.h"
@@ -12,9 +13,9 @@ namespace {
 constexpr auto kPollInterval = 2ms;
 
 // Like a keyboard: each key reaches whatever has the focus when it is handled.
-void postKey(USHORT flags, USHORT ch, USHORT vk)
+void postKey(const pm::Keystroke& key)
 {
-    PmPostKey(WinQueryFocus(HWND_DESKTOP), MPFROMSHORT(flags), MPFROM2SHORT(ch, vk));
+    PmPostKey(WinQueryFocus(HWND_DESKTOP), key.mp1, key.mp2);
 }
 }  // namespace
 
@@ -132,9 +133,10 @@ void User::chooseItem(HWND list, SHORT index)
     WinPostMsg(list, PMM_USERITEM, MPFROMSHORT(static_cast<USHORT>(index)), 0);
 }
 
-void User::chooseMenuItem(HWND frame, USHORT item)
+void User::chooseMenuItem(HWND frame, USHORT item, MenuPick how)
 {
-    WinPostMsg(WinWindowFromID(frame, FID_MENU), PMM_MENUSELECT, MPFROMSHORT(item), 0);
+    WinPostMsg(WinWindowFromID(frame, FID_MENU), PMM_MENUSELECT, MPFROMSHORT(item),
+               MPFROMSHORT(static_cast<USHORT>(how)));
 }
 
 void User::askMenuItemHelp(HWND frame, USHORT item)
@@ -142,9 +144,27 @@ void User::askMenuItemHelp(HWND frame, USHORT item)
     WinPostMsg(WinWindowFromID(frame, FID_MENU), PMM_MENUHELP, MPFROMSHORT(item), 0);
 }
 
+// Capitals as typed with Shift; Space, Tab, Enter, Escape and Backspace
+// through their keys, which send the key code with the character.
+pm::Keystroke User::keystrokeOfCharacter(char c, USHORT modifiers)
+{
+    if (ascii::isUpper(c))
+        modifiers |= KC_SHIFT;
+    const auto character = static_cast<unsigned char>(c);
+    return pm::MakeKeystroke(modifiers, pm::VirtualKeyOfCharacter(character), character);
+}
+
+// A keyboard reports Shift+Tab as Backtab, which types nothing.
+pm::Keystroke User::keystrokeOfKey(USHORT virtualKey, USHORT modifiers)
+{
+    if (virtualKey == VK_TAB && (modifiers & KC_SHIFT))
+        virtualKey = VK_BACKTAB;
+    return pm::MakeKeystroke(modifiers, virtualKey, pm::CharacterOfVirtualKey(virtualKey));
+}
+
 void User::typeCharacter(char c, USHORT modifiers)
 {
-    postKey(static_cast<USHORT>(KC_CHAR | modifiers), static_cast<unsigned char>(c), 0);
+    postKey(keystrokeOfCharacter(c, modifiers));
 }
 
 void User::typeText(const std::string& text)
@@ -155,7 +175,7 @@ void User::typeText(const std::string& text)
 
 void User::pressKey(USHORT virtualKey, USHORT modifiers)
 {
-    postKey(static_cast<USHORT>(KC_VIRTUALKEY | modifiers), 0, virtualKey);
+    postKey(keystrokeOfKey(virtualKey, modifiers));
 }
 
 void User::pause(std::chrono::milliseconds length)

@@ -11,6 +11,8 @@
 
 #include "platform/pm/dialogs/font_dialog.h"
 #include "platform/pm/dialogs/message_box_log.h"
+#include "platform/pm/keystroke.h"
+#include "platform/pm/messages.h"
 #include "platform/pm/types.h"
 
 namespace automation {
@@ -53,14 +55,18 @@ public:
     void click(HWND control);                  // a mouse click on it
     void pressButton(HWND dialog, USHORT id);  // click the dialog's button with this id
     void chooseItem(HWND list, SHORT index);   // click an item of a list box
-    void chooseMenuItem(HWND frame, USHORT item);
+    // A click on the item in its open menu, or the item picked with the keys.
+    void chooseMenuItem(HWND frame, USHORT item, MenuPick how = MenuPick::Pointer);
     // F1 while the item is highlighted in its open menu.
     void askMenuItemHelp(HWND frame, USHORT item);
-    // A key to the window that has the focus: a character (KC_CHAR) with the
-    // given KC_ALT / KC_CTRL / KC_SHIFT flags, or a virtual key (VK_*).
+    // A key to the window that has the focus, exactly as the drawing back end
+    // posts it for the keyboard: a character with the given KC_ALT / KC_CTRL /
+    // KC_SHIFT flags, or a virtual key (VK_*).
     void typeCharacter(char c, USHORT modifiers = 0);
     void typeText(const std::string& text);
     void pressKey(USHORT virtualKey, USHORT modifiers = 0);
+    static pm::Keystroke keystrokeOfCharacter(char c, USHORT modifiers = 0);
+    static pm::Keystroke keystrokeOfKey(USHORT virtualKey, USHORT modifiers = 0);
     // The user stops for a while before the next action: the window
     // services' clock moves on by `length` at once, so what comes next is
     // posted that much later, and the test does not wait.

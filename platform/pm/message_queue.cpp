@@ -130,15 +130,30 @@ void MessageQueue::waitForWork(std::unique_lock<std::mutex>& lock)
         woken_ = false;
         return;
     }
+    waiting_ = true;
     if (gui_ && haveBackend()) {
         lock.unlock();
         backend().waitOnGuiThread(kGuiWaitSlice);
         lock.lock();
+        waiting_ = false;
         woken_ = false;
         return;
     }
     work_.wait(lock, [this] { return woken_; });
+    waiting_ = false;
     woken_ = false;
+}
+
+std::size_t MessageQueue::pendingSends()
+{
+    std::lock_guard lock(mutex_);
+    return incoming_.size();
+}
+
+bool MessageQueue::isWaiting()
+{
+    std::lock_guard lock(mutex_);
+    return waiting_;
 }
 
 bool MessageQueue::next(QMSG* out, HWND filter, ULONG first, ULONG last, Removal removal, WhenEmpty whenEmpty)

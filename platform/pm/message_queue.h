@@ -64,6 +64,13 @@ public:
     // pending sends have been handled.
     bool next(QMSG* out, HWND filter, ULONG first, ULONG last, Removal removal, WhenEmpty whenEmpty);
 
+    // Any thread, for tests that must know a state rather than wait for it:
+    // the sends from other threads not yet taken, and whether the owning
+    // thread sleeps for want of work (on the GUI thread, in the drawing
+    // back end).
+    std::size_t pendingSends();
+    bool isWaiting();
+
     // The queue is going away: answers every pending send with 0.
     void close();
     void wake();
@@ -80,6 +87,7 @@ private:
     std::mutex mutex_;
     std::condition_variable work_;
     bool woken_ = false;
+    bool waiting_ = false;
     std::deque<QMSG> posted_;
     std::deque<std::shared_ptr<PendingSend>> incoming_;
 };

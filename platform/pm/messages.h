@@ -184,7 +184,9 @@ constexpr ULONG PMM_USERSTATE =
     0x0F03;  // the user minimised, maximised or restored: mp1 SWP_MINIMIZE / SWP_MAXIMIZE / SWP_RESTORE
 constexpr ULONG PMM_USERFOCUS = 0x0F04;   // the user put the focus on this window
 constexpr ULONG PMM_USERCLICK = 0x0F05;   // the user clicked this control: mp1 1 for a double click
-constexpr ULONG PMM_MENUSELECT = 0x0F06;  // the user chose an item of this menu: mp1 item id
+constexpr ULONG PMM_MENUSELECT = 0x0F06;  // the user chose an item of this menu: mp1 item id, mp2 MenuPick
+// How a menu item was chosen; WM_COMMAND's mp2 carries it on as "by pointer".
+enum class MenuPick : USHORT { Keyboard = 0, Pointer = 1 };
 constexpr ULONG PMM_KEY =
     0x0F07;  // a key (WM_CHAR's mp1, mp2) for whichever window has the focus when it is taken
 constexpr ULONG PMM_FRAMEMARGINS = 0x0F09;  // the window manager's border or title around this frame changed

@@ -15,31 +15,30 @@ namespace {
 struct VirtualKey {
     int qtKey;
     USHORT vk;
-    char character;  // what the key types, 0 for none
 };
 
 constexpr std::array<VirtualKey, 21> kVirtualKeys = {{
-    {Qt::Key_Backspace, VK_BACKSPACE, '\b'},
-    {Qt::Key_Tab, VK_TAB, '\t'},
-    {Qt::Key_Backtab, VK_BACKTAB, 0},
-    {Qt::Key_Return, VK_NEWLINE, '\r'},
-    {Qt::Key_Enter, VK_ENTER, '\r'},
-    {Qt::Key_Escape, VK_ESC, '\x1b'},
-    {Qt::Key_Space, VK_SPACE, ' '},
-    {Qt::Key_PageUp, VK_PAGEUP, 0},
-    {Qt::Key_PageDown, VK_PAGEDOWN, 0},
-    {Qt::Key_End, VK_END, 0},
-    {Qt::Key_Home, VK_HOME, 0},
-    {Qt::Key_Left, VK_LEFT, 0},
-    {Qt::Key_Up, VK_UP, 0},
-    {Qt::Key_Right, VK_RIGHT, 0},
-    {Qt::Key_Down, VK_DOWN, 0},
-    {Qt::Key_Insert, VK_INSERT, 0},
-    {Qt::Key_Delete, VK_DELETE, 0},
-    {Qt::Key_Shift, VK_SHIFT, 0},
-    {Qt::Key_Control, VK_CTRL, 0},
-    {Qt::Key_Alt, VK_ALT, 0},
-    {Qt::Key_AltGr, VK_ALT, 0},
+    {Qt::Key_Backspace, VK_BACKSPACE},
+    {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Backtab, VK_BACKTAB},
+    {Qt::Key_Return, VK_NEWLINE},
+    {Qt::Key_Enter, VK_ENTER},
+    {Qt::Key_Escape, VK_ESC},
+    {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_PageUp, VK_PAGEUP},
+    {Qt::Key_PageDown, VK_PAGEDOWN},
+    {Qt::Key_End, VK_END},
+    {Qt::Key_Home, VK_HOME},
+    {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CTRL},
+    {Qt::Key_Alt, VK_ALT},
+    {Qt::Key_AltGr, VK_ALT},
 }};
 
 std::optional<VirtualKey> virtualKey(int qtKey)
@@ -48,7 +47,7 @@ std::optional<VirtualKey> virtualKey(int qtKey)
         if (entry.qtKey == qtKey)
             return entry;
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F10)
-        return VirtualKey{qtKey, static_cast<USHORT>(VK_F1 + (qtKey - Qt::Key_F1)), 0};
+        return VirtualKey{qtKey, static_cast<USHORT>(VK_F1 + (qtKey - Qt::Key_F1))};
     return std::nullopt;
 }
 
@@ -93,27 +92,19 @@ USHORT modifierFlags(Qt::KeyboardModifiers modifiers)
 
 std::optional<CharMessage> translateKeyPress(const KeyPress& press)
 {
-    USHORT flags = modifierFlags(press.modifiers);
     USHORT vk = 0;
-    std::optional<unsigned char> character;
+    unsigned char character = 0;
     if (auto entry = virtualKey(press.key)) {
-        flags |= KC_VIRTUALKEY;
         vk = entry->vk;
-        if (entry->character)
-            character = static_cast<unsigned char>(entry->character);
+        character = pm::CharacterOfVirtualKey(vk);
+    } else if (auto typed = typedCharacter(press)) {
+        character = *typed;
     } else {
-        character = typedCharacter(press);
-        if (!character)
-            return std::nullopt;
+        return std::nullopt;
     }
-    if (character)
-        flags |= KC_CHAR;
-    USHORT scan = static_cast<USHORT>(press.scanCode & 0xFF);
-    if (scan)
-        flags |= KC_SCANCODE;
-    USHORT repeat = static_cast<USHORT>(std::clamp(press.repeat, 1, 255));
-    return CharMessage{MPFROM2SHORT(flags, static_cast<USHORT>(repeat | (scan << 8))),
-                       MPFROM2SHORT(character.value_or(0), vk)};
+    const USHORT repeat = static_cast<USHORT>(std::clamp(press.repeat, 1, 255));
+    return pm::MakeKeystroke(modifierFlags(press.modifiers), vk, character, repeat,
+                             static_cast<USHORT>(press.scanCode & 0xFF));
 }
 
 std::optional<CharMessage> translateKeyPress(const QKeyEvent& event)

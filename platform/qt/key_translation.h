@@ -7,6 +7,7 @@
 #include <QString>
 #include <Qt>
 
+#include "platform/pm/keystroke.h"
 #include "platform/pm/types.h"
 
 class QKeyEvent;
@@ -21,10 +22,7 @@ struct KeyPress {
     quint32 scanCode = 0;  // native, 0 when unknown
 };
 
-struct CharMessage {
-    MPARAM mp1;  // (KC_* flags, repeat | scan code << 8)
-    MPARAM mp2;  // (character, virtual key)
-};
+using CharMessage = pm::Keystroke;
 
 // Nothing when the key neither types a character code page 437 holds nor is
 // one of the virtual keys.

@@ -101,7 +101,8 @@ void ModelMenuBar::chosen(USHORT id)
 {
     if (auto it = actions_.find(id); it != actions_.end())
         it->second->setChecked(checked_[id]);
-    WinPostMsg(hwnd_, PMM_MENUSELECT, MPFROMSHORT(id), MPFROMSHORT(lastChoiceByPointer_ ? TRUE : FALSE));
+    const MenuPick pick = lastChoiceByPointer_ ? MenuPick::Pointer : MenuPick::Keyboard;
+    WinPostMsg(hwnd_, PMM_MENUSELECT, MPFROMSHORT(id), MPFROMSHORT(static_cast<USHORT>(pick)));
 }
 
 // F1 on a highlighted item asks the model for its help; the open menus

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -287,8 +288,30 @@ TEST_F(CatalogueSafety, WhatACrashedSaveLeftIsOverwrittenAndGone)
     EXPECT_EQ(filesIn(home.path()), (std::vector<std::string>{"PIRATE.DAT", "config"}));
 }
 
-// SIGKILL at any moment of a large save: the file is always whole, the old
-// or the new catalogue, and at most the one fixed-name new file is left.
+namespace {
+// The size of a file, -1 while there is none.
+off_t sizeOf(const std::string& path)
+{
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// From now on the process is killed in the write that would take a file of
+// its past `size` bytes: the kernel stops that write at the limit and sends
+// SIGXFSZ, whose handler kills the process as SIGKILL would.
+void killOnTheWriteThatPasses(off_t size)
+{
+    std::signal(SIGXFSZ, [](int) { ::kill(getpid(), SIGKILL); });
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(size);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+}  // namespace
+
+// SIGKILL while a large save writes its new file, at twenty points of it from
+// the first pieces to the last: the data file is always the old catalogue,
+// whole, and the one fixed-name new file is all that is left beside it.
 TEST_F(CatalogueSafety, KillsDuringSavesLeaveAWholeFileAndOneLeftoverAtMost)
 {
     SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
@@ -296,12 +319,11 @@ TEST_F(CatalogueSafety, KillsDuringSavesLeaveAWholeFileAndOneLeftoverAtMost)
     for (int i = 0; i < 20000; ++i)
         big += entryLines("Entry " + std::to_string(100000 + i), "1.0", "BAABAA", 1, "I", "R", std::string(80, 'c'));
     home.write("PIRATE.DAT", big);
-    int entries = 20000;
-    sigset_t usr1;
-    sigemptyset(&usr1);
-    sigaddset(&usr1, SIGUSR1);
-    pthread_sigmask(SIG_BLOCK, &usr1, nullptr);  // before the child can send it
-    for (int kill = 0; kill < 20; ++kill) {
+    const std::string newFile = home.file("PIRATE.DAT.new");
+    constexpr int kKills = 20;
+    for (int kill = 0; kill < kKills; ++kill) {
+        // A point inside the old catalogue's size, which the new one passes.
+        const off_t point = static_cast<off_t>(big.size()) * (kill + 1) / (kKills + 1);
         std::fflush(nullptr);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -312,34 +334,22 @@ TEST_F(CatalogueSafety, KillsDuringSavesLeaveAWholeFileAndOneLeftoverAtMost)
                 HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
                 user.waitFor([&] { return WinIsWindowEnabled(frame) == TRUE; });
                 addEntry(user, frame, "Ghost " + std::to_string(kill));
-                ::kill(getppid(), SIGUSR1);  // about to save
+                killOnTheWriteThatPasses(point);
                 user.chooseMenuItem(frame, IDM_EXIT);
             });
             _exit(0);
         }
-        int signal = 0;
-        sigwait(&usr1, &signal);
-        usleep(static_cast<useconds_t>(kill * 2500));  // a different moment of the save each time
-        ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        const std::string now = home.read("PIRATE.DAT");
-        if (now != big) {
-            // The new catalogue, whole: one entry more, and its last line ended.
-            EXPECT_NE(now.find("%NUMENTRYS=" + std::to_string(entries + 1) + "\r\n"), std::string::npos)
-                << "after kill " << kill;
-            EXPECT_NE(now.find("Ghost " + std::to_string(kill)), std::string::npos) << "after kill " << kill;
-            EXPECT_TRUE(now.ends_with("\r\n")) << "after kill " << kill;
-            EXPECT_GT(now.size(), big.size());
-            big = now;
-            ++entries;
-        }
+        // Killed, and in the write that reached the point of the new file.
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "after kill " << kill;
+        EXPECT_EQ(sizeOf(newFile), point) << "after kill " << kill;
+        EXPECT_EQ(home.read("PIRATE.DAT"), big) << "after kill " << kill;
         for (const std::string& name : filesIn(home.path()))
             EXPECT_TRUE(name == "PIRATE.DAT" || name == "PIRATE.DAT.new" || name == "PIRATE.DAT.lock" ||
                         name == "config")
                 << name << " after kill " << kill;
     }
-    pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);
 }
 
 // A second instance on the same data file says so and ends; the first

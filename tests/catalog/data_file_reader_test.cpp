@@ -398,6 +398,12 @@ const OutOfRangeRow outOfRangeRows[] = {
      "blank stock does not fit in 32 bits"},
     {"a number of disks beyond 32 bits", "%NUMENTRYS=1\r\n" + oneEntry + "2147483648\r\n" + lineC + "\r\n",
      "number of disks does not fit in 32 bits"},
+    {"a blank stock one past the largest", "%DISKTYPES=1\r\nFloppy\r\n%BLANKS=2147483648\r\n%NUMENTRYS=0\r\n",
+     "blank stock does not fit in 32 bits"},
+    {"a blank stock one below the smallest",
+     "%DISKTYPES=1\r\nFloppy\r\n%BLANKS=-2147483649\r\n%NUMENTRYS=0\r\n", "blank stock does not fit in 32 bits"},
+    {"a number of disks one below the smallest",
+     "%NUMENTRYS=1\r\n" + oneEntry + "-2147483649\r\n" + lineC + "\r\n", "number of disks does not fit in 32 bits"},
 };
 
 TEST_F(Reader, NumbersBeyondTheirFieldsMakeTheFileDamaged)

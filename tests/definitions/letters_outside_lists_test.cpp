@@ -60,7 +60,10 @@ TEST_P(LettersOutsideTheList, StayAsTheyAreWhenTheListIsCommitted)
     const std::string saved = home.read("PIRATE.DAT");
     EXPECT_NE(saved.find(entry("Inside", c.inside)), std::string::npos) << saved;
     for (const auto& [name, letters] :
-         {std::pair{"Beyond count", "FFFBBA"}, {"Beyond table", "zzzBBA"}, {"Below A", "!!!BBA"}})
+         {std::pair{"Beyond count", "FFFBBA"},
+          {"One past count", "DDDBBA"},
+          {"Beyond table", "zzzBBA"},
+          {"Below A", "!!!BBA"}})
         EXPECT_NE(saved.find(entry(name, letters)), std::string::npos) << name << "\n" << saved;
 }
 

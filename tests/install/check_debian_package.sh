@@ -60,13 +60,12 @@ if [ "${CI:-}" = true ]; then
                     share/metainfo/$id.metainfo.xml share/icons/hicolor/48x48/apps/$id.png; do
             [ -f "/usr/$path" ] || fail "apt-get install left out /usr/$path"
         done
-        # Until the program reads its options, --version is a file name and
-        # it cannot start without a display; only an answer is checked.
+        # --version needs no display.
         if answer=$(env -u DISPLAY -u WAYLAND_DISPLAY brinekeg --version 2>&1); then
             echo "brinekeg --version: $answer"
             [ "$answer" = "brinekeg $version" ] || fail "brinekeg --version says \"$answer\""
         else
-            echo "note: this build has no --version option yet: $answer"
+            fail "brinekeg --version failed with status $?: $answer"
         fi
         check_starts /usr/bin/brinekeg "$catalogue" /usr/share/applications/$id.desktop
         DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get purge -y brinekeg >/dev/null ||

@@ -29,11 +29,14 @@ inline constexpr DamagedDataFileRow damagedDataFileRows[] = {
     // Text beyond a field's columns.
     {"disktype_text_after_drives.dat",
      "line 4: a disk-type line holds more than a name of 15 characters and two drives"},
+    {"disktype_line_18_characters.dat",
+     "line 4: a disk-type line holds more than a name of 15 characters and two drives"},
     {"class_name_15_characters.dat", "line 8: a piracy-class name is longer than 14 characters"},
     {"software_type_31_characters.dat", "line 11: a software-type name is longer than 30 characters"},
     {"line_b_text_after_disks.dat", "line 15: a number of disks is followed by other text"},
     {"line_c_63_columns.dat", "line 16: an entry's commands run past column 62"},
     {"overlong_comment.dat", "line 17: a comment is longer than 80 characters"},
+    {"comment_81_characters.dat", "line 17: a comment is longer than 80 characters"},
     {"nul_byte_in_comment.dat", "line 17: a line holds a NUL byte"},
     // Text after a section's count, which a save writes alone.
     {"disktypes_count_then_text.dat", "line 3: a count is followed by other text"},

@@ -210,7 +210,8 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case MM_QUERYITEMCOUNT:
         return Menu_QueryItemCount(hwnd);
     case PMM_MENUSELECT:
-        return Menu_UserSelect(hwnd, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2) != 0);
+        return Menu_UserSelect(hwnd, SHORT1FROMMP(mp1),
+                               SHORT1FROMMP(mp2) == static_cast<USHORT>(MenuPick::Pointer));
     case PMM_MENUHELP:
         return Menu_UserHelp(hwnd, SHORT1FROMMP(mp1));
     default:

@@ -10,7 +10,16 @@
 
 namespace {
 
-// The C library's conversion of the same bytes, or "" when it has no CP437.
+bool libraryHasCp437()
+{
+    iconv_t cd = iconv_open("UTF-8", "CP437");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    iconv_close(cd);
+    return true;
+}
+
+// The C library's conversion of the same bytes, or "" when it fails.
 std::string libraryUtf8(const std::string& cp437)
 {
     iconv_t cd = iconv_open("UTF-8", "CP437");
@@ -34,13 +43,12 @@ std::string libraryUtf8(const std::string& cp437)
 
 TEST(Cp437ToUtf8, EveryByteAsTheCLibraryConvertsIt)
 {
-    for (int byte = 0; byte < 256; ++byte) {
+    // Decided once: a byte the library fails on is a mismatch, not a skip.
+    if (!libraryHasCp437())
+        GTEST_SKIP() << "the C library converts no CP437";
+    for (int byte = 1; byte < 256; ++byte) {  // the C library's NUL is a terminator to some converters
         const std::string one(1, static_cast<char>(byte));
         const std::string expected = libraryUtf8(one);
-        if (expected.empty() && byte != 0)
-            GTEST_SKIP() << "the C library converts no CP437";
-        if (byte == 0)
-            continue;  // the C library's NUL is a terminator to some converters
         EXPECT_EQ(platform::cp437ToUtf8(one), expected) << "byte 0x" << std::hex << byte;
     }
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/pm/message_queue.h"
 #include "platform/pm/win.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pm_thread.h"
@@ -185,8 +186,11 @@ TEST_F(Messaging, CrossThreadSendWaitsForTheOwnerAndReturnsItsAnswer)
         answer = WinSendMsg(target, UM_FIRST, 41, 0);
         finished = true;
     });
-    // The sender blocks until this thread runs its loop.
-    std::this_thread::sleep_for(50ms);
+    // Once the send stands in this thread's queue, the sender can only be
+    // waiting in it: nothing here has run a loop yet.
+    const std::shared_ptr<pm::MessageQueue> queue = pm::currentQueue();
+    while (queue->pendingSends() == 0)
+        std::this_thread::yield();
     EXPECT_FALSE(finished.load());
     EXPECT_TRUE(thread.pumpUntil([&] { return finished.load(); }));
     sender.join();
@@ -244,8 +248,11 @@ TEST_F(Messaging, TwoThreadsSendingToEachOtherDoNotDeadlock)
 TEST_F(Messaging, PostFromAnotherThreadWakesAWaitingLoop)
 {
     HWND hwnd = recorder.create();
+    const std::shared_ptr<pm::MessageQueue> queue = pm::currentQueue();
     std::thread poster([&] {
-        std::this_thread::sleep_for(30ms);
+        // Only a post to a loop that already sleeps shows that it wakes one.
+        while (!queue->isWaiting())
+            std::this_thread::yield();
         WinPostMsg(hwnd, UM_FIRST, MPFROMLONG(1), 0);
         WinPostMsg(hwnd, WM_QUIT, 0, 0);
     });

@@ -1,6 +1,7 @@
 // Qt key presses as the platform's WM_CHAR parameters.
 #include <gtest/gtest.h>
 
+#include "platform/automation/user.h"
 #include "platform/pm/messages.h"
 #include "platform/qt/key_translation.h"
 
@@ -78,4 +79,54 @@ TEST(KeyTranslation, CharactersTheCodePageCannotHoldAreNotTyped)
     for (const char* text : {"€", "中", "😀"})
         EXPECT_FALSE(translateKeyPress({0, Qt::NoModifier, QString::fromUtf8(text)}).has_value()) << text;
     EXPECT_FALSE(translateKeyPress({Qt::Key_VolumeUp, Qt::NoModifier, ""}).has_value());
+}
+
+namespace {
+// A key as the automation presses it, beside the same key from the keyboard.
+struct SameKeyCase {
+    const char* what;
+    KeyPress press;
+    pm::Keystroke (*automation)();
+};
+
+const SameKeyCase kSameKeys[] = {
+    {"Tab", {Qt::Key_Tab, Qt::NoModifier, "\t"}, [] { return automation::User::keystrokeOfKey(VK_TAB); }},
+    {"Tab typed as a character", {Qt::Key_Tab, Qt::NoModifier, "\t"},
+     [] { return automation::User::keystrokeOfCharacter('\t'); }},
+    {"Shift+Tab", {Qt::Key_Backtab, Qt::ShiftModifier, ""},
+     [] { return automation::User::keystrokeOfKey(VK_TAB, KC_SHIFT); }},
+    {"Enter", {Qt::Key_Return, Qt::NoModifier, "\r"}, [] { return automation::User::keystrokeOfKey(VK_NEWLINE); }},
+    {"Enter typed as a character", {Qt::Key_Return, Qt::NoModifier, "\r"},
+     [] { return automation::User::keystrokeOfCharacter('\r'); }},
+    {"keypad Enter", {Qt::Key_Enter, Qt::KeypadModifier, "\r"},
+     [] { return automation::User::keystrokeOfKey(VK_ENTER); }},
+    {"Escape", {Qt::Key_Escape, Qt::NoModifier, "\x1b"}, [] { return automation::User::keystrokeOfKey(VK_ESC); }},
+    {"Space", {Qt::Key_Space, Qt::NoModifier, " "}, [] { return automation::User::keystrokeOfKey(VK_SPACE); }},
+    {"Space typed as a character", {Qt::Key_Space, Qt::NoModifier, " "},
+     [] { return automation::User::keystrokeOfCharacter(' '); }},
+    {"Backspace", {Qt::Key_Backspace, Qt::NoModifier, "\b"},
+     [] { return automation::User::keystrokeOfKey(VK_BACKSPACE); }},
+    {"letter", {Qt::Key_K, Qt::NoModifier, "k"}, [] { return automation::User::keystrokeOfCharacter('k'); }},
+    {"capital", {Qt::Key_K, Qt::ShiftModifier, "K"}, [] { return automation::User::keystrokeOfCharacter('K'); }},
+    {"digit", {Qt::Key_7, Qt::NoModifier, "7"}, [] { return automation::User::keystrokeOfCharacter('7'); }},
+    {"Alt+o, a mnemonic", {Qt::Key_O, Qt::AltModifier, "o"},
+     [] { return automation::User::keystrokeOfCharacter('o', KC_ALT); }},
+    {"Ctrl+Insert", {Qt::Key_Insert, Qt::ControlModifier, ""},
+     [] { return automation::User::keystrokeOfKey(VK_INSERT, KC_CTRL); }},
+    {"F1", {Qt::Key_F1, Qt::NoModifier, ""}, [] { return automation::User::keystrokeOfKey(VK_F1); }},
+    {"arrow up", {Qt::Key_Up, Qt::NoModifier, ""}, [] { return automation::User::keystrokeOfKey(VK_UP); }},
+};
+}  // namespace
+
+// A handler that looks at the character before the key code is tested as it
+// runs for a user only if the automation sends what the keyboard sends.
+TEST(KeyTranslation, TheAutomationSendsWhatTheKeyboardSends)
+{
+    for (const SameKeyCase& c : kSameKeys) {
+        const auto keyboard = translateKeyPress(c.press);
+        ASSERT_TRUE(keyboard.has_value()) << c.what;
+        const pm::Keystroke automated = c.automation();
+        EXPECT_EQ(automated.mp1, keyboard->mp1) << c.what;
+        EXPECT_EQ(automated.mp2, keyboard->mp2) << c.what;
+    }
 }

@@ -182,3 +182,21 @@ TEST_F(Menu, ChoosingAnItemTellsTheOwnerAsItsStyleSays)
     thread.pumpPending();
     EXPECT_TRUE(recorder.messages().empty());
 }
+
+// The owner learns whether the pointer or the keyboard chose the item.
+TEST_F(Menu, TheChoiceSaysHowTheItemWasPicked)
+{
+    const struct {
+        const char* how;
+        MenuPick pick;
+        USHORT byPointer;
+    } rows[] = {{"keyboard", MenuPick::Keyboard, FALSE}, {"pointer", MenuPick::Pointer, TRUE}};
+    for (const auto& row : rows) {
+        recorder.clear();
+        WinPostMsg(menu, PMM_MENUSELECT, MPFROMSHORT(kAdd), MPFROMSHORT(static_cast<USHORT>(row.pick)));
+        thread.pumpPending();
+        const std::vector<RecordedMessage> expected = {
+            {owner, WM_COMMAND, MPFROMSHORT(kAdd), MPFROM2SHORT(CMDSRC_MENU, row.byPointer)}};
+        EXPECT_EQ(recorder.messages(), expected) << row.how;
+    }
+}
