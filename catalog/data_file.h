@@ -63,6 +63,9 @@ BOOL PutEntriesInView(PCSZ path, HWND view, std::vector<SoftwareEntry*>& entries
 // size, 1 reading the entries in turn. For tests that hold the two ways of
 // reading against each other.
 extern unsigned entryReadingPieces;
+// How many pieces the last ReadCatalogFile read the entries in; 1 when it
+// read them in turn (a small catalogue, or a file it could not hold still).
+extern unsigned entryPiecesLastRead;
 
 // Frees entries that ReadCatalogFile handed out and no record owns.
 void FreeCatalogEntries(std::vector<SoftwareEntry*>& entries);

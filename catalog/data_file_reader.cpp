@@ -1,6 +1,8 @@
 // Reading the data file: the signature and VERSION lines, the header sections
 // and the four-line entry records; LoadCatalog then puts every entry into the
 // view in one insertion.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -617,6 +619,34 @@ private:
     std::size_t size_;
 };
 
+// While the file is mapped, nobody may cut it short, which would make a
+// piece's look at its lines fault: a read lease holds off any other open
+// for writing and any truncation until it is given back, right after the
+// parse. The kernel tells the holder of a lease that someone waits with a
+// signal; it is one ignored unless handled, so that the wait is all it does.
+// A file that is open for writing already, another user's file or one on a
+// file system without leases gets no lease, and is read line by line.
+class ReadLease {
+public:
+    explicit ReadLease(int fd)
+        : fd_(fd), held_(::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
+    {
+    }
+    ~ReadLease()
+    {
+        if (held_) {
+            ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        }
+    }
+    ReadLease(const ReadLease&) = delete;
+    ReadLease& operator=(const ReadLease&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_;
+};
+
 // One piece: its entries and the lines that hold them, read on its own.
 struct Piece {
     Reading r;
@@ -726,8 +756,12 @@ struct PiecesRead {
 bool ReadInPieces(Reading& r, SoftwareEntry** entries, std::uint64_t* keys, PiecesRead& read)
 {
     const std::size_t wanted = PiecesFor(entryCount);
+    if (wanted < 2) {
+        return false;
+    }
+    const ReadLease lease(r.lines.fd);
     struct stat info { };
-    if (wanted < 2 || ::fstat(r.lines.fd, &info) != 0 || info.st_size <= 0 ||
+    if (!lease.held() || ::fstat(r.lines.fd, &info) != 0 || info.st_size <= 0 ||
         static_cast<std::uint64_t>(info.st_size) > LARGEST_FILE_IN_PIECES) {
         return false;
     }
@@ -818,6 +852,7 @@ BOOL UseDefaultOrEmpty()
 }  // namespace
 
 unsigned entryReadingPieces = 0;
+unsigned entryPiecesLastRead = 0;
 
 CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std::vector<std::uint64_t>* keys)
 {
@@ -870,7 +905,9 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
     PiecesRead pieces;
     const Reading* failed = nullptr;
     RunEnd end = RunEnd::Read;
-    if (ReadInPieces(r, entries.data(), leading.data(), pieces)) {
+    const bool readInPieces = ReadInPieces(r, entries.data(), leading.data(), pieces);
+    entryPiecesLastRead = readInPieces ? static_cast<unsigned>(pieces.made) : 1;
+    if (readInPieces) {
         if (pieces.failed) {
             failed = &pieces.failed->r;
             end = pieces.failed->end;

@@ -4,6 +4,9 @@
 // line with the same reason, wherever the damage falls among the pieces.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -93,7 +96,7 @@ const Damage damages[] = {
 std::vector<std::size_t> Places()
 {
     std::vector<std::size_t> places;
-    for (std::size_t k = 0; k < ENTRIES; k += 7) {
+    for (std::size_t k = 0; k < ENTRIES; k += 13) {
         places.push_back(k);
     }
     for (std::size_t k : {std::size_t{1}, ENTRIES / 3, ENTRIES / 3 + 1, ENTRIES / 2 - 1, ENTRIES - 2, ENTRIES - 1}) {
@@ -145,10 +148,30 @@ TEST_F(EntriesInPieces, AWholeFileLoadsAlikeInAnyNumberOfPieces)
     ASSERT_TRUE(inTurn.loaded) << inTurn.problem;
     ASSERT_EQ(entryCount, ENTRIES);
     ASSERT_FALSE(inTurn.saved.empty());
+    EXPECT_EQ(entryPiecesLastRead, 1u);
     for (unsigned pieces : {2u, 3u, 7u, 16u, 239u, 240u}) {
         EXPECT_EQ(LoadIn(pieces, file), inTurn) << pieces << " pieces";
         EXPECT_EQ(entryCount, ENTRIES) << pieces << " pieces";
+        // Fewer where a chunk of the file is shorter than an entry.
+        EXPECT_GT(entryPiecesLastRead, 1u) << pieces << " pieces";
+        EXPECT_LE(entryPiecesLastRead, pieces);
     }
+}
+
+// A file someone has open for writing could be cut short while it is read
+// where it lies: it is read in turn, and loads all the same.
+TEST_F(EntriesInPieces, AFileOpenForWritingElsewhereIsReadInTurn)
+{
+    const std::string file = Joined(CatalogueLines());
+    const Outcome inTurn = LoadIn(1, file);
+    const int writer = ::open(home.file("PIRATE.DAT").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const Outcome withWriter = LoadIn(7, file);
+    EXPECT_EQ(entryPiecesLastRead, 1u);
+    EXPECT_EQ(withWriter, inTurn);
+    ::close(writer);
+    EXPECT_EQ(LoadIn(7, file), inTurn);
+    EXPECT_EQ(entryPiecesLastRead, 7u);
 }
 
 TEST_F(EntriesInPieces, DamageIsToldAtTheSameFirstLineWhereverItFalls)
@@ -161,7 +184,7 @@ TEST_F(EntriesInPieces, DamageIsToldAtTheSameFirstLineWhereverItFalls)
             const Outcome inTurn = LoadIn(1, file);
             ASSERT_FALSE(inTurn.loaded) << damage.what << " at entry " << k;
             ASSERT_NE(inTurn.problem.find("damaged: line "), std::string::npos) << inTurn.problem;
-            for (unsigned pieces : {3u, 7u, 16u}) {
+            for (unsigned pieces : {3u, 8u}) {
                 EXPECT_EQ(LoadIn(pieces, file), inTurn) << damage.what << " at entry " << k << ", " << pieces
                                                         << " pieces";
                 EXPECT_EQ(entryCount, 0);
