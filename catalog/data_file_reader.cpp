@@ -812,7 +812,7 @@ CatalogRead Fail(const Reading& r, PCSZ path, const char* damage = nullptr)
     return CatalogRead::Damaged;
 }
 
-// 4: a VERSION of another kind is out of date, in the words of its box
+// A VERSION of another kind is out of date, in the words of its box
 // (message 3), with the version the file gives and the kind this program reads.
 CatalogRead OutOfDate(const Reading& r, PCSZ path)
 {

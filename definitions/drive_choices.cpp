@@ -26,17 +26,20 @@ void OfferDrives(HWND spin)
     WinSendMsg(spin, SPBM_SETARRAY, MPFROMP(kDriveChoices), MPFROMLONG(static_cast<ULONG>(offered)));
 }
 
-LONG ShowDrive(HWND spin, char letter)
+void ShowDrive(HWND spin, char letter)
 {
     const LONG value = static_cast<unsigned char>(letter) - static_cast<unsigned char>(NO_DRIVE);
     WinSendMsg(spin, SPBM_SETCURRENTVALUE, MPFROMLONG(static_cast<ULONG>(value)), 0);
-    return shownValue(spin);
 }
 
-char ChosenDrive(HWND spin, char stored, LONG shown)
+char ChosenDrive(HWND spin, char stored, bool spun)
 {
-    const LONG value = shownValue(spin);
-    if (value == shown)
+    if (!spun)
         return stored;
-    return static_cast<char>(NO_DRIVE + value);
+    return static_cast<char>(NO_DRIVE + shownValue(spin));
+}
+
+bool IsUserSpin(USHORT notifyCode)
+{
+    return notifyCode == SPBN_UPARROW || notifyCode == SPBN_DOWNARROW;
 }

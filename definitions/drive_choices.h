@@ -9,11 +9,16 @@ constexpr int DRIVE_CHOICE_COUNT = 27;  // "-" and "A" to "Z"
 // Gives the spin button the first floppyCount + 1 choices.
 void OfferDrives(HWND spin);
 
-// Shows a drive letter ('@' as "-") and returns the value the spin button
-// then shows: a letter beyond the choices shows the nearest one.
-LONG ShowDrive(HWND spin, char letter);
+// Shows a drive letter ('@' as "-"): a letter beyond the choices shows the
+// nearest one.
+void ShowDrive(HWND spin, char letter);
 
-// The drive to store: '@' + the value on display, or `stored` itself while
-// the spin button still shows `shown`, so a letter the choices cannot show
-// survives until the user spins that drive.
-char ChosenDrive(HWND spin, char stored, LONG shown);
+// The drive to store: '@' + the value on display once the user has spun
+// that drive, else `stored` itself, so a letter the choices cannot show
+// survives until the user spins it (and any spin, even back to the value
+// shown, means the shown one).
+char ChosenDrive(HWND spin, char stored, bool spun);
+
+// Whether a WM_CONTROL code from a spin button is the user pressing one of
+// its arrows (with the pointer or a key).
+bool IsUserSpin(USHORT notifyCode);

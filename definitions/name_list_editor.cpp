@@ -35,8 +35,8 @@ struct EditorState {
     // Disk types only.
     Carried work[REMAP_TABLE_SIZE] = {};  // workDrives and workStock, position p + 1 for item p
     SHORT shownIndex = kNone;     // the list position the spin buttons show
-    LONG shownSource = 0;         // the spin values put there, to tell a spin by the user
-    LONG shownTarget = 0;
+    bool spunSource = false;      // the user has spun that drive since the position came up
+    bool spunTarget = false;
 };
 
 EditorState* stateOf(HWND dialog)
@@ -139,8 +139,8 @@ void storeShownDrives(HWND dialog, EditorState& s)
     if (s.shownIndex == kNone)
         return;
     Carried& c = s.work[s.shownIndex + 1];
-    c.source = ChosenDrive(item(dialog, s.editor->source), c.source, s.shownSource);
-    c.target = ChosenDrive(item(dialog, s.editor->target), c.target, s.shownTarget);
+    c.source = ChosenDrive(item(dialog, s.editor->source), c.source, s.spunSource);
+    c.target = ChosenDrive(item(dialog, s.editor->target), c.target, s.spunTarget);
 }
 
 MRESULT onSelect(HWND dialog, EditorState& s)
@@ -149,9 +149,20 @@ MRESULT onSelect(HWND dialog, EditorState& s)
     s.shownIndex = selection(dialog, *s.editor);
     if (s.shownIndex != kNone) {
         const Carried& c = s.work[s.shownIndex + 1];
-        s.shownSource = ShowDrive(item(dialog, s.editor->source), c.source);
-        s.shownTarget = ShowDrive(item(dialog, s.editor->target), c.target);
+        ShowDrive(item(dialog, s.editor->source), c.source);
+        ShowDrive(item(dialog, s.editor->target), c.target);
     }
+    s.spunSource = s.spunTarget = false;
+    return 0;
+}
+
+// An arrow of a drive's spin button pressed by the user.
+MRESULT onSpin(EditorState& s, USHORT id)
+{
+    if (id == s.editor->source)
+        s.spunSource = true;
+    else if (id == s.editor->target)
+        s.spunTarget = true;
     return 0;
 }
 
@@ -405,6 +416,8 @@ MRESULT NameListDlgProc(const NameListEditor& editor, HWND dialog, ULONG message
     case WM_CONTROL:
         if (hasDrives(editor) && SHORT1FROMMP(mp1) == editor.list && SHORT2FROMMP(mp1) == LN_SELECT)
             return onSelect(dialog, *s);
+        if (hasDrives(editor) && IsUserSpin(SHORT2FROMMP(mp1)))
+            return onSpin(*s, SHORT1FROMMP(mp1));
         break;
     case WM_DESTROY:
         return onDestroy(dialog, mp1, mp2);

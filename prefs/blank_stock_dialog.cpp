@@ -15,12 +15,18 @@ constexpr LONG kHighest = 999;
 struct BlankStockState {
     LONG blankWork[MAX_DISKTYPES + 1] = {};  // by disk-type slot, 1 to diskTypeCount
     USHORT blankCurrent = 0;                 // the slot on display; 0: none yet
-    LONG shown = 0;                          // what the spin button showed when the slot came up
+    bool spun = false;                       // the user has spun the count since the slot came up
 };
 
 BlankStockState* stateOf(HWND dialog)
 {
     return static_cast<BlankStockState*>(WinQueryWindowPtr(dialog, QWL_USER));
+}
+
+// An arrow of the count's spin button, pressed by the user.
+bool isUserSpin(USHORT notifyCode)
+{
+    return notifyCode == SPBN_UPARROW || notifyCode == SPBN_DOWNARROW;
 }
 
 LONG spinValue(HWND dialog)
@@ -31,16 +37,15 @@ LONG spinValue(HWND dialog)
     return value;
 }
 
-// The count on display goes into the working copy. A stored count beyond
-// the spin button's limits shows as the nearest limit; it stays as it was
-// until the user spins it.
+// The count on display goes into the working copy once the user has spun
+// it. A stored count beyond the spin button's limits shows as the nearest
+// limit; it stays as it was until the user spins it, and any spin, even back
+// to the count first shown, means the count shown.
 void storeShown(HWND dialog, BlankStockState& s)
 {
-    if (s.blankCurrent == 0)
+    if (s.blankCurrent == 0 || !s.spun)
         return;
-    const LONG value = spinValue(dialog);
-    if (value != s.shown)
-        s.blankWork[s.blankCurrent] = value;
+    s.blankWork[s.blankCurrent] = spinValue(dialog);
 }
 
 void show(HWND dialog, BlankStockState& s, USHORT slot)
@@ -48,7 +53,7 @@ void show(HWND dialog, BlankStockState& s, USHORT slot)
     s.blankCurrent = slot;
     WinSendDlgItemMsg(dialog, BLANKS_COUNT, SPBM_SETCURRENTVALUE,
                       MPFROMLONG(static_cast<ULONG>(s.blankWork[slot])), 0);
-    s.shown = spinValue(dialog);
+    s.spun = false;
 }
 
 MRESULT onInit(HWND dialog)
@@ -118,6 +123,8 @@ MRESULT BlankStockDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
     case WM_CONTROL:
         if (SHORT1FROMMP(mp1) == BLANKS_LIST && SHORT2FROMMP(mp1) == LN_SELECT)
             return onSelect(dialog, *s);
+        if (SHORT1FROMMP(mp1) == BLANKS_COUNT && isUserSpin(SHORT2FROMMP(mp1)))
+            s->spun = true;
         break;
     case WM_COMMAND:
         return onCommand(dialog, *s, mp1, mp2);

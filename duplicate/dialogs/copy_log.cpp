@@ -1,6 +1,8 @@
 #include "duplicate/dialogs/copy_log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,11 +78,85 @@ std::string Verification(const CopyLogEvent& event)
     return event.verified ? "verified" : "unverified";
 }
 
-bool Complain(const std::string& path, int error)
+bool Complain(const std::string& path, const char* why)
 {
     std::fprintf(stderr, "brinekeg: %s: the copy log cannot be written: %s; the copy goes on\n",
-                 path.empty() ? "copies.log" : path.c_str(), std::strerror(error));
+                 path.empty() ? "copies.log" : path.c_str(), why);
     return false;
+}
+
+bool Complain(const std::string& path, int error)
+{
+    return Complain(path, std::strerror(error));
+}
+
+// Another program's record is written in microseconds; a lock held longer
+// than this is not waited for on the GUI thread.
+constexpr int kLockAttempts = 20;
+constexpr useconds_t kLockPause = 5000;
+
+// The log, opened for appending only as a plain file: without waiting (a
+// FIFO there has no reader to wait for) and without following a symbolic
+// link. -1, with *why, for anything else.
+int OpenLog(const std::string& path, const char** why)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                          kLogFileMode);
+    if (fd < 0) {
+        const int error = errno;
+        *why = error == ELOOP ? "it is a symbolic link" : error == ENXIO ? "it is no plain file" : std::strerror(error);
+        return -1;
+    }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *why = "it is no plain file";
+        return -1;
+    }
+    return fd;
+}
+
+// Two programs logging at once: each appends and, on a short write, rolls
+// back only its own record.
+bool LockLog(int fd)
+{
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        ::usleep(kLockPause);
+    }
+    return false;
+}
+
+// Whether the log is empty or its last line has its line end; a crash can
+// leave one without.
+bool EndsWithLineEnd(int fd, off_t size)
+{
+    char last = '\n';
+    return size == 0 || (::pread(fd, &last, 1, size - 1) == 1 && last == '\n');
+}
+
+// Writes the whole record at the end or, when the disk takes only part of
+// it, takes that part back: no half line is left for the next to be glued
+// onto. 0, or the reason it was not written.
+int AppendWhole(int fd, off_t before, const std::string& record)
+{
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t written = ::write(fd, record.data() + done, record.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            if (done > 0 && ::ftruncate(fd, before) != 0)
+                return errno;
+            return error;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -117,16 +193,21 @@ bool LogCopyStep(const CopyJob& job, const CopyLogEvent& event)
         return Complain(path, ENOENT);
     if (!base::makeDirectories(path.substr(0, path.rfind('/')), kLogFolderMode))
         return Complain(path, errno);
-    const std::string line = CopyLogLine(job, event) + "\n";
-    // One write to a file opened for appending: two programs logging at once
-    // never mix their lines.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, kLogFileMode);
+    const char* why = nullptr;
+    const int fd = OpenLog(path, &why);
     if (fd < 0)
-        return Complain(path, errno);
-    const ssize_t written = ::write(fd, line.data(), line.size());
-    const int error = written < 0 ? errno : ENOSPC;
-    ::close(fd);
-    if (written != static_cast<ssize_t>(line.size()))
+        return Complain(path, why);
+    struct stat info { };
+    if (!LockLog(fd) || ::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Complain(path, error == EWOULDBLOCK ? "another program holds it" : std::strerror(error));
+    }
+    const std::string record =
+        (EndsWithLineEnd(fd, info.st_size) ? "" : "\n") + CopyLogLine(job, event) + "\n";
+    const int error = AppendWhole(fd, info.st_size, record);
+    ::close(fd);  // and with it the lock
+    if (error != 0)
         return Complain(path, error);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "duplicate/dialogs/copy_progress_state.h"
 #include "duplicate/dialogs/copy_results.h"
 #include "duplicate/dialogs/piracy_error.h"
+#include "duplicate/dialogs/target_full.h"
 #include "duplicate/workers/disk_workers.h"
 #include "duplicate/workers/progress_messages.h"
 #include "platform/dos/dos.h"
@@ -204,6 +205,10 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
         } else {
             setState(dialog, COPY_WRITE);
         }
+        break;
+    case Reaction::TargetFull:
+        ShowTargetFull(TargetDriveOf(*progress.job));
+        setState(dialog, COPY_WRITE);
         break;
     case Reaction::Unexpected:
         ShowPiracyError();

@@ -36,10 +36,12 @@ const ResultGroup kWriteResults[] = {
     {{ERROR_BAD_FORMAT, ERROR_NOT_DOS_DISK, ERROR_SECTOR_NOT_FOUND, ERROR_WRITE_FAULT},
      Reaction::OfferFormat},
     {{ERROR_WRITE_PROTECT}, Reaction::WriteProtected},
+    {{ERROR_DISK_FULL}, Reaction::TargetFull},
 };
 
 const ResultGroup kFormatResults[] = {
     {{NO_ERROR}, Reaction::FormatDone},
+    {{ERROR_DISK_FULL}, Reaction::TargetFull},
 };
 
 const StepResults kSteps[] = {

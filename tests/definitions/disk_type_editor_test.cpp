@@ -154,6 +154,7 @@ const BeyondCase kBeyond[] = {
     {"SpinningAnotherTypeLeavesIt", {VK_DOWN, VK_TAB, VK_TAB, VK_UP}, "BB", "AA"},
     {"LookingAtItAndMovingOnKeepsIt", {VK_DOWN, VK_UP, VK_DOWN}, "BB", "A@"},
     {"SpinningItsSourceStoresTheChoiceAndKeepsTheTarget", {VK_TAB, VK_DOWN}, "@B", "A@"},
+    {"SpinningItsSourceAwayAndBackStoresTheShownChoice", {VK_TAB, VK_DOWN, VK_UP}, "AB", "A@"},
 };
 
 class DriveBeyondTheChoices : public CatalogueSession, public ::testing::WithParamInterface<BeyondCase> { };

@@ -161,6 +161,7 @@ const BeyondCase kBeyond[] = {
     {"MovingAcrossThemKeepsThem", {VK_DOWN, VK_DOWN, VK_UP, VK_UP}, "-5,1500,7"},
     {"SpinningTheFirstStoresItsNewCount", {VK_TAB, VK_UP}, "1,1500,7"},
     {"SpinningTheSecondStoresItsNewCount", {VK_DOWN, VK_TAB, VK_DOWN}, "-5,998,7"},
+    {"SpinningTheFirstAwayAndBackStoresTheShownCount", {VK_TAB, VK_UP, VK_DOWN}, "0,1500,7"},
 };
 
 class BlankStockBeyondTheLimits : public BlankStock, public ::testing::WithParamInterface<BeyondCase> { };

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,18 +229,52 @@ APIRET FolderDrive::formatTrack(const FormatRequest& request)
     return blank_.formatTrack(request);
 }
 
+namespace {
+
+// A temporary of this process's own: O_EXCL on a name no one can guess, so
+// nothing planted under it (a link above all) is ever opened or followed.
+// The mode is 0644 less the umask, as any new file's. -1 with errno set.
+int createTemporary(const std::string& folder, std::string& name)
+{
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::uint64_t random = 0;
+        if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random));
+        name = folder + "/.copy-in-progress-" + suffix;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Whether name is, without following a link, the file open at fd.
+bool namesOpenFile(const std::string& name, int fd)
+{
+    struct stat named { }, open { };
+    return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+}  // namespace
+
 // The copy is written under a temporary name and linked into place, so a
 // crash never leaves a half-written copy and two writers never share a name.
+// link() never follows a link at the final name (one there is EEXIST), and
+// the name linked must still be the file written.
 APIRET FolderDrive::saveBlankAsCopy()
 {
-    const std::string temporary = folder_ + "/.copy-in-progress-" + std::to_string(getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temporary;
+    const int fd = createTemporary(folder_, temporary);
     if (fd < 0)
         return resultFromErrno(errno, DiskOperation::Write);
     const std::vector<BYTE>& bytes = blank_.bytes();
     bool written = writeAt(fd, bytes.data(), bytes.size(), 0) >= 0 && fdatasync(fd) == 0;
     int error = errno;
-    ::close(fd);
     APIRET rc = written ? ERROR_WRITE_FAULT : resultFromErrno(error, DiskOperation::Write);
     if (written) {
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -248,8 +283,14 @@ APIRET FolderDrive::saveBlankAsCopy()
                 rc = ERROR_DISK_FULL;
                 break;
             }
-            if (link(temporary.c_str(), (folder_ + "/" + *name).c_str()) == 0) {
-                rc = NO_ERROR;
+            const std::string final = folder_ + "/" + *name;
+            if (link(temporary.c_str(), final.c_str()) == 0) {
+                if (namesOpenFile(final, fd)) {
+                    rc = NO_ERROR;
+                } else {
+                    unlink(final.c_str());  // the temporary's name was taken over: not our copy
+                    rc = ERROR_WRITE_FAULT;
+                }
                 break;
             }
             if (errno != EEXIST) {
@@ -258,6 +299,7 @@ APIRET FolderDrive::saveBlankAsCopy()
             }
         }
     }
+    ::close(fd);
     unlink(temporary.c_str());
     if (rc == NO_ERROR)
         freshBlankOnClose_ = true;

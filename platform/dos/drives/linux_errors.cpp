@@ -26,6 +26,7 @@ constexpr APIRET IP = ERROR_INVALID_PARAMETER;
 constexpr APIRET NS = ERROR_NOT_SUPPORTED;
 constexpr APIRET GF = ERROR_GEN_FAILURE;
 constexpr APIRET NM = ERROR_NOT_ENOUGH_MEMORY;
+constexpr APIRET DF = ERROR_DISK_FULL;
 
 constexpr ErrorRow Rows[] = {
     //                  Open Lock Query Set Read Write Format
@@ -45,9 +46,9 @@ constexpr ErrorRow Rows[] = {
     {ENODATA,         {NR,  GF,  CR,   GF,  CR,  WF,   WF}},  // a bad sector
     {EILSEQ,          {NR,  GF,  CR,   GF,  CR,  WF,   WF}},  // a checksum error
     {EBADMSG,         {NR,  GF,  CR,   GF,  CR,  WF,   WF}},
-    {ENOSPC,          {GF,  GF,  GF,   WF,  GF,  WF,   WF}},  // an image's file system is full
+    {ENOSPC,          {GF,  GF,  GF,   DF,  GF,  DF,   DF}},  // an image's file system is full: no format helps
     {EFBIG,           {GF,  GF,  GF,   WF,  GF,  WF,   WF}},
-    {EDQUOT,          {GF,  GF,  GF,   WF,  GF,  WF,   WF}},
+    {EDQUOT,          {GF,  GF,  GF,   DF,  GF,  DF,   DF}},  // the user's quota there is used up
     {EINVAL,          {IP,  IP,  IP,   IP,  IP,  IP,   IP}},  // the driver refused the request
     {ENOTTY,          {NS,  NS,  NS,   NS,  NS,  NS,   NS}},  // not that kind of device
     {EOPNOTSUPP,      {NS,  NS,  NS,   NS,  NS,  NS,   NS}},

@@ -2,7 +2,11 @@
 // be written.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +24,10 @@
 #include "tests/support/drives/test_drive.h"
 #include "tests/support/saved_environment.h"
 #include "tests/support/scratch_home.h"
+#include "tests/support/watchdog.h"
 
 using namespace dos::drives;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -57,6 +63,7 @@ protected:
         ::tzset();
     }
 
+    testing_support::Watchdog watchdog{60s, "copy log"};  // a log that blocks its open must not hang the suite
     testing_support::ScratchHome home;
     testing_support::SavedEnvironment tz{"TZ"};
     SoftwareEntry entry{};
@@ -163,4 +170,131 @@ TEST_F(CopyLog, ALogThatCannotBeWrittenIsSaidOnStandardError)
             << err;
         EXPECT_NE(err.find("; the copy goes on\n"), std::string::npos) << err;
     }
+}
+
+namespace {
+
+std::vector<std::vector<std::string>> LinesOf(const std::string& log)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(FieldsOf(line));
+    return lines;
+}
+
+// The FIFO's reading end, open while its row runs: a writer's open of the
+// FIFO would then succeed at once.
+int fifoReader = -1;
+
+}  // namespace
+
+// A FIFO, a symbolic link (to a file, or to nothing) or anything else but a
+// plain file at the log's name is neither waited on nor written through: one
+// line on standard error, and the copy goes on.
+TEST_F(CopyLog, OnlyAPlainFileIsTheLogAndNothingElseIsWaitedOnOrWritten)
+{
+    struct Row {
+        const char* name;
+        void (*prepare)(const testing_support::ScratchHome& home);
+        const char* why;  // at the end of the line on standard error
+        void (*check)(const testing_support::ScratchHome& home);
+    };
+    const Row rows[] = {
+        {"a FIFO without a reader",
+         [](const testing_support::ScratchHome& home) {
+             ASSERT_EQ(::mkfifo(home.file("state/brinekeg/copies.log").c_str(), 0600), 0);
+         },
+         "it is no plain file", [](const testing_support::ScratchHome&) {}},
+        {"a FIFO with a reader",
+         [](const testing_support::ScratchHome& home) {
+             ASSERT_EQ(::mkfifo(home.file("state/brinekeg/copies.log").c_str(), 0600), 0);
+             fifoReader = ::open(home.file("state/brinekeg/copies.log").c_str(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(fifoReader, 0);
+         },
+         "it is no plain file",
+         [](const testing_support::ScratchHome&) {
+             char byte = 0;
+             EXPECT_LE(::read(fifoReader, &byte, 1), 0) << "the FIFO was written";
+             ::close(fifoReader);
+         }},
+        {"a symbolic link to another file",
+         [](const testing_support::ScratchHome& home) {
+             home.write("elsewhere", "not the log\n");
+             ASSERT_EQ(::symlink(home.file("elsewhere").c_str(), home.file("state/brinekeg/copies.log").c_str()), 0);
+         },
+         "it is a symbolic link",
+         [](const testing_support::ScratchHome& home) { EXPECT_EQ(home.read("elsewhere"), "not the log\n"); }},
+        {"a symbolic link to nothing",
+         [](const testing_support::ScratchHome& home) {
+             ASSERT_EQ(::symlink(home.file("planted").c_str(), home.file("state/brinekeg/copies.log").c_str()), 0);
+         },
+         "it is a symbolic link",
+         [](const testing_support::ScratchHome& home) {
+             EXPECT_FALSE(std::filesystem::exists(home.file("planted")));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(home.file("state"));
+        std::filesystem::create_directories(home.file("state/brinekeg"));
+        row.prepare(home);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LogCopyStep(job, {0, 1, 0, 'A', FALSE}));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "brinekeg: " + home.file("state/brinekeg/copies.log") +
+                           ": the copy log cannot be written: " + row.why + "; the copy goes on\n");
+        row.check(home);
+    }
+}
+
+// A crash can leave the last line without its line end: the next record
+// still stands on a line of its own.
+TEST_F(CopyLog, ALastLineWithoutItsLineEndIsEndedBeforeTheNextRecord)
+{
+    const std::string torn = "2026-12-24T13:05:09+00:00\tSea Chart\tdisk 1 of 2";
+    home.write("state/brinekeg/copies.log", torn);
+    ASSERT_TRUE(LogCopyStep(job, {0, 1, 0, 'A', FALSE}));
+    const std::string log = home.read("state/brinekeg/copies.log");
+    EXPECT_EQ(log.rfind(torn + "\n", 0), 0u) << log;
+    const auto lines = LinesOf(log);
+    ASSERT_EQ(lines.size(), 2u) << log;
+    EXPECT_EQ(lines[1].size(), 8u) << log;
+    EXPECT_EQ(log.back(), '\n');
+}
+
+// A file system that takes only part of a record (full, or a size limit)
+// keeps none of it: the log stays as it was, and the next record, once
+// there is room, is a whole line of eight fields.
+TEST_F(CopyLog, ARecordTheDiskTakesOnlyInPartIsTakenBackWhole)
+{
+    ASSERT_TRUE(LogCopyStep(job, {0, 1, 0, 'A', FALSE}));
+    const std::string before = home.read("state/brinekeg/copies.log");
+
+    // The kernel then writes up to the limit and says how much: a short write.
+    struct rlimit saved { };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore { }, previous { };
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = before.size() + 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    const bool logged = LogCopyStep(job, {0, 1, 1, 'A', TRUE});
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ASSERT_EQ(::sigaction(SIGXFSZ, &previous, nullptr), 0);
+
+    EXPECT_FALSE(logged);
+    EXPECT_NE(err.find(": the copy log cannot be written: " + std::string(std::strerror(EFBIG))), std::string::npos)
+        << err;
+    EXPECT_EQ(home.read("state/brinekeg/copies.log"), before);
+
+    ASSERT_TRUE(LogCopyStep(job, {0, 1, 2, 'A', TRUE}));
+    const auto lines = LinesOf(home.read("state/brinekeg/copies.log"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 8u);
+    EXPECT_EQ(lines[1].size(), 8u);
+    EXPECT_EQ(lines[1][3], "copy 2 of 3");
 }

@@ -147,6 +147,10 @@ const std::string kBusy = "Cannot access drive.  It is locked or in use by anoth
 const std::string kOfferFormat = "Cannot write to this disk.  Should I attempt to format the disk?";
 const std::string kProtected = "This disk is write protected.";
 const std::string kUnknown = "Unknown error!";
+// A full target: where it is, and no format offered.
+const std::string kTargetFull =
+    "The target be full to the gunwales: this copy does not fit.  Make room there, or choose another target, "
+    "and write again.\n\nB: test drive";
 
 const ResultRow kResultRows[] = {
     // name                              step         faults                                  target   box           answer      ends   prompt     balloon
@@ -167,6 +171,7 @@ const ResultRow kResultRows[] = {
     {"write 11: format offered, No",     Step::Write, {},                                      "720K",  kOfferFormat, MBID_NO,    false, "~Write",  kInsertBlank},
     {"write 27: format offered, No",     Step::Write, Parameters(ERROR_SECTOR_NOT_FOUND),      "1.44M", kOfferFormat, MBID_NO,    false, "~Write",  kInsertBlank},
     {"write 29: format offered, No",     Step::Write, WriteFault(ERROR_WRITE_FAULT),           "1.44M", kOfferFormat, MBID_NO,    false, "~Write",  kInsertBlank},
+    {"write 112: target full",           Step::Write, WriteFault(ERROR_DISK_FULL),             "1.44M", kTargetFull,  MBID_OK,    false, "~Write",  kInsertBlank},
     {"write 19: protected, Cancel",      Step::Write, Protected(),                             "1.44M", kProtected,   MBID_CANCEL, false, "~Write", kInsertBlank},
     {"write 30: unexpected",             Step::Write, WriteFault(ERROR_READ_FAULT),            "1.44M", kUnknown,     MBID_OK,    true,  "",        ""},
     {"write 87: unexpected",             Step::Write, Open(ERROR_INVALID_PARAMETER),           "1.44M", kUnknown,     MBID_OK,    true,  "",        ""},
@@ -205,6 +210,10 @@ TEST_P(ResultGroups, TellTheUserAndLeadBackToThePrompt)
     EXPECT_EQ(box.text, row.boxText);
     if (row.boxText == kUnknown) {
         EXPECT_EQ(box.caption, "Piracy error!");
+        EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (row.boxText == kTargetFull) {
+        EXPECT_EQ(box.caption, "No room in the hold!");
         EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
     }
     if (!row.dialogEnds) {
@@ -294,6 +303,33 @@ TEST_F(CopyProgress, AFailingFormatAsksMessage27RetryFormatsAgainCancelGoesBack)
     EXPECT_EQ(after.copy, "1 of 1");
     EXPECT_EQ(target->count(Request::Format), 2u * 8u);  // each try ends at its eighth track, 3/1
     EXPECT_EQ(target->count(Request::Write), 0u);
+}
+
+// A format that fills the target (an image file growing on a full file
+// system) is no failed format to try again: the box says the target is
+// full, and the run is back at Write.
+TEST_F(CopyProgress, AFormatThatFindsTheTargetFullSaysSoAndGoesBackToWrite)
+{
+    target->insertMedium(MediumOf("720K"));
+    TestDriveFaults faults;
+    faults.format = TrackFault{{3, 1}, ERROR_DISK_FULL};
+    target->setFaults(faults);
+    std::vector<std::string> texts;
+    Look after{};
+    runDialog([&](User& user, HWND dialog) {
+        step(user, dialog, "~Write");
+        user.pressButton(dialog, DID_OK);
+        for (ULONG answer : {MBID_YES, MBID_OK}) {
+            texts.push_back(user.waitForMessageBox().text);
+            user.answerMessageBox(answer);
+        }
+        after = waitForPrompt(user, dialog, "~Write");
+        user.pressButton(dialog, DID_CANCEL);
+    });
+    EXPECT_EQ(texts, (std::vector<std::string>{kOfferFormat, kTargetFull}));
+    EXPECT_EQ(after.balloon, kInsertBlank);
+    EXPECT_EQ(after.copy, "1 of 1");
+    EXPECT_EQ(pm::messageBoxLog().size(), 2u);
 }
 
 namespace {

@@ -4,6 +4,9 @@
 // reference to one may be misaligned.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -118,6 +121,35 @@ TEST_F(Folder, EachCompletedWriteLeavesTheNextNumberedCopyAndLoadsAFreshBlankDis
     // Copies are never taken for originals: the drive holds a blank disk again.
     EXPECT_EQ(firstByte(), 0xF6);
     EXPECT_EQ(drive->nextCopyName(), "copy-0003.img");
+}
+
+// Links planted where a copy is made, at the name a temporary once had
+// (".copy-in-progress-" and the process id) and at the next copy's name,
+// are never written through: their targets keep their bytes, and the copy
+// is a plain file of its own under the next free name.
+TEST_F(Folder, LinksPlantedWhereACopyIsMadeAreNeverWrittenThrough)
+{
+    home.write("victim", "keep me");
+    home.write("disks/.keep", "");
+    const std::string victim = home.file("victim");
+    const std::string planted = home.file("disks/.copy-in-progress-" + std::to_string(::getpid()));
+    ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), home.file("disks/copy-0001.img").c_str()), 0);
+    useFolder();
+    ASSERT_EQ(wholeDisk(Action::Write, 0x31), NO_ERROR);
+
+    const std::string kept = home.read("victim");
+    EXPECT_TRUE(kept == "keep me") << "the link's target now holds " << kept.size() << " bytes";
+    struct stat copy { };
+    ASSERT_EQ(::lstat(home.file("disks/copy-0002.img").c_str(), &copy), 0);
+    EXPECT_TRUE(S_ISREG(copy.st_mode));
+    EXPECT_EQ(copy.st_nlink, 1u);  // the temporary is gone
+    EXPECT_TRUE(home.read("disks/copy-0002.img") == std::string(1474560, '\x31'));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(copy.st_mode & 0777, 0644u & ~mask);
+    EXPECT_EQ(files(), (std::vector<std::string>{".copy-in-progress-" + std::to_string(::getpid()), ".keep",
+                                                 "copy-0001.img", "copy-0002.img"}));
 }
 
 TEST_F(Folder, AWriteThatStopsHalfWayStaysOnTheSameDiskAndLeavesNoCopy)

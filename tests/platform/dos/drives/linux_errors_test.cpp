@@ -32,7 +32,10 @@ TEST(LinuxErrors, EachErrorMeansWhatItMeansToTheRequestThatGotIt)
         {EILSEQ, DiskOperation::Read, ERROR_CRC},
         {ENODEV, DiskOperation::QueryParameters, ERROR_SECTOR_NOT_FOUND},  // no format found
         {ENODEV, DiskOperation::Open, ERROR_NOT_READY},
-        {ENOSPC, DiskOperation::Write, ERROR_WRITE_FAULT},
+        {ENOSPC, DiskOperation::Write, ERROR_DISK_FULL},  // a full target: no format can help
+        {ENOSPC, DiskOperation::Format, ERROR_DISK_FULL},
+        {EDQUOT, DiskOperation::Write, ERROR_DISK_FULL},
+        {EDQUOT, DiskOperation::Format, ERROR_DISK_FULL},
         {EINVAL, DiskOperation::SetParameters, ERROR_INVALID_PARAMETER},
         {ENOTTY, DiskOperation::QueryParameters, ERROR_NOT_SUPPORTED},
         {EHOSTDOWN, DiskOperation::Read, ERROR_READ_FAULT},  // anything else: by the request
