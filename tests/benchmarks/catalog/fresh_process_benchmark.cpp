@@ -18,7 +18,7 @@
 // printed for both builds, each against the getline samples of its round.
 // One sample by hand (for a profiler):  ... --child generate FILE [prefixes], then
 // ... --child load FILE (or getline FILE, save FILE NEWFILE, write FILE NEWFILE,
-// touch BYTES).
+// touch BYTES; anonymous FILE prints the bytes of anonymous memory a load adds).
 // It measures and prints; it passes no judgement.
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -126,6 +126,27 @@ double TouchFreshMemory(std::size_t bytes)
     return MsSince(start);
 }
 
+// The process's anonymous resident memory, in bytes, as the kernel counts it.
+double RssAnonymous()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("RssAnon:", 0) == 0) {
+            return std::strtod(line.c_str() + std::strlen("RssAnon:"), nullptr) * 1024;
+        }
+    }
+    Die("no RssAnon in /proc/self/status");
+}
+
+// What a load of path adds to the anonymous memory the process holds.
+double AnonymousBytesOfLoad(const char* path)
+{
+    StartCatalogueProgram();
+    const double before = RssAnonymous();
+    LoadOrDie(path);
+    return RssAnonymous() - before;
+}
+
 double WriteAndFlush(const char* from, const char* to)
 {
     std::ifstream in(from, std::ios::binary);
@@ -162,6 +183,8 @@ int Child(int argc, char** argv)
         ms = TouchFreshMemory(std::strtoull(argv[3], nullptr, 10));
     } else if (mode == "sort" && argc == 5) {
         ms = Save(argv[3], argv[4]);
+    } else if (mode == "anonymous" && argc == 4) {
+        ms = AnonymousBytesOfLoad(argv[3]);  // bytes, not milliseconds
     } else {
         Die("unknown child mode");
     }
