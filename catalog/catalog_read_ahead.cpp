@@ -19,7 +19,7 @@ struct ReadAhead {
     std::string path;
     CatalogRead read = CatalogRead::Unreadable;
     std::vector<SoftwareEntry*> entries;
-    std::vector<std::uint64_t> keys;
+    std::vector<EntrySortKeys> keys;
     BOOL inOrder = FALSE;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/pm/types.h"
 
 struct SoftwareEntry;
+struct EntrySortKeys;
 
 // Keyword numbers: the index of each keyword in fileKeywords.
 constexpr ULONG KEYWORD_VERSION = 1;
@@ -47,10 +48,11 @@ enum class CatalogRead {
 // Reads the file into the definition tables, entryCount and `entries`, which
 // then holds entryCount entries allocated one by one for the caller (the
 // strings, the keywords and the fixed tables must be loaded), and, when
-// asked, `keys` each entry's LeadingSortKey. On anything but Read, entries
-// is empty, entryCount 0, and LastDataFileProblem says why.
+// asked, `keys` each entry's first two sort key parts (for
+// SortEntriesForView). On anything but Read, entries is empty, entryCount 0,
+// and LastDataFileProblem says why.
 CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries,
-                            std::vector<std::uint64_t>* keys = nullptr);
+                            std::vector<EntrySortKeys>* keys = nullptr);
 // The entries ReadCatalogFile read, into the view in one insertion; inOrder
 // when SortEntriesForView has put them in the view's order. TRUE when they
 // are in the view (entries is then empty); FALSE, every entry freed and

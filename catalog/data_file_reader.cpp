@@ -567,14 +567,14 @@ enum class RunEnd {
 // The entries first to first + count - 1, each one's leading sort key
 // into keys while the entry is still in the cache, and after the last
 // entry of the file the check that nothing follows it.
-RunEnd ReadRun(Reading& r, SoftwareEntry** entries, std::uint64_t* keys, std::size_t first, std::size_t count,
+RunEnd ReadRun(Reading& r, SoftwareEntry** entries, EntrySortKeys* keys, std::size_t first, std::size_t count,
                bool last)
 {
     for (std::size_t i = first; i < first + count; ++i) {
         if (ReadEntry(r, *entries[i]) != Step::Continue) {
             return RunEnd::EntryDamaged;
         }
-        keys[i] = LeadingSortKey(*entries[i]);
+        keys[i] = {SortKeyAt(*entries[i], 0), SortKeyAt(*entries[i], 1)};
     }
     if (last && NothingFollowsTheEntries(r) != Step::Continue) {
         return RunEnd::RestDamaged;
@@ -753,7 +753,7 @@ struct PiecesRead {
     std::size_t made = 0;  // of the pieces, the ones the entries were split into
     const Piece* failed = nullptr;
 };
-bool ReadInPieces(Reading& r, SoftwareEntry** entries, std::uint64_t* keys, PiecesRead& read)
+bool ReadInPieces(Reading& r, SoftwareEntry** entries, EntrySortKeys* keys, PiecesRead& read)
 {
     const std::size_t wanted = PiecesFor(entryCount);
     if (wanted < 2) {
@@ -854,7 +854,7 @@ BOOL UseDefaultOrEmpty()
 unsigned entryReadingPieces = 0;
 unsigned entryPiecesLastRead = 0;
 
-CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std::vector<std::uint64_t>* keys)
+CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std::vector<EntrySortKeys>* keys)
 {
     entries.clear();
     entryCount = 0;
@@ -886,8 +886,8 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
     if (entryCount == 0) {
         return NothingFollowsTheEntries(r) == Step::Continue ? CatalogRead::Read : Fail(r, path);
     }
-    std::vector<std::uint64_t> unwanted;
-    std::vector<std::uint64_t>& leading = keys ? *keys : unwanted;
+    std::vector<EntrySortKeys> unwanted;
+    std::vector<EntrySortKeys>& leading = keys ? *keys : unwanted;
     try {
         entries.resize(entryCount);
         leading.resize(entryCount);
@@ -936,7 +936,7 @@ BOOL LoadCatalog(PCSZ path)
 {
     catalogDirty = 0;
     std::vector<SoftwareEntry*> entries;
-    std::vector<std::uint64_t> keys;
+    std::vector<EntrySortKeys> keys;
     switch (ReadCatalogFile(path, entries, &keys)) {
     case CatalogRead::Read:
         break;

@@ -130,6 +130,16 @@ std::vector<std::string> ViewOrder(std::vector<SoftwareEntry*> entries)
     return comments;
 }
 
+std::vector<std::string> CommentsOf(const std::vector<SoftwareEntry*>& entries)
+{
+    std::vector<std::string> comments;
+    for (const SoftwareEntry* e : entries) {
+        comments.push_back(e->comment);
+    }
+    return comments;
+}
+
+// Sorted with the leading key parts alone.
 std::vector<std::string> SortedForView(std::vector<SoftwareEntry*> entries)
 {
     std::vector<std::uint64_t> keys;
@@ -137,11 +147,18 @@ std::vector<std::string> SortedForView(std::vector<SoftwareEntry*> entries)
         keys.push_back(LeadingSortKey(*e));
     }
     EXPECT_TRUE(SortEntriesForView(entries.data(), keys.data(), static_cast<ULONG>(entries.size())));
-    std::vector<std::string> comments;
+    return CommentsOf(entries);
+}
+
+// Sorted with the first two parts, as a load takes them.
+std::vector<std::string> SortedForViewWithTwoParts(std::vector<SoftwareEntry*> entries)
+{
+    std::vector<EntrySortKeys> keys;
     for (const SoftwareEntry* e : entries) {
-        comments.push_back(e->comment);
+        keys.push_back({SortKeyAt(*e, 0), SortKeyAt(*e, 1)});
     }
-    return comments;
+    EXPECT_TRUE(SortEntriesForView(entries.data(), keys.data(), static_cast<ULONG>(entries.size())));
+    return CommentsOf(entries);
 }
 
 // Many entries from a small alphabet: names share long prefixes, differ in
@@ -190,6 +207,8 @@ TEST_F(EntryOrder, IsTheSortFunctionsStableOrderForEveryOrder)
             sortOrder = order;
             SCOPED_TRACE(std::string(row.what) + ", order " + order);
             EXPECT_EQ(SortedForView(pointers), ViewOrder(pointers));
+        EXPECT_EQ(SortedForViewWithTwoParts(pointers), ViewOrder(pointers));
+            EXPECT_EQ(SortedForViewWithTwoParts(pointers), ViewOrder(pointers));
         }
     }
 }
@@ -205,6 +224,7 @@ TEST_F(EntryOrder, IsTheSortFunctionsStableOrderOnManyNearlyEqualEntries)
         sortOrder = order;
         SCOPED_TRACE(std::string("order ") + order);
         EXPECT_EQ(SortedForView(pointers), ViewOrder(pointers));
+        EXPECT_EQ(SortedForViewWithTwoParts(pointers), ViewOrder(pointers));
     }
 }
 
