@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/menu_state.h"
+#include "catalog/filter_line.h"
 #include "catalog/layout_client.h"
 #include "definitions/define_editors.h"
 #include "duplicate/dialogs/pirate_command.h"
@@ -21,6 +22,7 @@ void addCommand()
 {
     AddSoftware(detailsView);
     UpdateMenuState();
+    UpdateFilterTitle();
 }
 
 void deleteCommand()
@@ -28,6 +30,7 @@ void deleteCommand()
     if (ShowMessage(MSG_CONFIRM_DELETE_ENTRY, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES)
         DeleteSoftware(detailsView);
     UpdateMenuState();
+    UpdateFilterTitle();
 }
 
 void changeCommand()
@@ -56,6 +59,11 @@ void descriptionOnCommand()
     descriptionOn = descriptionOn == 0 ? 1 : 0;
     UpdateMenuState();
     LayoutClient(paneLineHeight);
+}
+
+void filterCommand()
+{
+    ShowFilterLine();
 }
 
 // Every dialog of the menu: parent the desktop, owner the main frame.
@@ -123,6 +131,7 @@ const Command kCommands[] = {
     {IDM_PRINT, printCommand},
     {IDM_SORT, sortCommand},
     {IDM_DESCON, descriptionOnCommand},
+    {IDM_FILTER, filterCommand},
     {IDM_DISKTYPES, diskTypesCommand},
     {IDM_SOFTWARETYPES, softwareTypesCommand},
     {IDM_PIRACYCLASSES, piracyClassesCommand},

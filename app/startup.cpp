@@ -16,6 +16,7 @@
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/details_view.h"
+#include "catalog/sort_columns.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/instance_lock.h"
 #include "platform/dos/dos.h"
@@ -278,6 +279,7 @@ int RunBrinekeg(int argc, char** argv)
         AbortStartup();
         return kExitStartupFailed;
     }
+    MarkSortColumn(detailsView);
     WinSetFocus(HWND_DESKTOP, detailsView);
     // A file that needs a message (missing, damaged) is read again by
     // LoadCatalog, which shows it.
