@@ -10,6 +10,7 @@
 #include "prefs/about_box.h"
 #include "prefs/blank_stock_dialog.h"
 #include "prefs/colors_dialog.h"
+#include "prefs/drives_dialog.h"
 #include "prefs/sort_dialog.h"
 #include "prefs/view_font.h"
 #include "program_state/message_catalogue.h"
@@ -97,6 +98,11 @@ void blanksCommand()
     runDialog(BlankStockDlgProc, DLG_BLANKS);
 }
 
+void drivesCommand()
+{
+    runDialog(DrivesDlgProc, DLG_DRIVES);
+}
+
 // Settings > Blanks follows whether any disk type is left.
 void diskTypesCommand()
 {
@@ -126,6 +132,7 @@ const Command kCommands[] = {
     {IDM_PIRATE, pirateCommand},
     {IDM_EXIT, exitCommand},
     {IDM_BLANKS, blanksCommand},
+    {IDM_DRIVES, drivesCommand},
     {IDM_COLOR, colorCommand},
     {IDM_FONT, fontCommand},
     {IDM_PRINT, printCommand},

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/commands.h"
+#include "app/drive_problems_box.h"
+#include "app/menu_state.h"
 #include "app/startup.h"
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
@@ -13,6 +15,7 @@
 #include "catalog/filter_line.h"
 #include "catalog/layout_client.h"
 #include "catalog/sort_columns.h"
+#include "duplicate/dialogs/copy_progress_dialog.h"
 #include "platform/pm/pm.h"
 #include "platform/pm/session_end.h"
 #include "program_state/message_catalogue.h"
@@ -170,6 +173,8 @@ MRESULT onSessionEnd(HWND window, MPARAM mp1)
         return 0;
     const auto why = static_cast<SessionEnd>(LONGFROMMP(mp1));
     std::fprintf(stderr, "brinekeg: %s: closing\n", PmSessionEndName(why));
+    // A copy being written is stopped first, and said to be incomplete.
+    CutCopyRunShort(PmSessionEndName(why));
     if (catalogueToSave()) {
         if (SaveCatalog(dataFilePath, detailsView) == 0)
             std::fprintf(stderr, "brinekeg: %s: saved\n", dataFilePath);
@@ -214,6 +219,10 @@ MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
         return closing.catalogueLoaded ? onClose(window) : 0;
     case UM_SESSIONEND:
         return onSessionEnd(window, mp1);
+    case UM_DRIVEPROBLEMS:
+        OfferDriveProblems();
+        UpdateMenuState();
+        return 0;
     default:
         return WinDefWindowProc(window, message, mp1, mp2);
     }

@@ -12,6 +12,10 @@ MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);
 // the SessionEnd. Closes as Exit does, without questions.
 constexpr ULONG UM_SESSIONEND = WM_USER + 0x40;
 
+// Posted by start-up once the catalogue is in: the drive configuration's
+// problems are shown, after start-up's own messages.
+constexpr ULONG UM_DRIVEPROBLEMS = WM_USER + 0x41;
+
 // The process exit status when the catalogue could not be saved and the
 // program ends anyway.
 constexpr int kExitNotSaved = 3;

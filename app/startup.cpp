@@ -292,6 +292,7 @@ int RunBrinekeg(int argc, char** argv)
     SetCatalogueLoaded();
     UpdateMenuState();
     takeInput();
+    WinPostMsg(mainClient, UM_DRIVEPROBLEMS, 0, 0);
     runMessageLoop();
     ShutdownApp();
     return ClosingExitStatus();

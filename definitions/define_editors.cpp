@@ -78,6 +78,7 @@ const NameListEditor kDiskTypes = {
     .change = DTYPE_CHANGE,
     .source = DTYPE_SOURCE,
     .target = DTYPE_TARGET,
+    .driveWords = DTYPE_DRIVE_WORDS,
     .maximum = MAX_DISKTYPES,
     .keptFromField = 14,
     .readFromItem = DISKTYPE_NAME_SIZE - 1,

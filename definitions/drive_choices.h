@@ -22,3 +22,7 @@ char ChosenDrive(HWND spin, char stored, bool spun);
 // Whether a WM_CONTROL code from a spin button is the user pressing one of
 // its arrows (with the pointer or a key).
 bool IsUserSpin(USHORT notifyCode);
+
+// Says under the spin buttons what stands behind the drives they show, and
+// where the drives are set up when there are none.
+void ShowDriveWords(HWND words, HWND source, HWND target);

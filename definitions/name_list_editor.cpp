@@ -133,6 +133,12 @@ void applyControlStates(HWND dialog, const EditorState& s)
 
 // --- Drives (disk types) --------------------------------------------------
 
+void showDriveWords(HWND dialog, const EditorState& s)
+{
+    const NameListEditor& e = *s.editor;
+    ShowDriveWords(item(dialog, e.driveWords), item(dialog, e.source), item(dialog, e.target));
+}
+
 // The spin buttons' choice goes into the shown position's drives.
 void storeShownDrives(HWND dialog, EditorState& s)
 {
@@ -152,12 +158,13 @@ MRESULT onSelect(HWND dialog, EditorState& s)
         ShowDrive(item(dialog, s.editor->source), c.source);
         ShowDrive(item(dialog, s.editor->target), c.target);
     }
+    showDriveWords(dialog, s);
     s.spunSource = s.spunTarget = false;
     return 0;
 }
 
 // An arrow of a drive's spin button pressed by the user.
-MRESULT onSpin(EditorState& s, USHORT id)
+MRESULT onSpin(HWND dialog, EditorState& s, USHORT id)
 {
     if (id == s.editor->source)
         s.spunSource = true;
@@ -191,6 +198,7 @@ MRESULT onInit(HWND dialog, const NameListEditor& e)
         carryFromTable(*s, count);
         OfferDrives(item(dialog, e.source));
         OfferDrives(item(dialog, e.target));
+        showDriveWords(dialog, *s);
     }
     s->remap = IdentityRemap(count);
     s->mode = EditMode::Idle;
@@ -417,7 +425,13 @@ MRESULT NameListDlgProc(const NameListEditor& editor, HWND dialog, ULONG message
         if (hasDrives(editor) && SHORT1FROMMP(mp1) == editor.list && SHORT2FROMMP(mp1) == LN_SELECT)
             return onSelect(dialog, *s);
         if (hasDrives(editor) && IsUserSpin(SHORT2FROMMP(mp1)))
-            return onSpin(*s, SHORT1FROMMP(mp1));
+            return onSpin(dialog, *s, SHORT1FROMMP(mp1));
+        // What the words say follows the spin buttons; the choice is stored as before.
+        if (hasDrives(editor) && SHORT2FROMMP(mp1) == SPBN_CHANGE &&
+            (SHORT1FROMMP(mp1) == editor.source || SHORT1FROMMP(mp1) == editor.target)) {
+            showDriveWords(dialog, *s);
+            return 0;
+        }
         break;
     case WM_DESTROY:
         return onDestroy(dialog, mp1, mp2);

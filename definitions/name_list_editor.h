@@ -37,6 +37,7 @@ struct NameListEditor {
     USHORT dialogId;  // also the list id RemapEntries takes
     USHORT list, name, remap, add, del, change;
     USHORT source, target;      // the drive spin buttons; 0 when the list has none
+    USHORT driveWords;          // the text under them: what stands behind the two drives
     USHORT maximum;             // definitions the table holds
     std::size_t keptFromField;  // characters taken from the entry field
     std::size_t readFromItem;   // characters read from a list item

@@ -28,6 +28,7 @@ constexpr USHORT IDM_SETTINGS = 1100;
 constexpr USHORT IDM_COLOR = 1110;
 constexpr USHORT IDM_FONT = 1120;
 constexpr USHORT IDM_BLANKS = 1130;
+constexpr USHORT IDM_DRIVES = 1140;
 constexpr USHORT IDM_DISPLAY = 1200;
 constexpr USHORT IDM_SORT = 1210;
 constexpr USHORT IDM_PRINT = 1220;
@@ -56,6 +57,7 @@ constexpr USHORT DLG_BLANKS = 900;
 constexpr USHORT DLG_COPY_SETUP = 1500;
 constexpr USHORT DLG_COPY_PROGRESS = 1600;
 constexpr USHORT DLG_CONFIRM_ABANDON = 1700;
+constexpr USHORT DLG_DRIVES = 1800;
 
 // Dialog 200, software entry. The five native-OS buttons are one radio group
 // in code-letter order, 'A' at ENTRY_OS_UNKNOWN.
@@ -112,6 +114,7 @@ constexpr USHORT DTYPE_DELETE = 606;
 constexpr USHORT DTYPE_CHANGE = 608;
 constexpr USHORT DTYPE_HELP = 609;
 constexpr USHORT DTYPE_REMAP = 610;
+constexpr USHORT DTYPE_DRIVE_WORDS = 611;  // what stands behind the shown source and target drives
 
 // Dialog 700, sort order. The fifth button is 706: 705 is the Help button.
 constexpr USHORT SORT_BY_NAME = 701;
@@ -151,8 +154,27 @@ constexpr USHORT PROGRESS_DISK = 1606;
 constexpr USHORT PROGRESS_FLAG = 1607;
 constexpr USHORT PROGRESS_BALLOON = 1608;
 constexpr USHORT PROGRESS_NAME = 1609;
+constexpr USHORT PROGRESS_IMAGE = 1610;  // "Image...": the image file for this step, on an image-file drive
 
 // Dialog 1700 has only DID_OK ("Abandon Ship") and DID_CANCEL.
+
+// Dialog 1800, the drives (Settings > Drives).
+constexpr USHORT DRIVES_LIST = 1801;         // one row per drive letter
+constexpr USHORT DRIVES_ADD = 1802;
+constexpr USHORT DRIVES_REMOVE = 1803;
+constexpr USHORT DRIVES_KIND = 1804;         // combo box: None, Floppy drive ... Folder of images
+constexpr USHORT DRIVES_PATH = 1805;         // the device, image file or folder
+constexpr USHORT DRIVES_BROWSE = 1806;
+constexpr USHORT DRIVES_OPEN_FOLDER = 1807;
+constexpr USHORT DRIVES_VERIFY = 1808;
+constexpr USHORT DRIVES_DETECTED = 1809;     // the floppy drives found now
+constexpr USHORT DRIVES_DETECT = 1810;
+constexpr USHORT DRIVES_USE = 1811;          // the detected drive for the chosen letter
+constexpr USHORT DRIVES_FOUND_NOTES = 1812;  // what detection did not find, in words
+constexpr USHORT DRIVES_WORDS = 1813;        // what stands behind the letter, and its problems
+constexpr USHORT DRIVES_HELP = 1814;
+constexpr USHORT DRIVES_RESCUE = 1815;       // check box: bad sectors filled in, the read goes on
+constexpr USHORT DRIVES_RETRIES = 1816;      // spin button: tries of a bad sector after the first
 
 // ---------------------------------------------------------------------------
 // Pictures. The about-box icon and the progress dialog's picture and flag
@@ -230,6 +252,7 @@ constexpr USHORT HELPSUB_COLORS = 4116;
 constexpr USHORT HELPSUB_BLANKS = 4117;
 constexpr USHORT HELPSUB_COPY_SETUP = 4118;
 constexpr USHORT HELPSUB_COPY_PROGRESS = 4119;
+constexpr USHORT HELPSUB_DRIVES = 4120;
 
 // The one panel the program asks for by number: the Font command's, shown
 // when the font dialog's Help button is pressed.

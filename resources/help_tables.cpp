@@ -20,13 +20,14 @@ constexpr HelpTableEntry windows[] = {
     {900,  4117, 4900},  // blank disks
     {1500, 4118, 5500},  // copy set-up
     {1600, 4119, 5600},  // copy progress
+    {1800, 4120, 5800},  // drives
 };
 
 // Item id -> help panel id, in the order of each subtable.
 constexpr HelpSubtableEntry mainWindow[] = {
     {1010, 4010}, {1020, 4011}, {1030, 4012}, {1040, 4013}, {1050, 4014}, {1110, 4020},
     {1120, 4021}, {1130, 4022}, {1210, 4030}, {1220, 4031}, {1230, 4032}, {1320, 4040},
-    {1310, 4041}, {1330, 4042},
+    {1310, 4041}, {1330, 4042}, {1140, 4023},
     {1240, 4033}, {3011, 4034},  // Display > Filter... and the filter line's entry
 };
 constexpr HelpSubtableEntry softwareEntry[] = {
@@ -44,7 +45,7 @@ constexpr HelpSubtableEntry piracyClasses[] = {
 };
 constexpr HelpSubtableEntry diskTypes[] = {
     {600, 4041}, {601, 4601}, {602, 4602}, {603, 4603}, {604, 4604}, {605, 4605},
-    {606, 4606}, {608, 4608}, {610, 4610}, {1, 4611}, {2, 4612},
+    {606, 4606}, {608, 4608}, {610, 4610}, {1, 4611}, {2, 4612}, {611, 4613},
 };
 constexpr HelpSubtableEntry sort[] = {
     {700, 4030}, {701, 4701}, {702, 4702}, {703, 4703}, {704, 4704}, {706, 4706},
@@ -61,7 +62,13 @@ constexpr HelpSubtableEntry copySetup[] = {
 };
 constexpr HelpSubtableEntry copyProgress[] = {
     {1600, 5600}, {1601, 5601}, {1603, 5603}, {1604, 5604}, {1605, 5605}, {1606, 5606},
-    {1607, 5607}, {1609, 5609}, {1608, 5608},
+    {1607, 5607}, {1609, 5609}, {1608, 5608}, {1610, 5610},
+};
+
+constexpr HelpSubtableEntry drives[] = {
+    {1800, 4023}, {1801, 5801}, {1802, 5802}, {1803, 5803}, {1804, 5804}, {1805, 5805},
+    {1806, 5806}, {1807, 5807}, {1808, 5808}, {1809, 5809}, {1810, 5810}, {1811, 5811},
+    {1812, 5812}, {1813, 5813}, {1815, 5815}, {1816, 5816}, {1, 5898}, {2, 5899},
 };
 
 constexpr HelpSubtableResource subtables[] = {
@@ -75,6 +82,7 @@ constexpr HelpSubtableResource subtables[] = {
     {HELPSUB_BLANKS, blanks},
     {HELPSUB_COPY_SETUP, copySetup},
     {HELPSUB_COPY_PROGRESS, copyProgress},
+    {HELPSUB_DRIVES, drives},
 };
 
 }  // namespace

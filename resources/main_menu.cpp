@@ -27,6 +27,7 @@ constexpr MenuItemResource settingsItems[] = {
     {IDM_COLOR, "~Color...", ITEM, 0, {}},
     {IDM_FONT, "~Font...", ITEM, 0, {}},
     {IDM_BLANKS, "~Blanks...", ITEM, 0, {}},
+    {IDM_DRIVES, "D~rives...", ITEM, 0, {}},
 };
 
 constexpr MenuItemResource displayItems[] = {

@@ -10,7 +10,7 @@ const ResourceModule& BrinekegResources()
     static const DialogResource dialogs[] = {
         softwareEntryDialog, aboutDialog,    softwareTypesDialog, piracyClassesDialog,
         diskTypesDialog,     sortDialog,     colorsDialog,        blanksDialog,
-        copySetupDialog,     copyProgressDialog, confirmAbandonDialog,
+        copySetupDialog,     copyProgressDialog, confirmAbandonDialog, drivesDialog,
     };
     static const MenuResource menus[] = {mainMenu};
     static const AccelTableResource accelTables[] = {mainAccelerators};

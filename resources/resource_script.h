@@ -24,6 +24,7 @@ extern const DialogResource blanksDialog;           // 900
 extern const DialogResource copySetupDialog;        // 1500
 extern const DialogResource copyProgressDialog;     // 1600
 extern const DialogResource confirmAbandonDialog;   // 1700
+extern const DialogResource drivesDialog;           // 1800
 
 // The pictures (art.cpp). A function, not a table: the PNG sizes live in
 // generated files, so the table is filled at run time, on first use.

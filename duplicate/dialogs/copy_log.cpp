@@ -64,17 +64,12 @@ std::string Geometry(const BIOSPARAMETERBLOCK& bpb)
            std::to_string(bpb.sectorsPerTrack) + "x" + std::to_string(bpb.bytesPerSector);
 }
 
-// The image as the read allocated it: bytes per sector x total sectors.
-std::string ImageDigest(const CopyJob& job)
-{
-    const std::size_t bytes = std::size_t{job.bpb.bytesPerSector} * job.bpb.totalSectors;
-    return job.image ? platform::sha256Hex(job.image, bytes) : std::string(64, '-');
-}
-
 std::string Verification(const CopyLogEvent& event)
 {
     if (event.copy < 1)
         return "-";
+    if (event.incomplete)
+        return "incomplete";
     return event.verified ? "verified" : "unverified";
 }
 
@@ -161,6 +156,34 @@ int AppendWhole(int fd, off_t before, const std::string& record)
 
 }  // namespace
 
+// The image as the read allocated it: bytes per sector x total sectors.
+std::string CopyImageDigest(const CopyJob& job)
+{
+    const std::size_t bytes = std::size_t{job.bpb.bytesPerSector} * job.bpb.totalSectors;
+    return job.image ? platform::sha256Hex(job.image, bytes) : std::string(64, '-');
+}
+
+// The place the write stopped: the track after the last one written.
+std::string Remarks(const CopyLogEvent& event, const BIOSPARAMETERBLOCK& bpb)
+{
+    if (!event.incomplete)
+        return "-";
+    std::string text = std::to_string(event.tracksDone) + " of " + std::to_string(event.trackCount) +
+                       " tracks written";
+    if (bpb.heads > 0 && event.tracksDone < event.trackCount)
+        text += ", cut short at cylinder " + std::to_string(event.tracksDone / bpb.heads) + " head " +
+                std::to_string(event.tracksDone % bpb.heads);
+    return text;
+}
+
+std::string MediumOf(char letter)
+{
+    DRIVEINFO info{};
+    if (DosQueryDriveInfo(letter, &info) != NO_ERROR || info.medium[0] == '\0')
+        return std::string();
+    return info.medium;
+}
+
 std::string CopyLogPath()
 {
     const std::string folder = platform::programDirectory(platform::XdgBase::State);
@@ -177,8 +200,10 @@ std::string CopyLogLine(const CopyJob& job, const CopyLogEvent& event)
         event.copy < 1 ? std::string("original") : OfTotal("copy", event.copy, job.copies),
         Field(DriveText(event.drive)),  // a path, in the file system's own bytes
         Geometry(job.bpb),
-        ImageDigest(job),
+        CopyImageDigest(job),
         Verification(event),
+        event.medium.empty() ? std::string("-") : Field(event.medium),
+        Remarks(event, job.bpb),
     };
     std::string line;
     for (const std::string& field : fields)
@@ -215,7 +240,24 @@ bool LogCopyStep(const CopyJob& job, const CopyLogEvent& event)
 bool LogCompletedStep(const CopyJob& job, SHORT disk, SHORT copy)
 {
     const bool original = copy < 1;
-    return LogCopyStep(job,
-                       {std::time(nullptr), disk, copy, original ? SourceDriveOf(job) : TargetDriveOf(job),
-                        original ? FALSE : job.verified});
+    const char drive = original ? SourceDriveOf(job) : TargetDriveOf(job);
+    return LogCopyStep(job, {std::time(nullptr), disk, copy, drive, original ? FALSE : job.verified, MediumOf(drive)});
+}
+
+bool LogIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)
+{
+    if (job.tracksTried == 0)
+        return false;
+    const char drive = TargetDriveOf(job);
+    CopyLogEvent event{std::time(nullptr), disk, copy, drive, FALSE, MediumOf(drive)};
+    event.incomplete = true;
+    event.tracksDone = job.tracksDone;
+    event.trackCount = job.trackCount;
+    return LogCopyStep(job, event);
+}
+
+std::string DescribeIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)
+{
+    return OfTotal("copy", copy, job.copies) + " of " + OfTotal("disk", disk, job.entry->diskCount) + " of " +
+           platform::cp437ToUtf8(job.entry->name) + " to " + std::string(1, TargetDriveOf(job)) + ":";
 }

@@ -2,6 +2,7 @@
 // Cancel with its confirmation, the abandon and every way out.
 #include "duplicate/dialogs/copy_progress_dialog.h"
 
+#include <cstdio>
 #include <new>
 
 #include "catalog/software_entry.h"
@@ -11,6 +12,8 @@
 #include "duplicate/dialogs/copy_progress_state.h"
 #include "duplicate/dialogs/copy_results.h"
 #include "duplicate/dialogs/piracy_error.h"
+#include "duplicate/dialogs/same_disk_box.h"
+#include "duplicate/dialogs/step_image.h"
 #include "duplicate/dialogs/target_full.h"
 #include "duplicate/workers/disk_workers.h"
 #include "duplicate/workers/progress_messages.h"
@@ -56,10 +59,17 @@ bool workerRunning(CopyProgress& progress)
     return DosWaitThread(&progress.workerTid, DCWW_NOWAIT) == ERROR_THREAD_NOT_TERMINATED;
 }
 
-void stopWorker(CopyProgress& progress)
+// A write the stop cuts short is logged incomplete; the caller says so
+// wherever else it must. True when it was one.
+bool stopWorker(CopyProgress& progress)
 {
+    const bool writing = workerRunning(progress) && progress.copyState == COPY_WRITE;
     DosPostEventSem(stopEvent);
     DosWaitThread(&progress.workerTid, DCWW_WAIT);
+    if (!writing || progress.job->finished)
+        return false;
+    LogIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy);
+    return progress.job->tracksTried > 0;
 }
 
 // A confirmation still open when the dialog ends is answered "Keep on
@@ -77,6 +87,7 @@ void endDialog(HWND dialog, CopyProgress& progress, ULONG result)
     progress.closing = true;
     stopWorker(progress);
     endConfirmation(dialog, progress);
+    EndStepImage(progress);
     WinDismissDlg(dialog, result);
 }
 
@@ -85,6 +96,7 @@ void endDialog(HWND dialog, CopyProgress& progress, ULONG result)
 void startStep(HWND dialog, CopyProgress& progress, const Step& step)
 {
     WinEnableWindow(WinWindowFromID(dialog, DID_OK), FALSE);
+    ShowStepImageButton(dialog, progress);
     WinSendMsg(dialog, UM_SHOWSTATUS, MPFROM2SHORT(static_cast<USHORT>(step.statusMessage), 1), 0);
     DosResetEventSem(stopEvent, nullptr);
     progress.job->finished = 0;
@@ -156,19 +168,96 @@ void tryAgainFromBalloon(HWND dialog, ULONG message)
 {
     WinSendMsg(dialog, UM_SHOWSTATUS, MPFROM2SHORT(static_cast<USHORT>(message), 0), 0);
     WinEnableWindow(WinWindowFromID(dialog, DID_OK), TRUE);
+    ShowStepImageButton(dialog, ProgressOf(dialog));
+}
+
+char driveOfStep(const CopyProgress& progress, ULONG doneMessage)
+{
+    return doneMessage == UM_READDONE ? SourceDriveOf(*progress.job) : TargetDriveOf(*progress.job);
+}
+
+// A completed step: the drive's next step must find another disk there.
+void stepCompletedOn(CopyProgress& progress, char drive, SameDiskStep step)
+{
+    if (BOOL* mustChange = MediumMustChangeOf(*progress.job, drive)) {
+        *mustChange = TRUE;
+        progress.lastStepOn[drive - 'A'] = step;
+    }
+}
+
+// A drive that cannot tell whether its disk was changed: the original just
+// read is compared with the disk before it.
+bool sameAsDiskBefore(const CopyProgress& progress, const std::string& digest)
+{
+    return progress.job->mediumChange == MEDIUM_CHANGE_UNKNOWN &&
+           progress.lastOriginalDisk == progress.currentDisk - 1 && progress.lastOriginalDigest == digest;
+}
+
+void keepOriginal(HWND dialog, CopyProgress& progress, std::string digest)
+{
+    stepCompletedOn(progress, SourceDriveOf(*progress.job), SameDiskStep::JustRead);
+    progress.lastOriginalDigest = std::move(digest);
+    progress.lastOriginalDisk = progress.currentDisk;
+    LogCompletedStep(*progress.job, progress.currentDisk, 0);
+    EndStepImage(progress);
+    showCopy(dialog, 1, progress.job->copies);
+    setState(dialog, COPY_WRITE);
+}
+
+void readDone(HWND dialog, CopyProgress& progress)
+{
+    std::string digest = CopyImageDigest(*progress.job);
+    if (sameAsDiskBefore(progress, digest)) {
+        switch (AskAboutSameDisk(dialog, SameDiskStep::JustRead)) {
+        case SameDiskAnswer::Retry:
+            setState(dialog, COPY_READ);
+            pressAction(dialog);
+            return;
+        case SameDiskAnswer::Cancel:
+            setState(dialog, COPY_READ);
+            return;
+        case SameDiskAnswer::AnotherDisk:
+            break;
+        }
+    }
+    keepOriginal(dialog, progress, std::move(digest));
+}
+
+// The drive said it still holds the disk of its last step.
+void sameDisk(HWND dialog, CopyProgress& progress, ULONG doneMessage)
+{
+    const char drive = driveOfStep(progress, doneMessage);
+    BOOL* mustChange = MediumMustChangeOf(*progress.job, drive);
+    const SameDiskStep step = mustChange ? progress.lastStepOn[drive - 'A'] : SameDiskStep::JustRead;
+    switch (AskAboutSameDisk(dialog, step)) {
+    case SameDiskAnswer::Retry:
+        pressAction(dialog);
+        break;
+    case SameDiskAnswer::Cancel:
+        setState(dialog, promptAfter(doneMessage));
+        break;
+    case SameDiskAnswer::AnotherDisk:
+        if (mustChange)
+            *mustChange = FALSE;
+        pressAction(dialog);
+        break;
+    }
 }
 
 void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reaction)
 {
     switch (reaction) {
     case Reaction::ReadDone:
-        LogCompletedStep(*progress.job, progress.currentDisk, 0);
-        showCopy(dialog, 1, progress.job->copies);
-        setState(dialog, COPY_WRITE);
+        readDone(dialog, progress);
         break;
     case Reaction::WriteDone:
+        stepCompletedOn(progress, TargetDriveOf(*progress.job), SameDiskStep::JustWrote);
         LogCompletedStep(*progress.job, progress.currentDisk, progress.currentCopy);
+        EndStepImage(progress);
         writeSucceeded(dialog, progress);
+        break;
+    case Reaction::SameDisk:
+        sameDisk(dialog, progress, doneMessage);
         break;
     case Reaction::FormatDone:
         setState(dialog, COPY_WRITE);
@@ -220,8 +309,30 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
 MRESULT onWorkerDone(HWND dialog, ULONG doneMessage, MPARAM mp1)
 {
     CopyProgress& progress = ProgressOf(dialog);
+    const APIRET result = LONGFROMMP(mp1);
+    // A write that failed part way has left a disk that is not the copy.
+    if (doneMessage == UM_WRITEDONE && result != NO_ERROR)
+        LogIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy);
     if (!progress.closing)
-        react(dialog, progress, doneMessage, ReactionTo(doneMessage, LONGFROMMP(mp1)));
+        react(dialog, progress, doneMessage, ReactionTo(doneMessage, result));
+    return 0;
+}
+
+// The program ends now: a write going on is stopped and said to be cut
+// short, and the dialog ends as on Cancel.
+MRESULT onCutShort(HWND dialog, MPARAM mp1)
+{
+    CopyProgress& progress = ProgressOf(dialog);
+    if (progress.closing)
+        return 0;
+    const auto* why = static_cast<PCSZ>(PVOIDFROMMP(mp1));
+    if (stopWorker(progress))
+        std::fprintf(stderr, "brinekeg: %s: %s cut short after %lu of %lu tracks; that copy is incomplete\n",
+                     why ? why : "the end",
+                     DescribeIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy).c_str(),
+                     static_cast<unsigned long>(progress.job->tracksDone),
+                     static_cast<unsigned long>(progress.job->trackCount));
+    endDialog(dialog, progress, DID_CANCEL);
     return 0;
 }
 
@@ -268,6 +379,12 @@ MRESULT onDestroy(HWND dialog, MPARAM mp1, MPARAM mp2)
 
 }  // namespace
 
+void CutCopyRunShort(PCSZ why)
+{
+    if (progressDialog)
+        WinSendMsg(progressDialog, UM_CUTSHORT, MPFROMP(why), 0);
+}
+
 MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
 {
     // A dialog whose state could not be made only ends.
@@ -284,8 +401,11 @@ MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
         return ShowDisk(dialog, mp1);
     case UM_SHOWSTATUS:
         return ShowStatus(dialog, mp1);
-    case UM_SETSTATE:
-        return SetState(dialog, mp1);
+    case UM_SETSTATE: {
+        const MRESULT set = SetState(dialog, mp1);
+        ShowStepImageButton(dialog, ProgressOf(dialog));
+        return set;
+    }
     case UM_PROGRESS:
         return ShowProgress(dialog, mp1, mp2);
     case UM_READDONE:
@@ -294,6 +414,8 @@ MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
         return onWorkerDone(dialog, message, mp1);
     case UM_ABANDON:
         return onAbandon(dialog);
+    case UM_CUTSHORT:
+        return onCutShort(dialog, mp1);
     case WM_COMMAND:
         switch (SHORT1FROMMP(mp1)) {
         case DID_OK:
@@ -301,6 +423,9 @@ MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
             return 0;
         case DID_CANCEL:
             onCancel(dialog, ProgressOf(dialog));
+            return 0;
+        case PROGRESS_IMAGE:
+            PickStepImage(dialog, ProgressOf(dialog));
             return 0;
         }
         break;

@@ -3,6 +3,9 @@
 // (copy_progress_display.cpp) both read it.
 #pragma once
 
+#include <string>
+
+#include "duplicate/dialogs/same_disk_box.h"
 #include "duplicate/workers/copy_job.h"
 #include "platform/dos/threads.h"
 #include "platform/pm/types.h"
@@ -25,6 +28,17 @@ struct CopyProgress {
     LONG flagBase = 0;
     LONG flagRange = 0;
     bool closing = false;  // on its way out: an abandon is no longer acted on
+    // What the last completed step on each drive letter did there, for the
+    // box that says the disk was not changed since.
+    SameDiskStep lastStepOn[kDriveLetters] = {};
+    // The SHA-256 of the original last read and kept, and its disk: a drive
+    // that cannot tell whether its disk was changed is checked by comparing.
+    std::string lastOriginalDigest;
+    SHORT lastOriginalDisk = 0;
+    // The image file the user picked with "Image..." for this step, and its
+    // drive (0: none); the drive's own image is back once the step is done.
+    char pickedImageDrive = 0;
+    std::string pickedImage;
 };
 
 CopyProgress& ProgressOf(HWND dialog);

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "duplicate/workers/copy_job.h"
 #include "duplicate/workers/progress_messages.h"
 #include "platform/dos/result_codes.h"
 
@@ -26,6 +27,7 @@ const ResultGroup kReadResults[] = {
     {{ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_BAD_FORMAT, ERROR_INVALID_DATA, ERROR_NOT_READY,
       ERROR_CRC, ERROR_NOT_DOS_DISK, ERROR_SECTOR_NOT_FOUND, ERROR_READ_FAULT},
      Reaction::ReadError},
+    {{RESULT_SAME_DISK}, Reaction::SameDisk},
 };
 
 const ResultGroup kWriteResults[] = {
@@ -36,6 +38,7 @@ const ResultGroup kWriteResults[] = {
     {{ERROR_BAD_FORMAT, ERROR_NOT_DOS_DISK, ERROR_SECTOR_NOT_FOUND, ERROR_WRITE_FAULT},
      Reaction::OfferFormat},
     {{ERROR_WRITE_PROTECT}, Reaction::WriteProtected},
+    {{RESULT_SAME_DISK}, Reaction::SameDisk},
     {{ERROR_DISK_FULL}, Reaction::TargetFull},
 };
 

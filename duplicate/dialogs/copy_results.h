@@ -15,6 +15,7 @@ enum class Reaction {
     OfferFormat,     // message 26: format the target disk?
     WriteProtected,  // message 23: retry the same copy?
     FormatFailed,    // message 27: format again?
+    SameDisk,        // the drive still holds the disk of the step before: ask
     TargetFull,      // the target is full, and where: then the Write prompt again
     Unexpected,      // "Unknown error!", and the dialog closes
 };

@@ -43,3 +43,10 @@ char TargetDriveOf(const CopyJob& job)
     const DiskType* type = DiskTypeOf(job);
     return type ? type->targetDrive : NO_DRIVE;
 }
+
+BOOL* MediumMustChangeOf(CopyJob& job, char letter)
+{
+    if (letter < 'A' || letter >= 'A' + kDriveLetters)
+        return nullptr;
+    return &job.mediumMustChange[letter - 'A'];
+}

@@ -8,6 +8,12 @@
 #include "platform/dos/devices.h"
 #include "platform/pm/types.h"
 
+// A worker's result beyond every code of the platform: the drive says its
+// medium is the one this run's last step on it found, so nothing was done.
+constexpr APIRET RESULT_SAME_DISK = 0x10001;
+
+constexpr int kDriveLetters = 26;
+
 // About a frame of a 60 Hz screen.
 constexpr ULONG kScreenFrameMs = 16;
 
@@ -31,7 +37,24 @@ struct CopyJob {
     // each is shown; an image drive is not slowed by a post per track.
     // 0: a post before every track.
     ULONG progressPace = kScreenFrameMs;
+    // Per drive letter, A: first: TRUE when the next read or write on the
+    // drive must find another disk in it than the step before, which
+    // completed there. Set by the dialog; a worker that finds the medium
+    // changed (or a drive that cannot tell) clears it.
+    BOOL mediumMustChange[kDriveLetters] = {};
+    // What the last read or write found: MEDIUM_CHANGED, MEDIUM_NOT_CHANGED
+    // or MEDIUM_CHANGE_UNKNOWN.
+    BYTE mediumChange = MEDIUM_CHANGE_UNKNOWN;
+    // The running or last track loop: its tracks, those a request was made
+    // for and those done; the dialog reads them to say where a write that
+    // did not finish stopped.
+    std::atomic<ULONG> trackCount{0};
+    std::atomic<ULONG> tracksTried{0};
+    std::atomic<ULONG> tracksDone{0};
 };
+
+// The flag of `letter` in mediumMustChange, or nullptr for no drive letter.
+BOOL* MediumMustChangeOf(CopyJob& job, char letter);
 
 // Frees image and then layout, each if there is one, and sets them to null.
 // The start of every read, and the end of the Pirate command.

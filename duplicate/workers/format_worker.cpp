@@ -84,7 +84,9 @@ APIRET FormatBody(WorkerRun& run)
         return ERROR_INVALID_PARAMETER;
     // Every track.
     FormatSteps steps{job, run.drive, *run.formatPacket, packetLength, static_cast<BYTE>(sizeCode)};
-    return RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
+    const APIRET rc = RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
+    // The disk is formatted only once its last track is.
+    return rc == NO_ERROR && run.loopEnd == LoopEnd::Ran ? FinishWrite(run.drive) : rc;
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ constexpr ULONG UM_SHOWSTATUS = WM_USER + 7;
 constexpr ULONG UM_SETSTATE = WM_USER + 8;
 // Sent by the abandon confirmation when the user abandons the step.
 constexpr ULONG UM_ABANDON = WM_USER + 9;
+// mp1 the reason in words (a PCSZ, "SIGTERM"). Sent on the dialog's own
+// thread when the program must end now: a running step is stopped, a copy
+// it cuts short is said on standard error and logged, and the dialog ends.
+constexpr ULONG UM_CUTSHORT = WM_USER + 10;
 
 // The copy progress dialog of the run in progress; set when it opens, before
 // any worker starts. There is never more than one.

@@ -44,6 +44,34 @@ APIRET DriveControl(HFILE drive, ULONG function)
                        OneByteMax, &dataLength);
 }
 
+BYTE AskMediumChange(HFILE drive)
+{
+    BYTE parameter = 0;
+    BYTE answer = MEDIUM_CHANGE_UNKNOWN;
+    ULONG parameterLength = 1;
+    ULONG dataLength = 1;
+    if (DosDevIOCtl(drive, IOCTL_DISK, DSK_QUERYMEDIUMCHANGE, &parameter, OneByteMax, &parameterLength,
+                    &answer, 1, &dataLength) != NO_ERROR)
+        return MEDIUM_CHANGE_UNKNOWN;
+    return answer;
+}
+
+// Before a read or a write: a drive that says its medium is still the one
+// this run's last completed step on it found has nothing new to read, or
+// would count one blank twice. The question is asked every time, so that
+// the drive's answer is always about the time since the step before.
+APIRET CheckMediumChanged(CopyJob& job, char letter, HFILE drive)
+{
+    job.mediumChange = AskMediumChange(drive);
+    BOOL* mustChange = MediumMustChangeOf(job, letter);
+    if (!mustChange || !*mustChange)
+        return NO_ERROR;
+    if (job.mediumChange == MEDIUM_NOT_CHANGED)
+        return RESULT_SAME_DISK;
+    *mustChange = FALSE;
+    return NO_ERROR;
+}
+
 }  // namespace
 
 APIRET QueryMediumParameters(HFILE drive, BIOSPARAMETERBLOCK& bpb)
@@ -61,6 +89,11 @@ APIRET CheckLoopFitsImage(const BIOSPARAMETERBLOCK& bpb)
     return loopSectors > bpb.totalSectors ? ERROR_BAD_FORMAT : NO_ERROR;
 }
 
+APIRET FinishWrite(HFILE drive)
+{
+    return DriveControl(drive, DSK_FINISHWRITE);
+}
+
 bool StopRequested()
 {
     ULONG postCount = 0;
@@ -76,6 +109,8 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
     WorkerRun run{job};
     run.progress = &progress;
     job.finished = 0;
+    job.tracksTried = 0;  // nothing of this step is on the disk yet
+    job.tracksDone = 0;
 
     // A new read always starts with fresh buffers.
     if (role == WorkerRole::Read)
@@ -85,8 +120,10 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
     APIRET rc = OpenDrive(facts.driveLetter(job), handle);
     if (rc == NO_ERROR) {
         run.drive = handle;
-        // Lock it.
+        // Lock it, and see that it holds another disk where it must.
         rc = DriveControl(run.drive, DSK_LOCKDRIVE);
+        if (rc == NO_ERROR && role != WorkerRole::Format)
+            rc = CheckMediumChanged(job, facts.driveLetter(job), run.drive);
         // The worker's own body.
         if (rc == NO_ERROR)
             rc = body(run);

@@ -58,6 +58,10 @@ struct TrackTransferSteps {
     void advance() { place += trackBytes; }
 };
 
+// The last track is in: the drive makes what was written the disk
+// (DSK_FINISHWRITE). Only after a track loop that ran to its end without a fault.
+APIRET FinishWrite(HFILE drive);
+
 bool StopRequested();
 
 // For every track, cylinder outer and head inner, while the result is 0:
@@ -67,6 +71,9 @@ template <typename Steps>
 APIRET RunTrackLoop(WorkerRun& run, USHORT cylinders, USHORT heads, Steps& steps)
 {
     APIRET rc = NO_ERROR;
+    run.job.trackCount = ULONG{cylinders} * heads;
+    run.job.tracksTried = 0;
+    run.job.tracksDone = 0;
     for (USHORT c = 0; c < cylinders && rc == NO_ERROR; ++c) {
         for (USHORT h = 0; h < heads && rc == NO_ERROR; ++h) {
             if (StopRequested()) {
@@ -75,7 +82,10 @@ APIRET RunTrackLoop(WorkerRun& run, USHORT cylinders, USHORT heads, Steps& steps
             }
             steps.fillHeader(c, h);
             run.progress->beforeTrack(h, heads, c, cylinders);
+            ++run.job.tracksTried;
             rc = steps.issueRequest();
+            if (rc == NO_ERROR)
+                ++run.job.tracksDone;
             steps.advance();
         }
     }

@@ -64,18 +64,25 @@ APIRET WriteBody(WorkerRun& run)
     if (APIRET rc = CheckLoopFitsImage(job.bpb))
         return rc;
     // Every track, with the layout the read built.
+    APIRET rc = NO_ERROR;
     if (!TargetVerifies(job)) {
         TrackTransferSteps steps(run, DSK_WRITETRACK);
-        return RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
+        rc = RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
+    } else {
+        try {
+            VerifiedWriteSteps steps(run);
+            rc = RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
+            job.verified = rc == NO_ERROR && run.loopEnd == LoopEnd::Ran;
+        } catch (const std::bad_alloc&) {
+            return ERROR_NOT_ENOUGH_MEMORY;
+        }
     }
-    try {
-        VerifiedWriteSteps steps(run);
-        const APIRET rc = RunTrackLoop(run, job.bpb.cylinders, job.bpb.heads, steps);
-        job.verified = rc == NO_ERROR && run.loopEnd == LoopEnd::Ran;
-        return rc;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    // 4. The last track is in: the copy becomes the disk.
+    if (rc == NO_ERROR && run.loopEnd == LoopEnd::Ran)
+        rc = FinishWrite(run.drive);
+    if (rc != NO_ERROR)
+        job.verified = FALSE;
+    return rc;
 }
 
 }  // namespace

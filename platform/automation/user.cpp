@@ -4,6 +4,7 @@
 
 #include "platform/base/ascii.h"
 #include "platform/pm/clock.h"
+#include "platform/pm/dialogs/file_dialog_state.h"
 #include "platform/pm/dialogs/font_dialog_state.h"
 #include "platform/pm/pm.h"
 
@@ -209,6 +210,28 @@ void User::chooseFont(HWND fontDialog, const PmFontChoice& choice)
 void User::pressFontDialogButton(HWND fontDialog, USHORT button)
 {
     PmPostFontDialogButton(fontDialog, button);
+}
+
+bool User::fileDialogLook(HWND fileDialog, FileDialogLook* look)
+{
+    pm::WindowLockGuard lock(pm::windowLock());
+    auto* state = pm::controlState<pm::FileDialogState>(fileDialog);
+    if (!state)
+        return false;
+    look->kind = state->kind;
+    look->path = state->path;
+    return true;
+}
+
+void User::chooseFile(HWND fileDialog, const std::string& path)
+{
+    PmPostFileChoice(fileDialog, path);
+    PmPostFileDialogButton(fileDialog, DID_OK);
+}
+
+void User::cancelFileDialog(HWND fileDialog)
+{
+    PmPostFileDialogButton(fileDialog, DID_CANCEL);
 }
 
 void User::closeWindow(HWND frame)

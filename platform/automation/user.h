@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pm/dialogs/file_dialog.h"
 #include "platform/pm/dialogs/font_dialog.h"
 #include "platform/pm/dialogs/message_box_log.h"
 #include "platform/pm/keystroke.h"
@@ -25,6 +26,12 @@ struct FontDialogLook {
     FIXED pointSize = 0;  // 16.16
     std::string preview;
     bool helpButton = false;
+};
+
+// What a file dialog shows.
+struct FileDialogLook {
+    PmFileDialogKind kind = PmFileDialogKind::OpenFile;
+    std::string path;  // what it opens on
 };
 
 class User {
@@ -50,6 +57,7 @@ public:
     static USHORT menuItemAttributes(HWND frame, USHORT item, USHORT mask);
     // False when fontDialog is not one.
     static bool fontDialogLook(HWND fontDialog, FontDialogLook* look);
+    static bool fileDialogLook(HWND fileDialog, FileDialogLook* look);
 
     // Acting.
     void click(HWND control);                  // a mouse click on it
@@ -78,6 +86,9 @@ public:
     // OK, Cancel or Help (DID_HELP_BUTTON) button.
     void chooseFont(HWND fontDialog, const PmFontChoice& choice);
     void pressFontDialogButton(HWND fontDialog, USHORT button);
+    // The file dialog's chooser: a path picked and OK pressed; or Cancel.
+    void chooseFile(HWND fileDialog, const std::string& path);
+    void cancelFileDialog(HWND fileDialog);
 
     // Message boxes: waits for the next box not yet answered and returns it
     // (serial 0 if none came); answering presses its button with that id.

@@ -1,5 +1,6 @@
 #include "platform/base/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -47,6 +48,36 @@ void appendUtf8(std::string& out, char16_t c)
 char16_t cp437ToUnicode(unsigned char byte)
 {
     return byte < 0x80 ? static_cast<char16_t>(byte) : kHighHalf[byte - 0x80];
+}
+
+std::optional<std::string> utf8ToCp437(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            out.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || lead >= 0xF0 || i + length > text.size())
+            return std::nullopt;
+        char16_t c = static_cast<char16_t>(lead & (length == 2 ? 0x1F : 0x0F));
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = static_cast<char16_t>((c << 6) | (next & 0x3F));
+        }
+        const auto* found = std::find(kHighHalf.begin(), kHighHalf.end(), c);
+        if (found == kHighHalf.end())
+            return std::nullopt;
+        out.push_back(static_cast<char>(0x80 + (found - kHighHalf.begin())));
+        i += length;
+    }
+    return out;
 }
 
 std::string cp437ToUtf8(std::string_view text)

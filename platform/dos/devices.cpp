@@ -78,11 +78,24 @@ APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info)
     if (!drive)
         return ERROR_INVALID_DRIVE;
     info->verifyWrites = drive->verifiesWrites() ? TRUE : FALSE;
+    info->readRetries = static_cast<ULONG>(drive->readRetries());
+    info->rescueReads = drive->rescuesReads() ? TRUE : FALSE;
     const std::string text = drive->describe();
     const std::size_t length = std::min(text.size(), sizeof info->description - 1);
     std::memcpy(info->description, text.data(), length);
     info->description[length] = '\0';
+    const std::string medium = drive->mediumName();
+    const std::size_t mediumLength = medium.size() < sizeof info->medium ? medium.size() : 0;  // never half a path
+    std::memcpy(info->medium, medium.data(), mediumLength);
+    info->medium[mediumLength] = '\0';
+    const std::optional<dos::drives::DriveSetting> setting = dos::drives::settingOf(letter);
+    info->imageFile = setting && setting->kind == dos::drives::DriveKind::ImageFile ? TRUE : FALSE;
     return NO_ERROR;
+}
+
+APIRET DosSetDriveImage(char letter, PCSZ path)
+{
+    return dos::drives::SetDriveImage(letter, path ? path : "");
 }
 
 APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribute, ULONG openFlags,

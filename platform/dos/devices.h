@@ -18,10 +18,20 @@ APIRET DosDevConfig(PVOID info, ULONG item);
 // behind it in words.
 struct DRIVEINFO {
     BOOL verifyWrites;      // "verify = yes": the writer reads each track back and compares
+    ULONG readRetries;      // "retries = N": tries of each sector of a track that failed to read
+    BOOL rescueReads;       // "rescue = yes": a read goes on past sectors that stay bad
     char description[160];  // "image /home/me/a.img", cut to fit, NUL-terminated
+    char medium[4096];      // the file or device the drive's last step read or wrote; empty: not known
+    BOOL imageFile;         // one image file stands behind it: DosSetDriveImage can put another there
 };
 // ERROR_INVALID_DRIVE for a letter that names no drive.
 APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info);
+
+// Puts another image file behind an image-file drive, as another disk goes
+// into a drive: the next open of the letter opens `path`. An empty path puts
+// the drive's own image back. ERROR_INVALID_DRIVE for a letter that is no
+// image-file drive.
+APIRET DosSetDriveImage(char letter, PCSZ path);
 
 // ---- Opening a drive ------------------------------------------------------
 
@@ -69,6 +79,20 @@ constexpr ULONG DSK_WRITETRACK = 0x44;
 constexpr ULONG DSK_FORMATVERIFY = 0x45;
 constexpr ULONG DSK_GETDEVICEPARAMS = 0x63;
 constexpr ULONG DSK_READTRACK = 0x64;
+// Beyond the old platform's requests; parameter one byte 0 for both.
+// Whether the medium was changed since the drive was last asked (or
+// opened): data one byte, MEDIUM_CHANGED, MEDIUM_NOT_CHANGED or
+// MEDIUM_CHANGE_UNKNOWN for a drive that cannot tell.
+constexpr ULONG DSK_QUERYMEDIUMCHANGE = 0x70;
+// The heads back to a known place before a failed sector is read again; no data.
+constexpr ULONG DSK_RECALIBRATE = 0x71;
+// The last track of a write or format is in: what was written becomes the
+// disk (an image file is replaced only now, whole); no data.
+constexpr ULONG DSK_FINISHWRITE = 0x72;
+
+constexpr BYTE MEDIUM_CHANGED = 0;
+constexpr BYTE MEDIUM_NOT_CHANGED = 1;
+constexpr BYTE MEDIUM_CHANGE_UNKNOWN = 2;
 
 // The one-byte parameter of DSK_GETDEVICEPARAMS and DSK_SETDEVICEPARAMS.
 constexpr BYTE DEVPARAMS_MEDIUM = 1;      // get: the parameters of the medium now in the drive

@@ -81,6 +81,41 @@ APIRET setDeviceParams(Drive& drive, const Packets& p)
     return drive.setParameters(bpb);
 }
 
+APIRET queryMediumChange(Drive& drive, const Packets& p)
+{
+    if (!p.haveParams(1) || p.paramByte() != 0 || !p.data || p.dataMax < 1)
+        return ERROR_INVALID_PARAMETER;
+    BYTE answer = MEDIUM_CHANGE_UNKNOWN;
+    switch (drive.queryMediumChange()) {
+    case dos::drives::MediumChange::Changed:
+        answer = MEDIUM_CHANGED;
+        break;
+    case dos::drives::MediumChange::NotChanged:
+        answer = MEDIUM_NOT_CHANGED;
+        break;
+    case dos::drives::MediumChange::CannotTell:
+        break;
+    }
+    *static_cast<BYTE*>(p.data) = answer;
+    if (p.dataLength)
+        *p.dataLength = 1;
+    return NO_ERROR;
+}
+
+APIRET recalibrate(Drive& drive, const Packets& p)
+{
+    if (!p.haveParams(1) || p.paramByte() != 0)
+        return ERROR_INVALID_PARAMETER;
+    return drive.recalibrate();
+}
+
+APIRET finishWrite(Drive& drive, const Packets& p)
+{
+    if (!p.haveParams(1) || p.paramByte() != 0)
+        return ERROR_INVALID_PARAMETER;
+    return drive.finishWrite();
+}
+
 // The layout packet's sectors firstSector to firstSector + sectorCount - 1,
 // which must lie inside the packet, and the data they need.
 APIRET decodeTrackLayout(const Packets& p, TrackRequest& request, ULONG& bytes)
@@ -171,6 +206,12 @@ APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULO
             return WriteTrack(drive, p);
         case DSK_FORMATVERIFY:
             return formatVerify(drive, p);
+        case DSK_QUERYMEDIUMCHANGE:
+            return queryMediumChange(drive, p);
+        case DSK_RECALIBRATE:
+            return recalibrate(drive, p);
+        case DSK_FINISHWRITE:
+            return finishWrite(drive, p);
         default:
             return ERROR_INVALID_FUNCTION;
         }

@@ -77,6 +77,9 @@ public:
     // Sounds the display's bell, from any thread; false when there is no
     // display to sound it.
     virtual bool ringBell() { return false; }
+    // Shows a folder in the desktop's file manager (its own handler of file
+    // URLs), from any thread; false when there is no desktop to ask.
+    virtual bool openFolder(const std::string&) { return false; }
 
     // The GUI thread's message queue waits here so that the toolkit keeps
     // running; returns when woken, when input arrived, or after at most

@@ -201,3 +201,5 @@ constexpr ULONG PMM_USERSPIN =
     0x0F13;  // the user pressed an arrow of this spin button: mp1 TRUE up, FALSE down
 constexpr ULONG PMM_USERFONT =
     0x0F14;  // the user chose a font in this font dialog; the choice waits in its state
+constexpr ULONG PMM_USERFILE =
+    0x0F15;  // the user chose a file or folder in this file dialog; the choice waits in its state

@@ -3,6 +3,7 @@
 
 #include "platform/pm/container.h"
 #include "platform/pm/dialogs/dialog.h"
+#include "platform/pm/dialogs/file_dialog.h"
 #include "platform/pm/dialogs/font_dialog.h"
 #include "platform/pm/help/help.h"
 #include "platform/pm/messages.h"

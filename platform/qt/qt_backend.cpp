@@ -6,12 +6,15 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include "platform/pm/presparams.h"
@@ -209,6 +212,14 @@ pm::FrameMargins QtBackend::frameMargins(HWND frame)
 bool QtBackend::ringBell()
 {
     onGui([] { QApplication::beep(); });
+    return true;
+}
+
+// The desktop's own handler of file URLs: the file manager the user chose.
+bool QtBackend::openFolder(const std::string& path)
+{
+    const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    onGui([url] { QDesktopServices::openUrl(url); });
     return true;
 }
 

@@ -33,6 +33,7 @@ public:
     LONG menuBarHeight(HWND menu) override;
     void setPointer(HPOINTER pointer) override;
     bool ringBell() override;
+    bool openFolder(const std::string& path) override;
     pm::FrameMargins frameMargins(HWND frame) override;
     void waitOnGuiThread(std::chrono::milliseconds limit) override;
     void wake() override;

@@ -12,7 +12,7 @@
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
 #include "platform/qt/entry_field_widgets.h"
-#include "platform/qt/font_chooser.h"
+#include "platform/qt/chooser_widgets.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/window_mirror.h"
 
@@ -99,11 +99,11 @@ bool UserInput::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Keys go to the window with the model's focus; Qt's widgets never see them,
-// but for menus and the font chooser, which work their own.
+// but for menus and the font and file choosers, which work their own.
 bool UserInput::keyPressed(QWidget& widget, const QKeyEvent& event)
 {
     HWND hwnd = WindowMirror::windowOf(&widget);
-    if (!hwnd || isMenuWidget(&widget) || IsFontChooserWidget(&widget))
+    if (!hwnd || isMenuWidget(&widget) || IsOwnKeysChooser(&widget))
         return false;
     if (takeClipboardKey(mirror_.widgetOf(WinQueryFocus(HWND_DESKTOP)), event))
         return true;
@@ -115,7 +115,7 @@ bool UserInput::keyPressed(QWidget& widget, const QKeyEvent& event)
 
 bool UserInput::keyReleased(QWidget& widget)
 {
-    return WindowMirror::windowOf(&widget) != 0 && !isMenuWidget(&widget) && !IsFontChooserWidget(&widget);
+    return WindowMirror::windowOf(&widget) != 0 && !isMenuWidget(&widget) && !IsOwnKeysChooser(&widget);
 }
 
 bool UserInput::seenBefore(const QMouseEvent& event)

@@ -7,6 +7,7 @@
 #include "platform/qt/combo_box_widgets.h"
 #include "platform/qt/container_view.h"
 #include "platform/qt/entry_field_widgets.h"
+#include "platform/qt/file_chooser.h"
 #include "platform/qt/font_chooser.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/qt/list_box_widgets.h"
@@ -55,6 +56,7 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
         return nullptr;  // the container's view has them; the mirror adopts them
     case ViewKind::Frame:
     case ViewKind::FontDialog:
+    case ViewKind::FileDialog:
     case ViewKind::Plain:
         break;
     }
@@ -99,11 +101,13 @@ QWidget* createWidget(const WindowSnapshot& window, QWidget* parent)
     QWidget* widget = nullptr;
     if (window.kind == ViewKind::FontDialog)
         widget = new ModelFontChooser(window.hwnd);
+    else if (window.kind == ViewKind::FileDialog)
+        widget = new ModelFileChooser(window.hwnd);
     else
         widget = window.topLevel ? createTopLevel(window) : createChild(window, parent);
     if (!widget)
         return nullptr;
-    if (window.kind == ViewKind::FontDialog)
+    if (window.kind == ViewKind::FontDialog || window.kind == ViewKind::FileDialog)
         return widget;  // its own widgets keep their focus and tracking
     widget->setFocusPolicy(focusPolicyOf(window.kind));
     widget->setMouseTracking(true);  // the model hears every move, not only drags
@@ -114,6 +118,10 @@ void syncContent(QWidget& widget, const WindowSnapshot& window)
 {
     if (window.kind == ViewKind::FontDialog) {
         static_cast<ModelFontChooser&>(widget).sync(window);
+        return;
+    }
+    if (window.kind == ViewKind::FileDialog) {
+        static_cast<ModelFileChooser&>(widget).sync(window);
         return;
     }
     if (window.topLevel) {

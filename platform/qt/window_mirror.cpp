@@ -13,7 +13,7 @@
 #include "platform/pm/win.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/appearance.h"
-#include "platform/qt/font_chooser.h"
+#include "platform/qt/chooser_widgets.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/qt/widget_factory.h"
 
@@ -367,8 +367,8 @@ void WindowMirror::syncFocus()
     QWidget* widget = focus ? widgetOf(focus) : nullptr;
     if (!widget || !widget->isVisible())
         return;
-    // The font chooser moves the focus among its own widgets.
-    if (IsFontChooserWidget(widget)) {
+    // The font and file choosers move the focus among their own widgets.
+    if (IsOwnKeysChooser(widget)) {
         if (!widget->isActiveWindow())
             widget->activateWindow();
         return;
@@ -391,7 +391,7 @@ void WindowMirror::syncFocusAfterEnabling()
 {
     HWND focus = WinQueryFocus(HWND_DESKTOP);
     QWidget* widget = focus ? widgetOf(focus) : nullptr;
-    if (!widget || IsFontChooserWidget(widget))
+    if (!widget || IsOwnKeysChooser(widget))
         return;
     QWidget* shown = widget->window()->focusWidget();
     if (widget->isEnabled()) {

@@ -5,6 +5,7 @@
 #include "platform/pm/container.h"
 #include "platform/pm/controls/button.h"
 #include "platform/pm/controls/static.h"
+#include "platform/pm/dialogs/file_dialog_state.h"
 #include "platform/pm/dialogs/font_dialog_state.h"
 #include "platform/pm/frame.h"
 #include "platform/pm/presparams.h"
@@ -57,6 +58,10 @@ void takeControlState(const pm::Window& w, WindowSnapshot* s)
         s->kind = ViewKind::FontDialog;
         s->fontChooser = {chooser->face,    chooser->pointSize, chooser->preview, chooser->helpButton,
                           chooser->clrFore, chooser->clrBack};
+    }
+    if (auto* chooser = dynamic_cast<const pm::FileDialogState*>(w.control.get())) {
+        s->kind = ViewKind::FileDialog;
+        s->fileChooser = {chooser->kind, chooser->path};
     }
     if (auto* frame = dynamic_cast<const pm::FrameState*>(w.control.get())) {
         s->icon = frame->icon;

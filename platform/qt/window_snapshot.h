@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pm/controls/menu.h"
+#include "platform/pm/dialogs/file_dialog.h"
 #include "platform/pm/font_name_size.h"
 #include "platform/pm/resources.h"
 #include "platform/qt/geometry.h"
@@ -33,6 +34,7 @@ enum class ViewKind {
     ListBox,     // ModelListBox (QListWidget)
     ValueSet,    // ModelValueSet: a grid of colour patches
     FontDialog,  // ModelFontChooser: a top-level QFontDialog
+    FileDialog,  // ModelFileChooser: a top-level QFileDialog
     Plain,       // QWidget: clients and classes without a widget of their own
 };
 
@@ -44,6 +46,12 @@ struct FontChooserSnapshot {
     bool helpButton = false;
     LONG clrFore = 0;  // the sample's colour indices
     LONG clrBack = 0;
+};
+
+// What a file dialog opens on.
+struct FileChooserSnapshot {
+    PmFileDialogKind kind = PmFileDialogKind::OpenFile;
+    std::string path;  // the file system's bytes; empty: the chooser's own start
 };
 
 struct WindowSnapshot {
@@ -85,6 +93,9 @@ struct WindowSnapshot {
 
     // Font dialogs.
     FontChooserSnapshot fontChooser;
+
+    // File dialogs.
+    FileChooserSnapshot fileChooser;
 };
 
 // False when hwnd names no window (any more).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "platform/dos/drives/drive_config.h"
@@ -39,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Broken("a capacity on a drive that is no folder");
         }
     }
-    for (const std::string& problem : config.problems) {
-        if (problem.rfind("drives.conf:", 0) != 0) {
+    for (const dos::drives::DriveProblem& problem : config.problems) {
+        if (problem.text.rfind("drives.conf:" + std::to_string(problem.line) + ": ", 0) != 0) {
             Broken("a problem that does not name its line");
         }
     }

@@ -22,6 +22,7 @@ const WindowCase kWindows[] = {
     {"PiracyClasses", DLG_PIRACY_CLASSES},
     {"DiskTypes", DLG_DISK_TYPES},
     {"BlankDisks", DLG_BLANKS},
+    {"Drives", DLG_DRIVES},
 };
 
 class HelpLibraryPanels : public ::testing::TestWithParam<WindowCase> {

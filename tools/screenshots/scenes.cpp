@@ -1,6 +1,8 @@
 #include "tools/screenshots/scenes.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/standard_formats.h"
@@ -94,6 +96,41 @@ void abandonAndLeave(User& user, HWND confirmation)
     user.pressButton(progress, DID_CANCEL);
     user.waitFor([&] { return !WinIsWindow(0, progress); });
 }
+// Tab, one key at a time, until the control has the focus.
+void tabTo(User& user, HWND dialog, USHORT id)
+{
+    const HWND target = WinWindowFromID(dialog, id);
+    for (int i = 0; i < 30 && WinQueryFocus(HWND_DESKTOP) != target; ++i) {
+        const HWND before = WinQueryFocus(HWND_DESKTOP);
+        user.pressKey(VK_TAB);
+        user.waitFor([&] { return WinQueryFocus(HWND_DESKTOP) != before; });
+    }
+}
+
+// Settings > Drives with A: set to the kind at `kind` in the Kind box and
+// the path typed in, from the keyboard.
+std::function<HWND(User&)> showDrivesWithKind(int kind, std::string path)
+{
+    return [kind, path](User& user) {
+        HWND dialog = openDialog(user, IDM_DRIVES, DLG_DRIVES);
+        tabTo(user, dialog, DRIVES_KIND);
+        user.pressKey(VK_HOME);
+        for (int i = 0; i < kind; ++i)
+            user.pressKey(VK_DOWN);
+        HWND field = WinWindowFromID(dialog, DRIVES_PATH);
+        if (!path.empty()) {
+            tabTo(user, dialog, DRIVES_PATH);
+            user.pressKey(VK_END);
+            for (std::size_t i = User::textOf(field).size(); i > 0; --i)
+                user.pressKey(VK_BACKSPACE);
+            user.typeText(path);
+            user.waitFor([&] { return User::textOf(field) == path; });
+        }
+        tabTo(user, dialog, DRIVES_LIST);
+        return dialog;
+    };
+}
+
 }  // namespace
 
 void PrepareSceneDrives()
@@ -170,5 +207,10 @@ std::vector<Scene> Scenes()
         {"dialog-1500-copy-setup.png", showCopySetup, [](User& user, HWND) { user.pressKey(VK_ENTER); }},
         {"dialog-1600-copy-progress.png", showCopyProgress, [](User&, HWND) {}},
         {"dialog-1700-confirm-abandon.png", showConfirmAbandon, abandonAndLeave},
+        {"dialog-1800-drives-none.png", showDrivesWithKind(0, ""), cancel},
+        {"dialog-1800-drives-floppy.png", showDrivesWithKind(1, "/dev/fd0"), cancel},
+        {"dialog-1800-drives-usb.png", showDrivesWithKind(2, "/dev/sdb"), cancel},
+        {"dialog-1800-drives-image.png", showDrivesWithKind(3, "~/floppies/sea-chart-1.img"), cancel},
+        {"dialog-1800-drives-folder.png", showDrivesWithKind(4, ""), cancel},
     };
 }

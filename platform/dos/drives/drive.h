@@ -31,6 +31,9 @@ struct FormatRequest {
     ULONG packetLength = 0;                 // of the format packet as the caller passed it
 };
 
+// What a drive can say about the medium in it since it was last asked.
+enum class MediumChange { Changed, NotChanged, CannotTell };
+
 class Drive {
 public:
     virtual ~Drive() = default;
@@ -56,6 +59,21 @@ public:
     virtual APIRET writeTrack(const TrackRequest& request, const BYTE* data) = 0;
     // Formats one track with 0xF6 in every byte and verifies it.
     virtual APIRET formatTrack(const FormatRequest& request) = 0;
+    // The last track of a write or format is in: a drive that keeps what is
+    // written apart until then (an image file) makes it the disk now.
+    virtual APIRET finishWrite() { return NO_ERROR; }
+
+    // Since the last call (or since open), has the medium been changed? A
+    // drive with no way to know says so, and the copy compares contents.
+    virtual MediumChange queryMediumChange() { return MediumChange::CannotTell; }
+    // Called between retries of a failed sector read; a floppy seeks its
+    // heads back to cylinder 0, a file has nothing to do.
+    virtual APIRET recalibrate() { return NO_ERROR; }
+
+    // The file or device the drive's last step read or wrote, for the copy
+    // log ("/home/me/copies/Sea Word 5.1 - disk 1 of 2 - copy 1.img"); empty
+    // when the drive has none to name.
+    virtual std::string mediumName() const { return {}; }
 
     // One line for messages about the configuration ("image /home/me/a.img").
     virtual std::string describe() const = 0;
@@ -66,8 +84,18 @@ public:
     bool verifiesWrites() const { return verifiesWrites_; }
     void setVerifiesWrites(bool on) { verifiesWrites_ = on; }
 
+    // How often the reader tries a sector of a failed track again
+    // ("retries = N"), and whether it goes on past a sector that stays bad
+    // with a marker in its place ("rescue = yes").
+    int readRetries() const { return readRetries_; }
+    void setReadRetries(int n) { readRetries_ = n; }
+    bool rescuesReads() const { return rescuesReads_; }
+    void setRescuesReads(bool on) { rescuesReads_ = on; }
+
 private:
     bool verifiesWrites_ = false;
+    int readRetries_ = 3;  // DefaultReadRetries of the configuration
+    bool rescuesReads_ = false;
 };
 
 }  // namespace dos::drives

@@ -74,6 +74,20 @@ std::optional<bool> YesOrNo(std::string_view value)
     return std::nullopt;
 }
 
+// A plain decimal from 0 to MaxReadRetries.
+std::optional<int> RetryCount(std::string_view value)
+{
+    if (value.empty() || value.size() > 2)
+        return std::nullopt;
+    int n = 0;
+    for (char c : value) {
+        if (!ascii::isDigit(c))
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n <= MaxReadRetries ? std::optional<int>(n) : std::nullopt;
+}
+
 // "[A]" or "[A:]" -> 'A'.
 std::optional<char> SectionLetter(std::string_view line)
 {
@@ -128,11 +142,19 @@ private:
         const StandardFormat* capacity = nullptr;
         bool verify = false;
         bool bad = false;
+        int retries = DefaultReadRetries;
+        bool rescue = false;
     };
+
+    void report(int number, char letter, const std::string& what)
+    {
+        config_.problems.push_back(
+            DriveProblem{fileName_ + ":" + std::to_string(number) + ": " + what, number, letter, what});
+    }
 
     void problem(int number, const std::string& what)
     {
-        config_.problems.push_back(fileName_ + ":" + std::to_string(number) + ": " + what);
+        report(number, current_ ? current_->letter : 0, what);
         if (current_)
             current_->bad = true;
     }
@@ -142,8 +164,7 @@ private:
         close();
         std::optional<char> letter = SectionLetter(text);
         if (!letter) {
-            config_.problems.push_back(fileName_ + ":" + std::to_string(number) +
-                                       ": a section names one drive letter, A to Z: [A]");
+            report(number, 0, "a section names one drive letter, A to Z: [A]");
             skipping_ = true;
             return;
         }
@@ -153,6 +174,21 @@ private:
 
     void setting(const std::string& key, std::string_view value, int number)
     {
+        if (key == "retries") {
+            const std::optional<int> n = RetryCount(value);
+            if (!n)
+                return problem(number, "retries is a number from 0 to " + std::to_string(MaxReadRetries) +
+                                           ", not \"" + std::string(value) + "\"");
+            current_->retries = *n;
+            return;
+        }
+        if (key == "rescue") {
+            const std::optional<bool> on = YesOrNo(value);
+            if (!on)
+                return problem(number, "rescue is yes or no, not \"" + std::string(value) + "\"");
+            current_->rescue = *on;
+            return;
+        }
         if (key == "verify") {
             const std::optional<bool> on = YesOrNo(value);
             if (!on)
@@ -171,7 +207,8 @@ private:
                                  [&](const KindName& k) { return key == k.key; });
         if (kind == std::end(KindKeys))
             return problem(number,
-                           "unknown key \"" + key + "\" (floppy, usb, image, folder, capacity, verify)");
+                           "unknown key \"" + key +
+                               "\" (floppy, usb, image, folder, capacity, verify, retries, rescue)");
         if (current_->kind)
             return problem(number, "a drive is one thing: this section already names one");
         if (value.empty())
@@ -188,18 +225,19 @@ private:
         }
         Section s = *current_;
         current_.reset();
-        std::string where = fileName_ + ":" + std::to_string(s.line) + ": [" + s.letter + "] ";
+        const std::string where = std::string("[") + s.letter + "] ";
         if (s.bad)
-            return config_.problems.push_back(where + "left out");
+            return report(s.line, s.letter, where + "left out");
         if (!s.kind)
-            return config_.problems.push_back(where + "names no drive (floppy, usb, image or folder)");
+            return report(s.line, s.letter, where + "names no drive (floppy, usb, image or folder)");
         if (s.capacity && *s.kind != DriveKind::Folder)
-            return config_.problems.push_back(where + "only a folder drive takes a capacity");
+            return report(s.line, s.letter, where + "only a folder drive takes a capacity");
         auto taken = std::find_if(config_.drives.begin(), config_.drives.end(),
                                   [&](const DriveSetting& d) { return d.letter == s.letter; });
         if (taken != config_.drives.end())
-            return config_.problems.push_back(where + "the letter is configured twice");
-        config_.drives.push_back(DriveSetting{s.letter, *s.kind, s.path, s.capacity, s.verify});
+            return report(s.line, s.letter, where + "the letter is configured twice");
+        config_.drives.push_back(
+            DriveSetting{s.letter, *s.kind, s.path, s.capacity, s.verify, s.retries, s.rescue});
     }
 
     std::string fileName_;
@@ -258,22 +296,40 @@ DriveConfiguration DefaultDriveConfiguration(const DeviceExists& blockDeviceExis
     return config;
 }
 
-DriveConfiguration LoadDriveConfiguration()
+bool SameDrive(const DriveSetting& a, const DriveSetting& b)
 {
-    const std::string path = DriveConfigurationPath();
+    return a.letter == b.letter && a.kind == b.kind && a.path == b.path && a.capacity == b.capacity &&
+           a.verify == b.verify && a.retries == b.retries && a.rescue == b.rescue;
+}
+
+DriveConfigurationFile ReadDriveConfigurationFile()
+{
+    DriveConfigurationFile file;
+    file.path = DriveConfigurationPath();
     base::FileReadProblem problem = base::FileReadProblem::None;
-    const std::optional<std::string> text =
-        base::readWholeFile(path, MaxConfigurationBytes, &problem, base::Links::Follow);
+    std::optional<std::string> text =
+        base::readWholeFile(file.path, MaxConfigurationBytes, &problem, base::Links::Follow);
     if (!text) {
         const int error = errno;
-        DriveConfiguration config = DefaultDriveConfiguration(IsBlockDevice, DefaultFolderDrivesPath());
-        if (problem != base::FileReadProblem::Missing)
-            config.problems.push_back(path + ": " + base::describeReadProblem(problem, error) +
-                                      "; the default drives are used");
-        return config;
+        file.config = DefaultDriveConfiguration(IsBlockDevice, DefaultFolderDrivesPath());
+        file.source = problem == base::FileReadProblem::Missing ? DriveConfigurationFile::Source::Missing
+                                                                : DriveConfigurationFile::Source::Unreadable;
+        if (problem != base::FileReadProblem::Missing) {
+            const std::string what = base::describeReadProblem(problem, error) + "; the default drives are used";
+            file.config.problems.push_back(DriveProblem{file.path + ": " + what, 0, 0, what});
+        }
+        return file;
     }
-    const std::string base = path.substr(0, path.rfind('/'));
-    return ParseDriveConfiguration(*text, path, base, platform::homeDirectory());
+    file.source = DriveConfigurationFile::Source::Read;
+    file.text = std::move(*text);
+    const std::string base = file.path.substr(0, file.path.rfind('/'));
+    file.config = ParseDriveConfiguration(file.text, file.path, base, platform::homeDirectory());
+    return file;
+}
+
+DriveConfiguration LoadDriveConfiguration()
+{
+    return ReadDriveConfigurationFile().config;
 }
 
 namespace {
@@ -299,8 +355,11 @@ std::unique_ptr<Drive> MakeBackEnd(const DriveSetting& setting)
 std::unique_ptr<Drive> MakeDrive(const DriveSetting& setting)
 {
     std::unique_ptr<Drive> drive = MakeBackEnd(setting);
-    if (drive)
+    if (drive) {
         drive->setVerifiesWrites(setting.verify);
+        drive->setReadRetries(setting.retries);
+        drive->setRescuesReads(setting.rescue);
+    }
     return drive;
 }
 

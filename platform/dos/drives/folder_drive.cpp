@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "platform/base/ascii.h"
 #include "platform/dos/drives/file_io.h"
 #include "platform/dos/drives/linux_errors.h"
+#include "platform/dos/drives/temporary_files.h"
 
 namespace dos::drives {
 
@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* CopyPrefix = "copy-";
 constexpr const char* CopySuffix = ".img";
+// A copy being made: the stem, then the maker's process id and a random part.
+constexpr const char* TemporaryStem = ".copy-in-progress-";
 
 bool endsWithNoCase(const std::string& name, const char* suffix)
 {
@@ -112,6 +114,8 @@ APIRET FolderDrive::open()
     std::filesystem::create_directories(folder_, error);
     if (!std::filesystem::is_directory(folder_, error))
         return ERROR_NOT_READY;
+    // A copy a process that died left half made is of no use to anyone.
+    RemoveLeftoverTemporaries(folder_, TemporaryStem);
 
     // The next original after the one last read whole, else the first.
     const std::vector<std::string> images = originals();
@@ -143,12 +147,31 @@ void FolderDrive::close()
         return;
     if (image_)
         image_->close();
+    lastSeenDisk_ = loadedDisk();
     image_.reset();
     if (loadNextOnClose_)
         lastCompleted_ = imageName_;
-    if (freshBlankOnClose_)
+    if (freshBlankOnClose_) {
         blank_ = MemoryDisk(ParameterBlockOf(*blankFormat_));
+        ++blankNumber_;
+    }
     open_ = false;
+}
+
+// An original by its name, a blank disk by its number.
+std::string FolderDrive::loadedDisk() const
+{
+    return holdsBlank() ? "blank " + std::to_string(blankNumber_) : "original " + imageName_;
+}
+
+MediumChange FolderDrive::queryMediumChange()
+{
+    if (!open_)
+        return MediumChange::CannotTell;
+    std::string now = loadedDisk();
+    const bool same = now == lastSeenDisk_;
+    lastSeenDisk_ = std::move(now);
+    return same ? MediumChange::NotChanged : MediumChange::Changed;
 }
 
 APIRET FolderDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
@@ -200,8 +223,10 @@ APIRET FolderDrive::readTrack(const TrackRequest& request, BYTE* data)
             return rc;
     }
     APIRET rc = holdsBlank() ? blank_.readTrack(request, data) : image_->readTrack(request, data);
-    if (rc == NO_ERROR && markTrack(tracksRead_, readCount_, request.cylinder, request.head))
+    if (rc == NO_ERROR && markTrack(tracksRead_, readCount_, request.cylinder, request.head)) {
         loadNextOnClose_ = !holdsBlank();
+        lastMedium_ = holdsBlank() ? std::string() : folder_ + "/" + imageName_;
+    }
     return rc;
 }
 
@@ -231,27 +256,6 @@ APIRET FolderDrive::formatTrack(const FormatRequest& request)
 
 namespace {
 
-// A temporary of this process's own: O_EXCL on a name no one can guess, so
-// nothing planted under it (a link above all) is ever opened or followed.
-// The mode is 0644 less the umask, as any new file's. -1 with errno set.
-int createTemporary(const std::string& folder, std::string& name)
-{
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::uint64_t random = 0;
-        if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-            return -1;
-        char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random));
-        name = folder + "/.copy-in-progress-" + suffix;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 // Whether name is, without following a link, the file open at fd.
 bool namesOpenFile(const std::string& name, int fd)
 {
@@ -269,7 +273,7 @@ bool namesOpenFile(const std::string& name, int fd)
 APIRET FolderDrive::saveBlankAsCopy()
 {
     std::string temporary;
-    const int fd = createTemporary(folder_, temporary);
+    const int fd = CreateTemporary(folder_, TemporaryStem, 0644, temporary);
     if (fd < 0)
         return resultFromErrno(errno, DiskOperation::Write);
     const std::vector<BYTE>& bytes = blank_.bytes();
@@ -287,6 +291,7 @@ APIRET FolderDrive::saveBlankAsCopy()
             if (link(temporary.c_str(), final.c_str()) == 0) {
                 if (namesOpenFile(final, fd)) {
                     rc = NO_ERROR;
+                    lastMedium_ = final;
                 } else {
                     unlink(final.c_str());  // the temporary's name was taken over: not our copy
                     rc = ERROR_WRITE_FAULT;

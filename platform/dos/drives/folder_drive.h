@@ -36,6 +36,11 @@ public:
     APIRET writeTrack(const TrackRequest& request, const BYTE* data) override;
     APIRET formatTrack(const FormatRequest& request) override;
     std::string describe() const override;
+    // Changed when the disk loaded is another than when last asked or at the
+    // end of the last step: the next original, or a fresh blank disk.
+    MediumChange queryMediumChange() override;
+    // The original last read whole, or the copy last made.
+    std::string mediumName() const override { return lastMedium_; }
 
     // The images presented as originals, in order (for tests and messages).
     std::vector<std::string> originals() const;
@@ -49,6 +54,7 @@ private:
     void startTracking(const Geometry& geometry);
     bool markTrack(std::vector<bool>& tracks, ULONG& count, USHORT cylinder, USHORT head);
     APIRET saveBlankAsCopy();
+    std::string loadedDisk() const;
 
     std::string folder_;
     const StandardFormat* blankFormat_;
@@ -63,6 +69,9 @@ private:
     ULONG readCount_ = 0, writtenCount_ = 0;
     bool loadNextOnClose_ = false;
     bool freshBlankOnClose_ = false;
+    unsigned long blankNumber_ = 0;  // counts the fresh blank disks loaded
+    std::string lastSeenDisk_;       // loadedDisk() when last asked or at the last close
+    std::string lastMedium_;         // the file the last whole read or write was of
 };
 
 }  // namespace dos::drives

@@ -8,18 +8,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos/drives/boot_sector.h"
 #include "platform/dos/drives/file_io.h"
 #include "platform/dos/drives/linux_errors.h"
 #include "platform/dos/drives/standard_formats.h"
+#include "platform/dos/drives/temporary_files.h"
 
 namespace dos::drives {
 
 namespace {
 
 constexpr std::size_t BootSectorBytes = 512;
+// A new file beside "a.img" is ".a.img.new-<pid>-<random>".
+constexpr const char* NewFileInfix = ".new-";
 
 bool nobodyMayWrite(const struct stat& st)
 {
@@ -56,6 +60,21 @@ int OpenWithoutBlocking(const std::string& path, int access)
     return fd;
 }
 
+std::optional<ImageFileDrive::FileIdentity> IdentityAt(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return ImageFileDrive::FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+bool SameFile(const std::optional<ImageFileDrive::FileIdentity>& a,
+              const std::optional<ImageFileDrive::FileIdentity>& b)
+{
+    return a && b && a->device == b->device && a->inode == b->inode && a->size == b->size &&
+           a->modified.tv_sec == b->modified.tv_sec && a->modified.tv_nsec == b->modified.tv_nsec;
+}
+
 }  // namespace
 
 ImageFileDrive::ImageFileDrive(std::string path, Access access) : path_(std::move(path)), access_(access)
@@ -78,6 +97,8 @@ APIRET ImageFileDrive::open()
     if (!S_ISREG(st.st_mode))
         return ERROR_NOT_READY;
     writeProtected_ = access_ == Access::WriteProtected || nobodyMayWrite(st);
+    if (!writeProtected_)
+        removeLeftoverNewFiles();
     int fd = -1;
     if (!writeProtected_) {
         fd = OpenWithoutBlocking(path_, O_RDWR);
@@ -114,12 +135,14 @@ void ImageFileDrive::close()
 {
     if (fd_ < 0)
         return;
+    dropNewFile();  // a write never finished leaves the old file as it was
     if (written_)
         fdatasync(fd_);
     ::close(fd_);  // also gives up the lock
     fd_ = -1;
     // The watch stays for the next open of the same file: a copy opens the
     // drive once for every disk of its run.
+    rememberFileAtPath();  // this drive's own writes are no change of disk
 }
 
 // One watch for the run: the one kept from the last open still serves when
@@ -138,6 +161,31 @@ void ImageFileDrive::watchPath()
         pathWatch_.stop();
 }
 
+// What a write cut short by the end of its process left beside the image.
+void ImageFileDrive::removeLeftoverNewFiles()
+{
+    char* real = realpath(path_.c_str(), nullptr);
+    if (!real)
+        return;
+    const std::string file = real;
+    std::free(real);
+    const std::size_t slash = file.rfind('/');
+    RemoveLeftoverTemporaries(slash == 0 ? "/" : file.substr(0, slash), "." + file.substr(slash + 1) + NewFileInfix);
+}
+
+void ImageFileDrive::rememberFileAtPath()
+{
+    lastSeen_ = IdentityAt(path_);
+}
+
+MediumChange ImageFileDrive::queryMediumChange()
+{
+    const std::optional<FileIdentity> now = IdentityAt(path_);
+    const bool same = SameFile(now, lastSeen_);
+    lastSeen_ = now;
+    return same ? MediumChange::NotChanged : MediumChange::Changed;
+}
+
 APIRET ImageFileDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
 {
     if (fd_ < 0)
@@ -145,8 +193,8 @@ APIRET ImageFileDrive::queryParameters(BIOSPARAMETERBLOCK& bpb)
     struct stat st;
     if (fstat(fd_, &st) != 0)
         return resultFromErrno(errno, DiskOperation::QueryParameters);
-    if (setBpb_ && st.st_dev == setDevice_ && st.st_ino == setInode_) {
-        bpb = *setBpb_;
+    if (const BIOSPARAMETERBLOCK* set = setParametersForFile(st)) {
+        bpb = *set;
     } else if (st.st_size == 0) {
         return ERROR_SECTOR_NOT_FOUND;
     } else {
@@ -178,11 +226,41 @@ APIRET ImageFileDrive::setParameters(const BIOSPARAMETERBLOCK& bpb)
     struct stat st;
     if (fstat(fd_, &st) != 0)
         return resultFromErrno(errno, DiskOperation::SetParameters);
-    setBpb_ = bpb;
-    setDevice_ = st.st_dev;
-    setInode_ = st.st_ino;
+    keepSetParameters(bpb);
     geometry_ = geometryOf(bpb);
     return NO_ERROR;
+}
+
+void ImageFileDrive::keepSetParameters(const BIOSPARAMETERBLOCK& bpb)
+{
+    setBpb_ = bpb;
+    noteOwnChange();
+}
+
+// After every track this drive writes or formats: what it did to the file
+// does not count as a change.
+void ImageFileDrive::noteOwnChange()
+{
+    if (!setBpb_)
+        return;
+    struct stat st;
+    if (fstat(dataFd(), &st) == 0)
+        setFor_ = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    else
+        setFor_.reset();
+}
+
+const BIOSPARAMETERBLOCK* ImageFileDrive::setParametersForFile(const struct stat& st)
+{
+    if (!setBpb_)
+        return nullptr;
+    const std::optional<FileIdentity> now = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    if (!SameFile(now, setFor_)) {
+        setBpb_.reset();  // the file changed since: its own size and boot sector count again
+        setFor_.reset();
+        return nullptr;
+    }
+    return &*setBpb_;
 }
 
 APIRET ImageFileDrive::readTrack(const TrackRequest& request, BYTE* data)
@@ -192,7 +270,7 @@ APIRET ImageFileDrive::readTrack(const TrackRequest& request, BYTE* data)
     if (APIRET rc = planTrack(request))
         return rc;
     for (const ByteRun& r : runs_) {
-        ssize_t n = readAt(fd_, data + r.bufferOffset, r.length, r.mediumOffset);
+        ssize_t n = readAt(dataFd(), data + r.bufferOffset, r.length, r.mediumOffset);
         if (n < 0)
             return resultFromErrno(errno, DiskOperation::Read);
         if (static_cast<ULONG>(n) != r.length)
@@ -209,10 +287,13 @@ APIRET ImageFileDrive::writeTrack(const TrackRequest& request, const BYTE* data)
         return ERROR_WRITE_PROTECT;
     if (APIRET rc = planTrack(request))
         return rc;
+    if (APIRET rc = beginNewFile())
+        return rc;
     written_ = true;
     for (const ByteRun& r : runs_)
-        if (writeAt(fd_, data + r.bufferOffset, r.length, r.mediumOffset) < 0)
+        if (writeAt(dataFd(), data + r.bufferOffset, r.length, r.mediumOffset) < 0)
             return resultFromErrno(errno, DiskOperation::Write);
+    noteOwnChange();
     return stillAtPath() ? NO_ERROR : ERROR_WRITE_FAULT;
 }
 
@@ -246,23 +327,133 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
     Geometry g;
     if (APIRET rc = checkFormat(request, g))
         return rc;
+    if (APIRET rc = beginNewFile())
+        return rc;
     written_ = true;
     // A format starts at the first track: from there the file is the size of
     // the medium it now holds.
-    if (request.cylinder == 0 && request.head == 0 && ftruncate(fd_, static_cast<off_t>(g.capacity())) != 0)
+    if (request.cylinder == 0 && request.head == 0 && ftruncate(dataFd(), static_cast<off_t>(g.capacity())) != 0)
         return resultFromErrno(errno, DiskOperation::Format);
     const std::uint64_t offset = g.trackOffset(request.cylinder, request.head);
     track_.assign(g.trackBytes(), FormatFillByte);
-    if (writeAt(fd_, track_.data(), track_.size(), offset) < 0)
+    if (writeAt(dataFd(), track_.data(), track_.size(), offset) < 0)
         return resultFromErrno(errno, DiskOperation::Format);
     std::fill(track_.begin(), track_.end(), BYTE{0});
-    ssize_t n = readAt(fd_, track_.data(), track_.size(), offset);
+    ssize_t n = readAt(dataFd(), track_.data(), track_.size(), offset);
     if (n < 0)
         return resultFromErrno(errno, DiskOperation::Format);
     if (static_cast<std::size_t>(n) != track_.size() ||
         std::any_of(track_.begin(), track_.end(), [](BYTE b) { return b != FormatFillByte; }))
         return ERROR_CRC;
+    noteOwnChange();
     return stillAtPath() ? NO_ERROR : ERROR_WRITE_FAULT;
+}
+
+// The first write or format of an open starts a new file beside the image,
+// a copy of it, made the image only by finishWrite: a copy cut short
+// leaves the old file whole.
+APIRET ImageFileDrive::beginNewFile()
+{
+    if (newFd_ >= 0)
+        return NO_ERROR;
+    if (!resolvesToOpenedFile())
+        return ERROR_WRITE_FAULT;  // the file left its path: the copy would not be where one looks
+    char* real = realpath(path_.c_str(), nullptr);  // a link at the path stays a link
+    if (!real)
+        return resultFromErrno(errno, DiskOperation::Write);
+    newFor_ = real;
+    std::free(real);
+    const std::size_t slash = newFor_.rfind('/');
+    const std::string folder = slash == 0 ? "/" : newFor_.substr(0, slash);
+    const std::string stem = "." + newFor_.substr(slash + 1) + NewFileInfix;
+    struct stat st;
+    if (fstat(fd_, &st) != 0)
+        return resultFromErrno(errno, DiskOperation::Write);
+    const int fd = CreateTemporary(folder, stem, 0600, newName_);
+    if (fd < 0)
+        return resultFromErrno(errno, DiskOperation::Write);
+    if (!copyWholeFile(fd_, fd, static_cast<std::uint64_t>(st.st_size)) || fchmod(fd, st.st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(fd);
+        unlink(newName_.c_str());
+        return resultFromErrno(error, DiskOperation::Write);
+    }
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Only root may give a file away; the copy is the writer's own then.
+    }
+    newFd_ = fd;
+    return NO_ERROR;
+}
+
+bool ImageFileDrive::copyWholeFile(int from, int to, std::uint64_t bytes)
+{
+    std::vector<BYTE> buffer(std::size_t{64} * 1024);
+    for (std::uint64_t at = 0; at < bytes;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes - at));
+        const ssize_t n = readAt(from, buffer.data(), want, at);
+        if (n <= 0)
+            return n == 0;  // the file grew shorter meanwhile: what is there is copied
+        if (writeAt(to, buffer.data(), static_cast<std::size_t>(n), at) < 0)
+            return false;
+        at += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+void ImageFileDrive::dropNewFile()
+{
+    if (newFd_ < 0)
+        return;
+    ::close(newFd_);
+    newFd_ = -1;
+    unlink(newName_.c_str());
+    newName_.clear();
+}
+
+// The last track is in (and read back where verified): the new file takes
+// the image's name in one rename, but only while the name is still the file
+// opened, and the folder's entry is made to last.
+APIRET ImageFileDrive::finishWrite()
+{
+    if (fd_ < 0)
+        return ERROR_INVALID_HANDLE;
+    if (newFd_ < 0)
+        return NO_ERROR;
+    if (fdatasync(newFd_) != 0) {
+        const APIRET rc = resultFromErrno(errno, DiskOperation::Write);
+        dropNewFile();
+        return rc;
+    }
+    if (!resolvesToOpenedFile()) {
+        dropNewFile();
+        return ERROR_WRITE_FAULT;
+    }
+    if (rename(newName_.c_str(), newFor_.c_str()) != 0) {
+        const APIRET rc = resultFromErrno(errno, DiskOperation::Write);
+        dropNewFile();
+        return rc;
+    }
+    const std::size_t slash = newFor_.rfind('/');
+    const int folder = ::open(slash == 0 ? "/" : newFor_.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        ::close(folder);
+    }
+    // From here the drive holds the new file, locked as the old one was.
+    ::close(fd_);
+    fd_ = newFd_;
+    newFd_ = -1;
+    newName_.clear();
+    flock(fd_, LOCK_EX | LOCK_NB);
+    struct stat opened;
+    if (fstat(fd_, &opened) == 0) {
+        device_ = opened.st_dev;
+        inode_ = opened.st_ino;
+    }
+    watchPath();  // the new file is another one: watched anew
+    written_ = false;
+    noteOwnChange();
+    return NO_ERROR;
 }
 
 std::string ImageFileDrive::describe() const

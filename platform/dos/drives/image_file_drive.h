@@ -2,8 +2,11 @@
 // .ima files hold them.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +33,9 @@ public:
     APIRET open() override;
     void close() override;
 
-    // The parameters handed to the drive, while the file is the same file;
-    // else the boot sector's block when it is valid (a diskette's, even when
+    // The parameters handed to the drive, while the file is as this drive
+    // left it (same device, inode, size and modification time: a file
+    // changed in any way since has its geometry found again); else the boot sector's block when it is valid (a diskette's, even when
     // the file is shorter: such a file is a damaged disk whose missing tracks
     // fail to read, never a smaller disk); else the standard format of the
     // file's size. An empty file is unformatted
@@ -45,12 +49,40 @@ public:
     // no longer names the file opened (renamed away or replaced meanwhile).
     APIRET writeTrack(const TrackRequest& request, const BYTE* data) override;
     APIRET formatTrack(const FormatRequest& request) override;
+    // Writes and formats go to a new file beside the image, which takes the
+    // image's name here, after the last track; one never finished is
+    // removed at close, and the old file stays as it was.
+    APIRET finishWrite() override;
     std::string describe() const override;
+    std::string mediumName() const override { return path_; }
+    // Changed when the file at the path is no longer the file (device,
+    // inode, size, modification time) as this drive last saw it: when
+    // asked before, or as its own last step left it.
+    MediumChange queryMediumChange() override;
 
     const std::string& path() const { return path_; }
 
+    // What tells one file from another at the same path.
+    struct FileIdentity {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        struct timespec modified;
+    };
+
 private:
     void watchPath();
+    void rememberFileAtPath();
+    APIRET beginNewFile();
+    void dropNewFile();
+    static bool copyWholeFile(int from, int to, std::uint64_t bytes);
+    void removeLeftoverNewFiles();
+    int dataFd() const { return newFd_ >= 0 ? newFd_ : fd_; }
+    // The geometry a format set, kept only while the file is as the drive
+    // itself last changed it.
+    void keepSetParameters(const BIOSPARAMETERBLOCK& bpb);
+    void noteOwnChange();
+    const BIOSPARAMETERBLOCK* setParametersForFile(const struct stat& st);
     bool stillAtPath();
     bool resolvesToOpenedFile() const;
 
@@ -65,9 +97,12 @@ private:
     bool writeProtected_ = false;
     bool written_ = false;                      // since the open: flush at close
     std::optional<BIOSPARAMETERBLOCK> setBpb_;  // handed to the drive by setParameters
-    dev_t setDevice_ = 0;                       // ... for the file with this identity
-    ino_t setInode_ = 0;
+    std::optional<FileIdentity> setFor_;        // ... for the file as the drive left it
     std::vector<BYTE> track_;
+    int newFd_ = -1;        // the new file being written, while there is one
+    std::string newName_;   // ... its name
+    std::string newFor_;    // ... and the file it is to replace, links resolved
+    std::optional<FileIdentity> lastSeen_;  // the file at the path as last asked about or left
 };
 
 }  // namespace dos::drives

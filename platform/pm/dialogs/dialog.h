@@ -53,3 +53,15 @@ constexpr ULONG MBID_ENTER = 9;
 constexpr ULONG MBID_ERROR = 0xFFFF;
 
 ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG windowId, ULONG style);
+
+// A button of a box whose buttons the caller names: its text (with a ~
+// before the mnemonic) and the id the box returns when it is pressed.
+// Escape and Close answer MBID_CANCEL where one of the buttons has it.
+struct MB2D {
+    char achText[71];
+    ULONG idButton;
+};
+// A message box with the caller's buttons, left to right; `style` gives the
+// icon and the default button (its button bits are ignored).
+ULONG WinMessageBox2(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG windowId, ULONG style,
+                     const MB2D* buttons, ULONG count);

@@ -3,6 +3,7 @@
 #include "platform/pm/dialogs/message_box.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <span>
 #include <string>
@@ -82,7 +83,8 @@ auto lookUp(const Table& table, Key key, Field field) -> const std::remove_exten
 
 // What the box's procedure needs while it runs.
 struct MessageBoxRun {
-    std::span<const ULONG> buttons;  // ids of the buttons shown
+    std::vector<ULONG> buttons;       // ids of the buttons shown, left to right
+    std::vector<std::string> labels;  // their texts, with mnemonics
     ULONG escapeResult = 0;          // result of Escape and Close, 0 when they do nothing
     HWND defaultButton = 0;          // set once the box exists
     USHORT defaultId = 0;            // id of the button that starts with the focus
@@ -188,9 +190,8 @@ void layOut(BoxLayout& layout, HWND parent, const std::string& caption, const st
 
     std::vector<LONG> buttonCx;
     LONG buttonsCx = 0;
-    for (ULONG id : run.buttons) {
-        const ButtonLabel* label = lookUp(buttonLabels, id, &ButtonLabel::id);
-        layout.labels.push_back(label ? label->text : "");
+    for (const std::string& label : run.labels) {
+        layout.labels.push_back(label);
         buttonCx.push_back(std::max(minButtonCx, measure(withoutMnemonic(layout.labels.back().c_str())) + 2 * gap));
         buttonsCx += buttonCx.back() + (buttonCx.size() > 1 ? gap : 0);
     }
@@ -315,7 +316,13 @@ ULONG refused(MessageBoxRecord record)
 
 using namespace pm;
 
-ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG windowId, ULONG style)
+namespace pm {
+
+namespace {
+
+// Shows the box with the buttons already in `run` and waits for its answer.
+ULONG runMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG windowId, ULONG style,
+                    MessageBoxRun& run)
 {
     MessageBoxRecord record;
     record.caption = caption ? caption : "";
@@ -323,16 +330,12 @@ ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG wind
     record.style = style;
     record.owner = owner;
     record.windowId = windowId;
-
-    const ButtonSet* set = lookUp(buttonSets, style & MB_BUTTONMASK, &ButtonSet::style);
-    if (!set || !currentQueue() || !haveBackend())
+    if (run.buttons.empty() || !currentQueue() || !haveBackend())
         return refused(std::move(record));
 
-    MessageBoxRun run;
-    run.buttons = set->ids;
-    run.escapeResult = escapeResultOf(set->ids);
+    run.escapeResult = escapeResultOf(run.buttons);
     const std::size_t defaultIndex = (style & (MB_DEFBUTTON2 | MB_DEFBUTTON3)) >> 8;
-    run.defaultId = static_cast<USHORT>(set->ids[defaultIndex < set->ids.size() ? defaultIndex : 0]);
+    run.defaultId = static_cast<USHORT>(run.buttons[defaultIndex < run.buttons.size() ? defaultIndex : 0]);
     if (const BoxIcon* icon = lookUp(boxIcons, style & MB_ICONMASK, &BoxIcon::style))
         run.icon = WinQuerySysPointer(HWND_DESKTOP, icon->pointer, FALSE);
 
@@ -351,4 +354,32 @@ ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG wind
     WinDestroyWindow(box);
     logMessageBoxAnswered(serial, result);
     return result;
+}
+
+}  // namespace
+
+}  // namespace pm
+
+ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG windowId, ULONG style)
+{
+    MessageBoxRun run;
+    if (const ButtonSet* set = lookUp(buttonSets, style & MB_BUTTONMASK, &ButtonSet::style)) {
+        for (ULONG id : set->ids) {
+            const ButtonLabel* label = lookUp(buttonLabels, id, &ButtonLabel::id);
+            run.buttons.push_back(id);
+            run.labels.emplace_back(label ? label->text : "");
+        }
+    }
+    return runMessageBox(parent, owner, text, caption, windowId, style, run);
+}
+
+ULONG WinMessageBox2(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG windowId, ULONG style,
+                     const MB2D* buttons, ULONG count)
+{
+    MessageBoxRun run;
+    for (ULONG i = 0; buttons && i < count; ++i) {
+        run.buttons.push_back(buttons[i].idButton);
+        run.labels.emplace_back(buttons[i].achText, strnlen(buttons[i].achText, sizeof buttons[i].achText));
+    }
+    return runMessageBox(parent, owner, text, caption, windowId, style & ~MB_BUTTONMASK, run);
 }

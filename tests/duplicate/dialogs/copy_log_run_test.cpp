@@ -109,7 +109,7 @@ TEST_F(CopyLogRun, TwoDisksTwoCopiesLeaveSixLinesWithTheDisksChecksums)
         SCOPED_TRACE(i);
         const Row& row = rows[i];
         const std::vector<std::string>& fields = lines[i];
-        ASSERT_EQ(fields.size(), 8u);
+        ASSERT_EQ(fields.size(), 10u);
         EXPECT_EQ(fields[1], entry.name);
         EXPECT_EQ(fields[2], row.disk);
         EXPECT_EQ(fields[3], row.copy);

@@ -73,7 +73,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CopyLog, ALineHoldsEightFieldsSeparatedByTabs)
+TEST_F(CopyLog, ALineHoldsTenFieldsSeparatedByTabs)
 {
     struct Row {
         const char* name;
@@ -84,20 +84,31 @@ TEST_F(CopyLog, ALineHoldsEightFieldsSeparatedByTabs)
     const std::string sha = platform::sha256Hex(image.data(), image.size());
     const Row rows[] = {
         {"the original of disk 1",
-         {86400, 1, 0, 'A', FALSE},
+         {86400, 1, 0, 'A', FALSE, "/home/me/a.img"},
          "UTC",
          {"1970-01-02T00:00:00+00:00", "Sea Chart \xC2\xBD", "disk 1 of 2", "original", "A: test drive",
-          "80x2x18x512", sha, "-"}},
+          "80x2x18x512", sha, "-", "/home/me/a.img", "-"}},
         {"a verified copy, the offset with a colon",
          {86400, 2, 3, 'A', TRUE},
          "CET-1",
          {"1970-01-02T01:00:00+01:00", "Sea Chart \xC2\xBD", "disk 2 of 2", "copy 3 of 3", "A: test drive",
-          "80x2x18x512", sha, "verified"}},
+          "80x2x18x512", sha, "verified", "-", "-"}},
+        {"an incomplete copy, where it stopped",
+         [] {
+             CopyLogEvent e{86400, 1, 2, 'A', FALSE, "/dev/fd0"};
+             e.incomplete = true;
+             e.tracksDone = 41;
+             e.trackCount = 160;
+             return e;
+         }(),
+         "UTC",
+         {"1970-01-02T00:00:00+00:00", "Sea Chart \xC2\xBD", "disk 1 of 2", "copy 2 of 3", "A: test drive",
+          "80x2x18x512", sha, "incomplete", "/dev/fd0", "41 of 160 tracks written, cut short at cylinder 20 head 1"}},
         {"an unverified copy to a drive no longer configured",
          {0, 1, 1, 'Q', FALSE},
          "UTC",
          {"1970-01-01T00:00:00+00:00", "Sea Chart \xC2\xBD", "disk 1 of 2", "copy 1 of 3",
-          "Q:", "80x2x18x512", sha, "unverified"}},
+          "Q:", "80x2x18x512", sha, "unverified", "-", "-"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -113,7 +124,7 @@ TEST_F(CopyLog, ADrivesPathKeepsItsOwnBytes)
     const std::string path = home.file("caf\xC3\xA9.img");
     SetDrive('B', std::make_shared<ImageFileDrive>(path));
     const std::vector<std::string> fields = FieldsOf(CopyLogLine(job, {0, 1, 1, 'B', FALSE}));
-    ASSERT_EQ(fields.size(), 8u);
+    ASSERT_EQ(fields.size(), 10u);
     EXPECT_EQ(fields[4], "B: image " + path);
 }
 
@@ -259,7 +270,7 @@ TEST_F(CopyLog, ALastLineWithoutItsLineEndIsEndedBeforeTheNextRecord)
     EXPECT_EQ(log.rfind(torn + "\n", 0), 0u) << log;
     const auto lines = LinesOf(log);
     ASSERT_EQ(lines.size(), 2u) << log;
-    EXPECT_EQ(lines[1].size(), 8u) << log;
+    EXPECT_EQ(lines[1].size(), 10u) << log;
     EXPECT_EQ(log.back(), '\n');
 }
 
@@ -294,7 +305,7 @@ TEST_F(CopyLog, ARecordTheDiskTakesOnlyInPartIsTakenBackWhole)
     ASSERT_TRUE(LogCopyStep(job, {0, 1, 2, 'A', TRUE}));
     const auto lines = LinesOf(home.read("state/brinekeg/copies.log"));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].size(), 8u);
-    EXPECT_EQ(lines[1].size(), 8u);
+    EXPECT_EQ(lines[0].size(), 10u);
+    EXPECT_EQ(lines[1].size(), 10u);
     EXPECT_EQ(lines[1][3], "copy 2 of 3");
 }

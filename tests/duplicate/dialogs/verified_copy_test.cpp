@@ -48,9 +48,13 @@ TEST_F(VerifiedCopy, AChangedTrackOffersTheFormatAndACleanWriteAfterItIsVerified
     EXPECT_EQ(done.balloon, "Software Piracy Complete!");
     EXPECT_EQ(target->contents(), source->contents());
     const std::string log = home.read("state/brinekeg/copies.log");
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;  // the original and the one good copy
+    // The original, the copy that failed its check, where it stopped, and the one good copy.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
     EXPECT_NE(log.find("\tcopy 1 of 1\t"), std::string::npos) << log;
-    EXPECT_EQ(log.substr(log.size() - std::string("\tverified\n").size()), "\tverified\n") << log;
+    EXPECT_NE(log.find("\tincomplete\t-\t81 of 160 tracks written, cut short at cylinder 40 head 1\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.substr(log.size() - std::string("\tverified\t-\t-\n").size()), "\tverified\t-\t-\n") << log;
 }
 
 TEST_F(VerifiedCopy, TheSameDriveWithoutVerifyWritesTheChangedTrackUnseen)
@@ -68,5 +72,6 @@ TEST_F(VerifiedCopy, TheSameDriveWithoutVerifyWritesTheChangedTrackUnseen)
     EXPECT_NE(target->contents(), source->contents());
     EXPECT_TRUE(pm::messageBoxLog().empty());
     const std::string log = home.read("state/brinekeg/copies.log");
-    EXPECT_EQ(log.substr(log.size() - std::string("\tunverified\n").size()), "\tunverified\n") << log;
+    EXPECT_EQ(log.substr(log.size() - std::string("\tunverified\t-\t-\n").size()), "\tunverified\t-\t-\n")
+        << log;
 }

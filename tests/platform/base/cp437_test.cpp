@@ -74,3 +74,23 @@ TEST(Cp437ToUtf8, TextsOfTheCatalogue)
         EXPECT_EQ(platform::cp437ToUtf8(row.cp437), row.utf8);
     }
 }
+
+TEST(Cp437, EveryByteComesBackFromItsUtf8AndWhatTheCodePageHasNotIsRefused)
+{
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(platform::utf8ToCp437(platform::cp437ToUtf8(one)), one) << "byte 0x" << std::hex << byte;
+    }
+    struct Row {
+        const char* name;
+        const char* utf8;
+    };
+    const Row refused[] = {
+        {"a letter the code page has not (e with a caron)", "\xC4\x9B"},
+        {"a character beyond the plane", "\xF0\x9F\x8F\xB4"},
+        {"a cut sequence", "\xC3"},
+        {"a stray continuation byte", "\x80"},
+    };
+    for (const Row& row : refused)
+        EXPECT_EQ(platform::utf8ToCp437(row.utf8), std::nullopt) << row.name;
+}

@@ -1,6 +1,7 @@
 #include "tests/support/drives/test_drive.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/dos/semaphores.h"
 
@@ -112,6 +113,8 @@ APIRET TestDrive::readTrack(const TrackRequest& request, BYTE* data)
     passGate(request.cylinder, request.head);
     std::lock_guard lock(mutex_);
     std::optional<APIRET> fault = trackFault(faults_.read, request.cylinder, request.head);
+    if (!fault)
+        fault = sectorFault(request);
     APIRET rc = fault ? *fault : disk_.readTrack(request, data);
     maybeStop(request.cylinder, request.head);
     return record({Request::Read, rc, request.cylinder, request.head,
@@ -149,6 +152,48 @@ APIRET TestDrive::formatTrack(const FormatRequest& request)
     maybeStop(request.cylinder, request.head);
     return record({Request::Format, rc, request.cylinder, request.head,
                    static_cast<ULONG>(request.sectors.size()), 0, request.packetLength});
+}
+
+// A read of several sectors over a bad one fails every time; a read of the
+// bad sector alone fails as often as the fault says.
+std::optional<APIRET> TestDrive::sectorFault(const TrackRequest& request)
+{
+    for (SectorFault& bad : faults_.badSectors) {
+        if (bad.track != TrackPlace{request.cylinder, request.head})
+            continue;
+        for (const SectorId& sector : request.sectors) {
+            if (sector.number != bad.sector)
+                continue;
+            if (request.sectors.size() > 1 || bad.failures < 0)
+                return bad.result;
+            if (bad.failures > 0) {
+                --bad.failures;
+                return bad.result;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+MediumChange TestDrive::queryMediumChange()
+{
+    std::lock_guard lock(mutex_);
+    record({Request::QueryMediumChange, NO_ERROR});
+    switch (faults_.changeLine) {
+    case ChangeLine::AlwaysChanged:
+        return MediumChange::Changed;
+    case ChangeLine::Reports:
+        return std::exchange(changed_, false) ? MediumChange::Changed : MediumChange::NotChanged;
+    case ChangeLine::Missing:
+        break;
+    }
+    return MediumChange::CannotTell;
+}
+
+APIRET TestDrive::recalibrate()
+{
+    std::lock_guard lock(mutex_);
+    return record({Request::Recalibrate, NO_ERROR});
 }
 
 std::string TestDrive::describe() const
@@ -203,12 +248,20 @@ void TestDrive::insertMedium(const BIOSPARAMETERBLOCK& medium)
 {
     std::lock_guard lock(mutex_);
     disk_ = MemoryDisk(medium);
+    changed_ = true;
 }
 
 void TestDrive::fill(const std::vector<BYTE>& bytes)
 {
     std::lock_guard lock(mutex_);
     std::copy_n(bytes.begin(), std::min(bytes.size(), disk_.bytes().size()), disk_.bytes().begin());
+    changed_ = true;
+}
+
+void TestDrive::swapMedium()
+{
+    std::lock_guard lock(mutex_);
+    changed_ = true;
 }
 
 }  // namespace dos::drives

@@ -30,6 +30,23 @@ enum class WriteProtection {
     On
 };
 
+// How the drive answers whether its medium was changed.
+enum class ChangeLine {
+    AlwaysChanged,  // as a user who changes the disk before every step
+    Reports,        // changed once after insertMedium, fill or swapMedium; else not
+    Missing,        // cannot tell
+};
+
+// A sector that fails to read: every whole-track read over it fails with
+// `result`, and so do the first `failures` reads of it alone (all of them
+// when negative).
+struct SectorFault {
+    TrackPlace track;
+    USHORT sector;  // the id on the track, from 1
+    APIRET result = ERROR_CRC;
+    int failures = -1;
+};
+
 struct TestDriveFaults {
     APIRET open = NO_ERROR;             // e.g. ERROR_NOT_READY, ERROR_DEVICE_IN_USE
     APIRET lock = NO_ERROR;             // e.g. ERROR_DRIVE_LOCKED
@@ -48,6 +65,8 @@ struct TestDriveFaults {
     HEV stopEvent = 0;
     // Every track request (read, write or format) passes this gate first.
     std::shared_ptr<TrackGate> gate;
+    ChangeLine changeLine = ChangeLine::AlwaysChanged;
+    std::vector<SectorFault> badSectors;
 };
 
 enum class Request {
@@ -59,7 +78,9 @@ enum class Request {
     SetParameters,
     Read,
     Write,
-    Format
+    Format,
+    QueryMediumChange,
+    Recalibrate
 };
 
 struct RequestRecord {
@@ -85,6 +106,8 @@ public:
     APIRET readTrack(const TrackRequest& request, BYTE* data) override;
     APIRET writeTrack(const TrackRequest& request, const BYTE* data) override;
     APIRET formatTrack(const FormatRequest& request) override;
+    MediumChange queryMediumChange() override;
+    APIRET recalibrate() override;
     std::string describe() const override;
 
     // What a test reads back once the worker has ended.
@@ -98,6 +121,7 @@ public:
     void setFaults(const TestDriveFaults& faults);
     void insertMedium(const BIOSPARAMETERBLOCK& medium);  // a fresh, formatted disk
     void fill(const std::vector<BYTE>& bytes);            // the medium's contents
+    void swapMedium();                                    // another disk, the same bytes
 
 private:
     APIRET record(RequestRecord entry);
@@ -105,12 +129,14 @@ private:
                                      USHORT head) const;
     void maybeStop(USHORT cylinder, USHORT head) const;
     void passGate(USHORT cylinder, USHORT head);
+    std::optional<APIRET> sectorFault(const TrackRequest& request);
 
     mutable std::mutex mutex_;
     MemoryDisk disk_;
     TestDriveFaults faults_;
     bool open_ = false;
     bool locked_ = false;
+    bool changed_ = true;  // since the last question
     std::vector<RequestRecord> requests_;
 };
 

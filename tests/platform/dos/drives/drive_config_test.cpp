@@ -31,7 +31,7 @@ TEST(DriveConfig, EachSectionMapsALetterToADeviceAnImageOrAFolder)
         "folder = copies\n"
         "capacity = 720K\n";
     DriveConfiguration config = ParseDriveConfiguration(text, "drives.conf", "/etc/brinekeg", "/home/jim");
-    EXPECT_TRUE(config.problems.empty()) << config.problems.front();
+    EXPECT_TRUE(config.problems.empty()) << config.problems.front().text;
     ASSERT_EQ(config.drives.size(), 4u);
     struct Expected {
         char letter;
@@ -71,13 +71,18 @@ TEST(DriveConfig, ASectionWithAProblemIsLeftOutAndTheProblemNamesItsLine)
         {"[A]\nimage = /a.img\n[A]\nimage = /b.img\n", "drives.conf:3: [A] the letter is configured twice"},
         {"[A]\nimage = /a.img\nverify = sometimes\n", "drives.conf:3: verify is yes or no, not \"sometimes\""},
         {"[A]\nimage = /a.img\nverify =\n", "drives.conf:3: verify is yes or no"},
+        {"[A]\nimage = /a.img\nretries = many\n", "drives.conf:3: retries is a number from 0 to 99"},
+        {"[A]\nimage = /a.img\nretries = 100\n", "drives.conf:3: retries is a number from 0 to 99"},
+        {"[A]\nimage = /a.img\nretries = -1\n", "drives.conf:3: retries is a number"},
+        {"[A]\nimage = /a.img\nretries =\n", "drives.conf:3: retries is a number"},
+        {"[A]\nimage = /a.img\nrescue = maybe\n", "drives.conf:3: rescue is yes or no, not \"maybe\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         DriveConfiguration config = ParseDriveConfiguration(
             std::string(c.text) + "[Z]\nimage = /z.img\n", "drives.conf", "/", "/home/jim");
         ASSERT_FALSE(config.problems.empty());
-        EXPECT_EQ(config.problems.front().rfind(c.problem, 0), 0u) << config.problems.front();
+        EXPECT_EQ(config.problems.front().text.rfind(c.problem, 0), 0u) << config.problems.front().text;
         // The good section after it still counts.
         ASSERT_FALSE(config.drives.empty());
         EXPECT_EQ(config.drives.back().letter, 'Z');
@@ -93,7 +98,7 @@ TEST(DriveConfig, VerifyIsPerDriveAndOffUnlessSet)
         "[D]\nfolder = /d\nverify = YES\ncapacity = 720K\n"
         "[E]\nfolder = /e\n";
     DriveConfiguration config = ParseDriveConfiguration(text, "drives.conf", "/", "/home/jim");
-    EXPECT_TRUE(config.problems.empty()) << config.problems.front();
+    EXPECT_TRUE(config.problems.empty()) << config.problems.front().text;
     ASSERT_EQ(config.drives.size(), 5u);
     const bool expected[] = {true, false, false, true, false};
     for (std::size_t i = 0; i < 5; ++i) {
@@ -103,17 +108,48 @@ TEST(DriveConfig, VerifyIsPerDriveAndOffUnlessSet)
     }
 }
 
+TEST(DriveConfig, RetriesAndRescueArePerDriveWithTheirDefaults)
+{
+    const char* text =
+        "[A]\nfloppy = /dev/fd0\nretries = 5\nrescue = yes\n"
+        "[B]\nimage = /b.img\n"
+        "[C]\nfolder = /c\nRetries = 0\nRESCUE = No\n"
+        "[D]\nusb = /dev/sdb\nretries = 99\n";
+    DriveConfiguration config = ParseDriveConfiguration(text, "drives.conf", "/", "/home/jim");
+    EXPECT_TRUE(config.problems.empty()) << config.problems.front().text;
+    ASSERT_EQ(config.drives.size(), 4u);
+    struct Expected {
+        int retries;
+        bool rescue;
+    };
+    const Expected expected[] = {{5, true}, {DefaultReadRetries, false}, {0, false}, {99, false}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(config.drives[i].letter);
+        EXPECT_EQ(config.drives[i].retries, expected[i].retries);
+        EXPECT_EQ(config.drives[i].rescue, expected[i].rescue);
+        std::unique_ptr<Drive> drive = MakeDrive(config.drives[i]);
+        EXPECT_EQ(drive->readRetries(), expected[i].retries);
+        EXPECT_EQ(drive->rescuesReads(), expected[i].rescue);
+    }
+    EXPECT_EQ(DefaultReadRetries, 3);
+}
+
 TEST(DriveConfig, TheProgramAsksADriveLetterWhetherItVerifiesAndWhatItIs)
 {
     testing_support::ScratchHome home;
-    home.write("config/brinekeg/drives.conf", "[A]\nimage = " + home.file("a.img") + "\nverify = yes\n[B]\nfolder = ~/b\n");
+    home.write("config/brinekeg/drives.conf",
+               "[A]\nimage = " + home.file("a.img") + "\nverify = yes\nretries = 7\nrescue = yes\n[B]\nfolder = ~/b\n");
     reloadDriveTable();
     DRIVEINFO info{};
     ASSERT_EQ(DosQueryDriveInfo('A', &info), NO_ERROR);
     EXPECT_TRUE(info.verifyWrites);
+    EXPECT_EQ(info.readRetries, 7u);
+    EXPECT_TRUE(info.rescueReads);
     EXPECT_EQ(std::string(info.description), "image " + home.file("a.img"));
     ASSERT_EQ(DosQueryDriveInfo('B', &info), NO_ERROR);
     EXPECT_FALSE(info.verifyWrites);
+    EXPECT_EQ(info.readRetries, 3u);
+    EXPECT_FALSE(info.rescueReads);
     EXPECT_EQ(std::string(info.description).rfind("folder ", 0), 0u) << info.description;
     EXPECT_EQ(DosQueryDriveInfo('C', &info), ERROR_INVALID_DRIVE);
     SetDriveTable({});
@@ -191,13 +227,13 @@ TEST(DriveConfig, OnlyTheAsciiLettersAreDriveLettersWhateverTheLocale)
         DriveConfiguration config = ParseDriveConfiguration(std::string(row.section) + "\nimage = /a.img\n",
                                                             "drives.conf", "/", "/home/jim");
         if (row.letter) {
-            EXPECT_TRUE(config.problems.empty()) << config.problems.front();
+            EXPECT_TRUE(config.problems.empty()) << config.problems.front().text;
             ASSERT_EQ(config.drives.size(), 1u);
             EXPECT_EQ(config.drives[0].letter, *row.letter);
         } else {
             EXPECT_TRUE(config.drives.empty());
             ASSERT_EQ(config.problems.size(), 1u);  // the heading's, not one for each line under it
-            EXPECT_NE(config.problems.front().find("one drive letter"), std::string::npos) << config.problems.front();
+            EXPECT_NE(config.problems.front().text.find("one drive letter"), std::string::npos) << config.problems.front().text;
         }
     }
 }
@@ -224,8 +260,31 @@ TEST(DriveConfig, APipeOrAFolderInPlaceOfTheFileGivesTheDefaultDrivesAndSaysSo)
         row.make(path);
         DriveConfiguration config = LoadDriveConfiguration();
         ASSERT_EQ(config.problems.size(), 1u);
-        EXPECT_EQ(config.problems[0], path + ": is not a regular file; the default drives are used");
+        EXPECT_EQ(config.problems[0].text, path + ": is not a regular file; the default drives are used");
         EXPECT_FALSE(config.drives.empty());
         EXPECT_EQ(config.drives[0].letter, 'A');
     }
+}
+
+TEST(DriveConfig, NewDrivesPutInPlaceKeepTheBackEndsOfTheLettersThatStayAndAnImageCanStandInForAWhile)
+{
+    const DriveConfiguration first =
+        ParseDriveConfiguration("[A]\nfolder = /f\n[B]\nimage = /b.img\n", "drives.conf", "/", "/home/jim");
+    InstallDriveConfiguration(first);
+    const std::shared_ptr<Drive> folderBefore = driveOf('A');
+    const std::shared_ptr<Drive> imageBefore = driveOf('B');
+    const DriveConfiguration second =
+        ParseDriveConfiguration("[A]\nfolder = /f\n[B]\nimage = /c.img\n", "drives.conf", "/", "/home/jim");
+    InstallDriveConfiguration(second);
+    EXPECT_EQ(driveOf('A'), folderBefore) << "the same setting: the same drive";
+    EXPECT_NE(driveOf('B'), imageBefore);
+    EXPECT_EQ(driveOf('B')->describe(), "image /c.img");
+
+    EXPECT_EQ(SetDriveImage('B', "/picked.img"), NO_ERROR);
+    EXPECT_EQ(driveOf('B')->describe(), "image /picked.img");
+    EXPECT_EQ(SetDriveImage('B', ""), NO_ERROR);
+    EXPECT_EQ(driveOf('B')->describe(), "image /c.img");
+    EXPECT_EQ(SetDriveImage('A', "/picked.img"), ERROR_INVALID_DRIVE) << "a folder drive takes no image";
+    EXPECT_EQ(SetDriveImage('Q', "/picked.img"), ERROR_INVALID_DRIVE);
+    SetDriveTable({});
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "platform/dos/drives/folder_drive.h"
 #include "platform/dos/drives/standard_formats.h"
 #include "tests/platform/dos/drives/drive_requests.h"
+#include "tests/support/fork_skip.h"
 #include "tests/support/scratch_home.h"
 
 using namespace dos::drives;
@@ -228,4 +230,37 @@ TEST_F(Folder, CopyNumbersGoOnFromTheHighestAndNeverWrap)
         }
         EXPECT_EQ(files(), expected);
     }
+}
+
+// A copy half made by a process that died (SIGKILL between the temporary
+// and its link) is removed when the drive is next opened; one of this
+// process, one of a process still running, and a link under such a name
+// are left alone.
+TEST_F(Folder, LeftoverCopiesOfProcessesThatNoLongerRunGoWhenTheDriveIsOpened)
+{
+    SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stem = ".copy-in-progress-";
+    const std::string dead = stem + std::to_string(gone) + "-0123456789abcdef";
+    const std::string mine = stem + std::to_string(getpid()) + "-0123456789abcdef";
+    const std::string living = stem + std::to_string(getppid()) + "-0123456789abcdef";
+    const std::string link = stem + std::to_string(gone) + "-fedcba9876543210";
+    home.write("disks/" + dead, std::string(1474560, '\x42'));
+    home.write("disks/" + mine, "x");
+    home.write("disks/" + living, "x");
+    home.write("elsewhere", "keep");
+    std::filesystem::create_symlink(home.file("elsewhere"), home.file("disks/" + link));
+    useFolder();
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    DosClose(handle);
+    EXPECT_FALSE(std::filesystem::exists(home.file("disks/" + dead)));
+    EXPECT_TRUE(std::filesystem::exists(home.file("disks/" + mine)));
+    EXPECT_TRUE(std::filesystem::exists(home.file("disks/" + living)));
+    EXPECT_TRUE(std::filesystem::is_symlink(home.file("disks/" + link)));
+    EXPECT_EQ(home.read("elsewhere"), "keep");
 }

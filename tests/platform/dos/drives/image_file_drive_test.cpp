@@ -6,12 +6,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +24,7 @@
 #include "platform/dos/drives/path_watch.h"
 #include "platform/dos/drives/standard_formats.h"
 #include "tests/platform/dos/drives/drive_requests.h"
+#include "tests/support/fork_skip.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/watchdog.h"
 
@@ -136,6 +139,8 @@ TEST_F(ImageFile, TracksGoToTheirPlacesInTheFile)
     std::vector<BYTE> track(4608, 0xA5);
     std::vector<BYTE> packet = layoutPacket(10, 1, 9, 512);
     ASSERT_EQ(WriteTrack(handle, packet, track.data(), 4608), NO_ERROR);
+    EXPECT_EQ(contents(), std::string(737280, '\0')) << "the file stays as it was until the write is finished";
+    ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
     DosClose(handle);
     const std::string bytes = contents();
     const std::size_t at = (10 * 2 + 1) * 4608;
@@ -156,6 +161,7 @@ TEST_F(ImageFile, FormattingGivesTheFileTheSetGeometryFilledWithF6)
             std::vector<BYTE> packet = formatPacket(c, h, 9, 2);
             ASSERT_EQ(formatTrack(handle, packet), NO_ERROR) << c << "/" << h;
         }
+    ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
     DosClose(handle);
     EXPECT_EQ(contents(), std::string(737280, '\xF6'));
 
@@ -164,6 +170,70 @@ TEST_F(ImageFile, FormattingGivesTheFileTheSetGeometryFilledWithF6)
     ASSERT_EQ(parameters(now), NO_ERROR);
     EXPECT_EQ(+now.sectorsPerTrack, 9);
     EXPECT_EQ(+now.totalSectors, 1440);
+}
+
+// The geometry a format set lasts only while the file is as the drive left
+// it: contents replaced in place (same inode, as `cat other.img > a.img`
+// does) are a disk of their own, found again from their size and boot sector.
+TEST_F(ImageFile, AFormatsGeometryEndsWhenTheFileIsReplacedInPlace)
+{
+    writeImage(0);
+    const BIOSPARAMETERBLOCK dd = ParameterBlockOf(*FormatNamed("720K"));
+    {
+        HFILE handle = 0;
+        ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+        ASSERT_EQ(SetParameters(handle, dd), NO_ERROR);
+        for (USHORT c = 0; c < 80; ++c)
+            for (USHORT h = 0; h < 2; ++h) {
+                std::vector<BYTE> packet = formatPacket(c, h, 9, 2);
+                ASSERT_EQ(formatTrack(handle, packet), NO_ERROR);
+            }
+        ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
+        DosClose(handle);
+    }
+    const ino_t inode = std::filesystem::exists(image) ? [&] {
+        struct stat st;
+        stat(image.c_str(), &st);
+        return st.st_ino;
+    }() : 0;
+    {
+        std::ofstream inPlace(image, std::ios::binary | std::ios::trunc);
+        inPlace << std::string(1474560, '\x33');
+    }
+    struct stat st;
+    ASSERT_EQ(stat(image.c_str(), &st), 0);
+    ASSERT_EQ(st.st_ino, inode) << "the same file, new contents";
+    BIOSPARAMETERBLOCK now{};
+    ASSERT_EQ(parameters(now), NO_ERROR);
+    EXPECT_EQ(+now.sectorsPerTrack, 18) << "the file's own size decides";
+    EXPECT_EQ(+now.totalSectors, 2880);
+}
+
+// What the drive writes itself does not end it: a format of a geometry no
+// size names (80 x 2 x 21) is still known after its own tracks went in.
+TEST_F(ImageFile, AFormatsGeometryOutlivesTheDrivesOwnWrites)
+{
+    writeImage(0);
+    BIOSPARAMETERBLOCK dmf = ParameterBlockOf(DefaultFormat());
+    dmf.sectorsPerTrack = 21;
+    dmf.totalSectors = 80 * 2 * 21;
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    ASSERT_EQ(SetParameters(handle, dmf), NO_ERROR);
+    std::vector<BYTE> track(21 * 512, 0x44);
+    for (USHORT c = 0; c < 80; ++c)
+        for (USHORT h = 0; h < 2; ++h) {
+            std::vector<BYTE> format = formatPacket(c, h, 21, 2);
+            ASSERT_EQ(formatTrack(handle, format), NO_ERROR);
+            std::vector<BYTE> layout = layoutPacket(c, h, 21, 512);
+            ASSERT_EQ(WriteTrack(handle, layout, track.data(), static_cast<ULONG>(track.size())), NO_ERROR);
+        }
+    ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
+    DosClose(handle);
+    BIOSPARAMETERBLOCK now{};
+    ASSERT_EQ(parameters(now), NO_ERROR);
+    EXPECT_EQ(+now.sectorsPerTrack, 21);
+    EXPECT_EQ(std::filesystem::file_size(image), 80u * 2 * 21 * 512);
 }
 
 TEST_F(ImageFile, AnEmptyFileCanBeFormattedAndThenWritten)
@@ -177,6 +247,7 @@ TEST_F(ImageFile, AnEmptyFileCanBeFormattedAndThenWritten)
             std::vector<BYTE> packet = formatPacket(c, h, 18, 2);
             ASSERT_EQ(formatTrack(handle, packet), NO_ERROR);
         }
+    ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
     BIOSPARAMETERBLOCK bpb{};
     ASSERT_EQ(getParameters(handle, bpb), NO_ERROR);
     EXPECT_EQ(+bpb.totalSectors, 2880);
@@ -427,6 +498,89 @@ TEST_F(ImageInAFolder, AWatchedPathNobodyTouchesIsUnchangedUntilItsFileIsRenamed
     fs::rename(path, path + ".old");
     EXPECT_FALSE(watch.unchanged());
     ::close(fd);
+}
+
+namespace {
+
+// A process that writes `tracks` tracks of 0xEE to the image at `path` and
+// is then killed, as by SIGKILL in the middle of a copy. Its process id.
+pid_t KilledWhileWriting(const std::string& path, int tracks)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        SetDriveTable({{'K', std::make_shared<ImageFileDrive>(path)}});
+        HFILE handle = 0;
+        if (OpenDrive("K:", handle) != NO_ERROR)
+            _exit(3);
+        std::vector<BYTE> track(9216, 0xEE);
+        for (int t = 0; t < tracks; ++t) {
+            std::vector<BYTE> packet = layoutPacket(static_cast<USHORT>(t / 2), static_cast<USHORT>(t % 2), 18, 512);
+            if (WriteTrack(handle, packet, track.data(), 9216) != NO_ERROR)
+                _exit(4);
+        }
+        raise(SIGKILL);
+        _exit(5);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    return child;
+}
+
+std::vector<std::string> HiddenFilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().front() == '.')
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+// A write is made to a new file beside the image, which replaces it only
+// after the last track: killed after 41 of 160 tracks, the old image is
+// whole, and what the dead writer left beside it goes at the next open.
+TEST_F(ImageFile, AWriteKilledPartWayLeavesTheOldFileWholeAndItsLeftoverGoesAtTheNextOpen)
+{
+    SKIP_WHERE_A_FORK_CANNOT_BE_FOLLOWED();
+    writeImage(1474560, 0x11);
+    const pid_t writer = KilledWhileWriting(image, 41);
+    EXPECT_EQ(contents(), std::string(1474560, '\x11')) << "not a byte of the old disk changed";
+    const std::vector<std::string> left = HiddenFilesIn(home.file(""));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".a.img.new-" + std::to_string(writer) + "-", 0), 0u) << left[0];
+
+    BIOSPARAMETERBLOCK bpb{};
+    ASSERT_EQ(parameters(bpb), NO_ERROR);
+    EXPECT_TRUE(HiddenFilesIn(home.file("")).empty());
+}
+
+// Written whole and finished, the new file is the image, with the old
+// file's permissions, and nothing is left beside it.
+TEST_F(ImageFile, AFinishedWriteReplacesTheImageWholeWithItsPermissions)
+{
+    writeImage(1474560, 0x11);
+    ASSERT_EQ(::chmod(image.c_str(), 0640), 0);
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    std::vector<BYTE> track(9216, 0xEE);
+    for (USHORT c = 0; c < 80; ++c)
+        for (USHORT h = 0; h < 2; ++h) {
+            std::vector<BYTE> packet = layoutPacket(c, h, 18, 512);
+            ASSERT_EQ(WriteTrack(handle, packet, track.data(), 9216), NO_ERROR);
+            std::vector<BYTE> back(9216);
+            ASSERT_EQ(ReadTrack(handle, packet, back.data(), 9216), NO_ERROR);
+            ASSERT_EQ(back, track) << "a read-back sees what was written";
+        }
+    EXPECT_EQ(contents(), std::string(1474560, '\x11'));
+    ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
+    DosClose(handle);
+    EXPECT_EQ(contents(), std::string(1474560, '\xEE'));
+    struct stat st;
+    ASSERT_EQ(::stat(image.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_TRUE(HiddenFilesIn(home.file("")).empty());
 }
 
 namespace {
