@@ -95,11 +95,14 @@ constexpr useconds_t kLockPause = 5000;
 // link. -1, with *why, for anything else.
 int OpenLog(const std::string& path, const char** why)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                          kLogFileMode);
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+               kLogFileMode);
     if (fd < 0) {
         const int error = errno;
-        *why = error == ELOOP ? "it is a symbolic link" : error == ENXIO ? "it is no plain file" : std::strerror(error);
+        *why = error == ELOOP   ? "it is a symbolic link"
+               : error == ENXIO ? "it is no plain file"
+                                : std::strerror(error);
         return -1;
     }
     struct stat info { };

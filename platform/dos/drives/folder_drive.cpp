@@ -259,9 +259,10 @@ namespace {
 // Whether name is, without following a link, the file open at fd.
 bool namesOpenFile(const std::string& name, int fd)
 {
-    struct stat named { }, open { };
-    return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
+    struct stat named { };
+    struct stat held { };
+    return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
 }
 
 }  // namespace
