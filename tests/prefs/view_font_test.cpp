@@ -217,6 +217,10 @@ TEST_F(ViewFont, TheDescriptionPaneFitsTheNewFontNowAndAtTheNextStart)
         ASSERT_NE(dialog, 0u);
         user.chooseFont(dialog, choice("Tms Rmn", MAKEFIXED(24, 0), pm::FontSlant::Italic));
         end(user, dialog, DID_OK);
+        // The program lays the client out again on its own thread once the
+        // dialog is gone: the pane is looked at when it has changed (or the
+        // wait gave up, and the checks below say so).
+        user.waitFor([&] { return heightOf(w.pane) != before; });
         after = heightOf(w.pane);
     });
     run([&](User&, HWND frame) {
