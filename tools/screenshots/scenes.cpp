@@ -3,9 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string>
 
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/standard_formats.h"
+#include "platform/pm/help/help_text_view.h"
+#include "platform/pm/help/help_window.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
@@ -131,6 +134,44 @@ std::function<HWND(User&)> showDrivesWithKind(int kind, std::string path)
     };
 }
 
+
+// The help window, as a user finds it: the visible frame with its title.
+HWND helpWindow()
+{
+    HWND found = 0;
+    const HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    while (HWND hwnd = WinGetNextWindow(e))
+        if (User::textOf(hwnd) == "Brinekeg Help" && WinIsWindowVisible(hwnd))
+            found = hwnd;
+    WinEndEnumWindows(e);
+    return found;
+}
+
+HWND helpText()
+{
+    return WinWindowFromID(WinWindowFromID(helpWindow(), FID_CLIENT), pm::helpWindowTextId);
+}
+
+std::string helpHeading()
+{
+    const pm::HelpTextSnapshot view = pm::helpTextSnapshotOf(helpText());
+    return view.layout.lines.empty() ? std::string() : view.layout.lines.front().text;
+}
+
+// The help window once it shows the panel with this title.
+HWND waitForPanel(User& user, const std::string& title)
+{
+    user.waitFor([&] { return helpWindow() && helpHeading() == title; });
+    return helpHeading() == title ? helpWindow() : 0;
+}
+
+void leaveHelpOpen(User&, HWND) {}
+
+void closeHelp(User& user, HWND window)
+{
+    user.pressKey(VK_ESC);
+    user.waitFor([&] { return !WinIsWindow(0, window); });
+}
 }  // namespace
 
 void PrepareSceneDrives()
@@ -197,5 +238,57 @@ std::vector<Scene> Scenes()
         {"dialog-1800-drives-usb.png", showDrivesWithKind(2, "/dev/sdb"), cancel},
         {"dialog-1800-drives-image.png", showDrivesWithKind(3, "~/floppies/sea-chart-1.img"), cancel},
         {"dialog-1800-drives-folder.png", showDrivesWithKind(4, ""), cancel},
+    };
+}
+
+std::vector<Scene> HelpScenes()
+{
+    return {
+        // F1 on Software > Pirate: what a first copy needs.
+        {"help-4013-pirate.png",
+         [](User& user) {
+             user.waitForFocusIn(user.waitForTopLevel(ID_MAINWINDOW));
+             user.askMenuItemHelp(mainWindow(), IDM_PIRATE);
+             return waitForPanel(user, "Software > Pirate");
+         },
+         leaveHelpOpen},
+        // Its first link, ready for Enter: the drives.
+        {"help-4003-drives.png",
+         [](User& user) {
+             user.pressKey(VK_ENTER);
+             return waitForPanel(user, "Drives and disk images");
+         },
+         leaveHelpOpen},
+        // A click on the Drives panel's link to the files.
+        {"help-4004-files.png",
+         [](User& user) {
+             user.chooseItem(helpText(), 4);
+             return waitForPanel(user, "Files Brinekeg keeps");
+         },
+         leaveHelpOpen},
+        // Backspace: the Drives panel again, Back still leading to Pirate.
+        {"help-back-after-link.png",
+         [](User& user) {
+             user.pressKey(VK_BACKSPACE);
+             return waitForPanel(user, "Drives and disk images");
+         },
+         closeHelp},
+        // Help > Keys help in a window of 480 by 300, scrolled to its end with End.
+        {"help-4001-keys-scrolled-to-end.png",
+         [](User& user) {
+             user.chooseMenuItem(mainWindow(), SC_HELPKEYS);
+             HWND window = waitForPanel(user, "Keys");
+             if (!window)
+                 return window;
+             WinSetWindowPos(window, 0, 0, 0, 480, 300, SWP_SIZE);
+             user.pressKey(VK_END);
+             const HWND text = helpText();
+             user.waitFor([&] {
+                 const pm::HelpTextSnapshot view = pm::helpTextSnapshotOf(text);
+                 return view.maxTop > 0 && view.top == view.maxTop;
+             });
+             return window;
+         },
+         closeHelp},
     };
 }

@@ -21,10 +21,11 @@ constexpr LONG margin = 8;
 constexpr LONG buttonWidth = 80;
 constexpr LONG buttonHeight = 28;
 
-// A page the window showed, and how far it was scrolled.
+// A page the window showed, how far it was scrolled and its current link.
 struct Visited {
     HelpPage page;
     LONG top = 0;
+    SHORT link = -1;
 };
 
 // The client's window words.
@@ -133,11 +134,17 @@ LONG currentTop(HWND client)
     return text ? static_cast<LONG>(LONGFROMMR(WinSendMsg(text, HTM_QUERYTOP, 0, 0))) : 0;
 }
 
+SHORT currentLink(HWND client)
+{
+    const HWND text = control(client, helpWindowTextId);
+    return text ? static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(text, HTM_QUERYLINK, 0, 0))) : SHORT(-1);
+}
+
 void remember(HWND client, HelpWindowState& state)
 {
     if (!state.showing)
         return;
-    state.history.push_back({state.page, currentTop(client)});
+    state.history.push_back({state.page, currentTop(client), currentLink(client)});
     if (state.history.size() > helpWindowHistoryLength)
         state.history.erase(state.history.begin());
 }
@@ -150,7 +157,14 @@ void goBack(HWND client)
     const Visited previous = std::move(state->history.back());
     state->history.pop_back();
     show(client, *state, previous.page, previous.top);
-    focusText(client);
+    // Back where the user was: the link they followed is the current one.
+    const HWND text = control(client, helpWindowTextId);
+    if (text && previous.link >= 0) {
+        WinSetFocus(HWND_DESKTOP, text);
+        WinSendMsg(text, HTM_SETLINK, MPFROMSHORT(static_cast<USHORT>(previous.link)), 0);
+    } else {
+        focusText(client);
+    }
 }
 
 void showUsingHelp(HWND client)
