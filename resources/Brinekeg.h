@@ -150,6 +150,7 @@ constexpr USHORT PROGRESS_DISK = 1606;
 constexpr USHORT PROGRESS_FLAG = 1607;
 constexpr USHORT PROGRESS_BALLOON = 1608;
 constexpr USHORT PROGRESS_NAME = 1609;
+constexpr USHORT PROGRESS_IMAGE = 1610;  // "Image...": the image file for this step, on an image-file drive
 
 // Dialog 1700 has only DID_OK ("Abandon Ship") and DID_CANCEL.
 

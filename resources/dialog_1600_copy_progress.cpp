@@ -24,6 +24,8 @@ constexpr DialogItemResource items[] = {
     {WC_BUTTON,  "~OK",      BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE,          40,   8,  40,  14, DID_OK},
     {WC_BUTTON,  "~Cancel",  BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,                      100,   8,  40,  14, DID_CANCEL},
     {WC_BUTTON,  "~Help",    BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS | WS_TABSTOP | WS_VISIBLE, 160, 8, 40, 14, PROGRESS_HELP},
+    // Shown at a prompt for an image-file drive only.
+    {WC_BUTTON,  "~Image...", BS_PUSHBUTTON | WS_TABSTOP,                                 220,   8,  50,  14, PROGRESS_IMAGE},
     {WC_STATIC,  "Track:",   LABEL,                                                        300,  53,  27,   8, -1},
     {WC_STATIC,  "Head:",    LABEL,                                                        304,  71,  23,   8, -1},
     {WC_STATIC,  "Disk:",    LABEL,                                                        307,  17,  20,   8, -1},

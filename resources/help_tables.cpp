@@ -60,7 +60,7 @@ constexpr HelpSubtableEntry copySetup[] = {
 };
 constexpr HelpSubtableEntry copyProgress[] = {
     {1600, 5600}, {1601, 5601}, {1603, 5603}, {1604, 5604}, {1605, 5605}, {1606, 5606},
-    {1607, 5607}, {1609, 5609}, {1608, 5608},
+    {1607, 5607}, {1609, 5609}, {1608, 5608}, {1610, 5610},
 };
 
 constexpr HelpSubtableEntry drives[] = {

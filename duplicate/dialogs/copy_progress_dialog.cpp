@@ -13,6 +13,7 @@
 #include "duplicate/dialogs/copy_results.h"
 #include "duplicate/dialogs/piracy_error.h"
 #include "duplicate/dialogs/same_disk_box.h"
+#include "duplicate/dialogs/step_image.h"
 #include "duplicate/dialogs/target_full.h"
 #include "duplicate/workers/disk_workers.h"
 #include "duplicate/workers/progress_messages.h"
@@ -86,6 +87,7 @@ void endDialog(HWND dialog, CopyProgress& progress, ULONG result)
     progress.closing = true;
     stopWorker(progress);
     endConfirmation(dialog, progress);
+    EndStepImage(progress);
     WinDismissDlg(dialog, result);
 }
 
@@ -94,6 +96,7 @@ void endDialog(HWND dialog, CopyProgress& progress, ULONG result)
 void startStep(HWND dialog, CopyProgress& progress, const Step& step)
 {
     WinEnableWindow(WinWindowFromID(dialog, DID_OK), FALSE);
+    ShowStepImageButton(dialog, progress);
     WinSendMsg(dialog, UM_SHOWSTATUS, MPFROM2SHORT(static_cast<USHORT>(step.statusMessage), 1), 0);
     DosResetEventSem(stopEvent, nullptr);
     progress.job->finished = 0;
@@ -165,6 +168,7 @@ void tryAgainFromBalloon(HWND dialog, ULONG message)
 {
     WinSendMsg(dialog, UM_SHOWSTATUS, MPFROM2SHORT(static_cast<USHORT>(message), 0), 0);
     WinEnableWindow(WinWindowFromID(dialog, DID_OK), TRUE);
+    ShowStepImageButton(dialog, ProgressOf(dialog));
 }
 
 char driveOfStep(const CopyProgress& progress, ULONG doneMessage)
@@ -195,6 +199,7 @@ void keepOriginal(HWND dialog, CopyProgress& progress, std::string digest)
     progress.lastOriginalDigest = std::move(digest);
     progress.lastOriginalDisk = progress.currentDisk;
     LogCompletedStep(*progress.job, progress.currentDisk, 0);
+    EndStepImage(progress);
     showCopy(dialog, 1, progress.job->copies);
     setState(dialog, COPY_WRITE);
 }
@@ -248,6 +253,7 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
     case Reaction::WriteDone:
         stepCompletedOn(progress, TargetDriveOf(*progress.job), SameDiskStep::JustWrote);
         LogCompletedStep(*progress.job, progress.currentDisk, progress.currentCopy);
+        EndStepImage(progress);
         writeSucceeded(dialog, progress);
         break;
     case Reaction::SameDisk:
@@ -395,8 +401,11 @@ MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
         return ShowDisk(dialog, mp1);
     case UM_SHOWSTATUS:
         return ShowStatus(dialog, mp1);
-    case UM_SETSTATE:
-        return SetState(dialog, mp1);
+    case UM_SETSTATE: {
+        const MRESULT set = SetState(dialog, mp1);
+        ShowStepImageButton(dialog, ProgressOf(dialog));
+        return set;
+    }
     case UM_PROGRESS:
         return ShowProgress(dialog, mp1, mp2);
     case UM_READDONE:
@@ -414,6 +423,9 @@ MRESULT CopyProgressDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2)
             return 0;
         case DID_CANCEL:
             onCancel(dialog, ProgressOf(dialog));
+            return 0;
+        case PROGRESS_IMAGE:
+            PickStepImage(dialog, ProgressOf(dialog));
             return 0;
         }
         break;

@@ -35,6 +35,10 @@ struct CopyProgress {
     // that cannot tell whether its disk was changed is checked by comparing.
     std::string lastOriginalDigest;
     SHORT lastOriginalDisk = 0;
+    // The image file the user picked with "Image..." for this step, and its
+    // drive (0: none); the drive's own image is back once the step is done.
+    char pickedImageDrive = 0;
+    std::string pickedImage;
 };
 
 CopyProgress& ProgressOf(HWND dialog);

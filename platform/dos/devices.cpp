@@ -88,7 +88,14 @@ APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info)
     const std::size_t mediumLength = medium.size() < sizeof info->medium ? medium.size() : 0;  // never half a path
     std::memcpy(info->medium, medium.data(), mediumLength);
     info->medium[mediumLength] = '\0';
+    const std::optional<dos::drives::DriveSetting> setting = dos::drives::settingOf(letter);
+    info->imageFile = setting && setting->kind == dos::drives::DriveKind::ImageFile ? TRUE : FALSE;
     return NO_ERROR;
+}
+
+APIRET DosSetDriveImage(char letter, PCSZ path)
+{
+    return dos::drives::SetDriveImage(letter, path ? path : "");
 }
 
 APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attribute, ULONG openFlags,

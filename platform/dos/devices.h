@@ -22,9 +22,16 @@ struct DRIVEINFO {
     BOOL rescueReads;       // "rescue = yes": a read goes on past sectors that stay bad
     char description[160];  // "image /home/me/a.img", cut to fit, NUL-terminated
     char medium[4096];      // the file or device the drive's last step read or wrote; empty: not known
+    BOOL imageFile;         // one image file stands behind it: DosSetDriveImage can put another there
 };
 // ERROR_INVALID_DRIVE for a letter that names no drive.
 APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info);
+
+// Puts another image file behind an image-file drive, as another disk goes
+// into a drive: the next open of the letter opens `path`. An empty path puts
+// the drive's own image back. ERROR_INVALID_DRIVE for a letter that is no
+// image-file drive.
+APIRET DosSetDriveImage(char letter, PCSZ path);
 
 // ---- Opening a drive ------------------------------------------------------
 

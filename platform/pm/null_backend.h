@@ -23,6 +23,8 @@ public:
     LONG textWidth(const std::string& fontNameSize, const std::string& text) override;
     LONG menuBarHeight(HWND menu) override { return menu ? kMenuBarHeight : 0; }
     void setPointer(HPOINTER) override { }
+    // Taken as shown, as every drawing is: the layer's record says what was asked.
+    bool openFolder(const std::string&) override { return true; }
     void waitOnGuiThread(std::chrono::milliseconds limit) override;
     void wake() override;
 

@@ -9,6 +9,7 @@
 
 #include "platform/dos/devices.h"
 #include "platform/dos/drives/drive_table.h"
+#include "platform/pm/desktop_folder.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
@@ -216,7 +217,9 @@ TEST_F(DrivesDialog, AFileWithMistakesIsWrittenOnlyWhenTheUserSaysSo)
 
 TEST_F(DrivesDialog, TheStartUpBoxNamesEachMistakeWithItsLineAndOpensTheDialog)
 {
-    home.write("config/brinekeg/drives.conf", "[A]\nimage = a.img\ncapacity = 720K\n[B]\nfolder = b\n[D]\nfolder = d\n");
+    home.write("config/brinekeg/drives.conf",
+               "[A]\nimage = a.img\nverify = perhaps\n[B]\nfolder = b\n[C]\nimgae = c.img\n[D]\nimage = d.img\n"
+               "capacity = 720K\n");
     dos::drives::reloadDriveTable();
     home.write("PIRATE.DAT", kOneType);
     pm::MessageBoxRecord box;
@@ -230,9 +233,13 @@ TEST_F(DrivesDialog, TheStartUpBoxNamesEachMistakeWithItsLineAndOpensTheDialog)
         user.pressKey(VK_ESC);
         closed(user, dialog);
     });
+    // Each mistake once, with what it cost; "[A] left out" after it says nothing new.
     EXPECT_EQ(box.text,
               "Yer drives.conf has mistakes, so some drives are not there:\n\n"
-              "line 1: [A] only a folder drive takes a capacity\n"
+              "line 3: verify is yes or no, not \"perhaps\", so A: is left out\n"
+              "line 7: unknown key \"imgae\" (floppy, usb, image, folder, capacity, verify, retries, rescue), "
+              "so C: is left out\n"
+              "line 8: [D] only a folder drive takes a capacity\n"
               "drive B: follows a gap; drives are offered from A: on, up to the first gap\n\n"
               "Open Settings > Drives to mend them?");
     EXPECT_EQ(box.style & (MB_YESNO | MB_OKCANCEL), MB_YESNO);
@@ -252,4 +259,31 @@ TEST_F(DrivesDialog, DiskTypesSayWhatStandsBehindTheDrivesShown)
     });
     EXPECT_EQ(words, "Source A: image " + home.file("config/brinekeg/A.img") + "\nTarget B: image " +
                          home.file("config/brinekeg/B.img"));
+}
+
+TEST_F(DrivesDialog, OpenFolderShowsAFolderDrivesFolderAndCancelLeavesTheFileAlone)
+{
+    const std::string before = "[A]\nfolder = " + home.file("ship/hold") + "\n[B]\nimage = b.img\n";
+    home.write("config/brinekeg/drives.conf", before);
+    dos::drives::reloadDriveTable();
+    home.write("PIRATE.DAT", kOneType);
+    const std::size_t openedBefore = pm::foldersOpened().size();
+    bool openFolderForImage = true;
+    run([&](User& user, HWND frame) {
+        HWND dialog = openDrives(user, frame);
+        pressMnemonic(user, 'f');  // Open Folder, on A:
+        user.waitFor([&] { return pm::foldersOpened().size() > openedBefore; });
+        nextLetter(user, dialog, 1);
+        openFolderForImage = isEnabled(dialog, DRIVES_OPEN_FOLDER);
+        chooseKind(user, dialog, kNone);
+        user.pressKey(VK_ESC);
+        EXPECT_TRUE(closed(user, dialog));
+    });
+    const std::vector<std::string> opened = pm::foldersOpened();
+    ASSERT_EQ(opened.size(), openedBefore + 1);
+    EXPECT_EQ(opened.back(), home.file("ship/hold"));
+    EXPECT_TRUE(std::filesystem::is_directory(home.file("ship/hold"))) << "made, as its first copy would";
+    EXPECT_FALSE(openFolderForImage);
+    EXPECT_EQ(home.read("config/brinekeg/drives.conf"), before);
+    EXPECT_EQ(describe('B'), "image " + home.file("config/brinekeg/b.img")) << "Cancel changed no drive";
 }

@@ -186,12 +186,15 @@ TEST_F(DialogTemplatesTest, MnemonicsDoNotClashWithinADialog)
 }
 
 // Only the flag of the progress dialog starts hidden; it is shown once placed.
-TEST_F(DialogTemplatesTest, EveryItemButTheFlagIsVisible)
+// The flag waits for its place on the mast, and "Image..." for a prompt of
+// an image-file drive.
+TEST_F(DialogTemplatesTest, EveryItemButTheFlagAndTheImageButtonIsVisible)
 {
     for (const DialogResource& d : BrinekegResources().dialogs) {
         for (const DialogItemResource& item : d.items) {
-            const bool flag = d.id == DLG_COPY_PROGRESS && item.id == PROGRESS_FLAG;
-            EXPECT_EQ((item.style & WS_VISIBLE) != 0, !flag) << "dialog " << d.id << " item " << item.id;
+            const bool hidden =
+                d.id == DLG_COPY_PROGRESS && (item.id == PROGRESS_FLAG || item.id == PROGRESS_IMAGE);
+            EXPECT_EQ((item.style & WS_VISIBLE) != 0, !hidden) << "dialog " << d.id << " item " << item.id;
         }
     }
 }

@@ -188,8 +188,10 @@ std::string AccessAdvice(const std::string& device, int error, const std::string
 std::string DeviceAccessProblem(const std::string& path)
 {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0)
-        return AccessAdvice(path, errno, "", UserName());
+    if (stat(path.c_str(), &st) != 0) {
+        const int error = errno;  // before anything else can change it
+        return AccessAdvice(path, error, "", UserName());
+    }
     if (access(path.c_str(), R_OK | W_OK) == 0)
         return {};
     const int error = errno;

@@ -145,3 +145,8 @@ TEST(DriveDetection, TheDriversDriveTypesInWords)
     EXPECT_EQ(FloppyTypeWords("h1200"), "5.25\" 1.2M floppy drive");
     EXPECT_EQ(FloppyTypeWords("X999"), "floppy drive (X999)");
 }
+
+TEST(DriveDetection, ADeviceThatIsNotThereIsSaidSo)
+{
+    EXPECT_EQ(DeviceAccessProblem("/nonexistent-brinekeg/fd0"), "/nonexistent-brinekeg/fd0 is not there.");
+}
