@@ -357,4 +357,65 @@ TEST_F(HelpRequests, ALongPanelScrollsToItsEndInASmallWindow)
     EXPECT_LT(afterPageDown.top, afterPageDown.viewHeight) << "a page, less a line";
 }
 
+// Tab goes through the links of the text, then Back (once there is a panel
+// to go back to) and OK, and round again; Shift+Tab the other way.
+TEST_F(HelpRequests, TabGoesThroughTheLinksThenBackAndOk)
+{
+    struct Stop {
+        USHORT id;   // the control with the focus
+        SHORT link;  // the text's current link
+        bool operator==(const Stop&) const = default;
+    };
+    std::vector<Stop> forward, backward, withBack;
+    std::size_t linkCount = 0;
+    std::string afterBack;
+    EXPECT_EQ(run([&](User& user, HWND frame) {
+                  user.askMenuItemHelp(frame, IDM_PIRATE);
+                  ASSERT_TRUE(waitForPanel(user, 0));
+                  const HWND window = waitForHelpWindow(user);
+                  const HWND text = helpControl(window, pm::helpWindowTextId);
+                  ASSERT_EQ(user.waitForFocusIn(window), text);
+                  linkCount = linkTitles(pm::helpTextSnapshotOf(text)).size();
+                  const auto stop = [&] {
+                      return Stop{idOf(WinQueryFocus(HWND_DESKTOP)),
+                                  static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(text, pm::HTM_QUERYLINK, 0, 0)))};
+                  };
+                  // Each key moves the focus or the link: wait for the change.
+                  const auto press = [&](USHORT key, USHORT modifiers, std::vector<Stop>& into) {
+                      const Stop before = stop();
+                      user.pressKey(key, modifiers);
+                      user.waitFor([&] { return !(stop() == before); });
+                      into.push_back(stop());
+                  };
+                  forward.push_back(stop());
+                  for (std::size_t i = 0; i < linkCount + 1; ++i)
+                      press(VK_TAB, 0, forward);
+                  press(VK_BACKTAB, KC_SHIFT, backward);
+                  press(VK_BACKTAB, KC_SHIFT, backward);
+                  // The last link followed: now Back is in the round.
+                  user.pressKey(VK_ENTER);
+                  ASSERT_TRUE(waitForPanel(user, 1));
+                  const std::string followed = headingOf(pm::helpTextSnapshotOf(text));
+                  withBack.push_back(stop());
+                  while (withBack.back().id != pm::helpWindowBackId && withBack.size() < 20)
+                      press(VK_TAB, 0, withBack);
+                  user.pressKey(VK_ENTER);
+                  user.waitFor([&] { return headingOf(pm::helpTextSnapshotOf(text)) != followed; });
+                  afterBack = headingOf(pm::helpTextSnapshotOf(text));
+              }),
+              0);
+    ASSERT_GE(linkCount, 2u);
+    const auto link = [](SHORT n) { return Stop{pm::helpWindowTextId, n}; };
+    std::vector<Stop> expected;
+    for (std::size_t i = 0; i < linkCount; ++i)
+        expected.push_back(link(static_cast<SHORT>(i)));
+    expected.push_back({pm::helpWindowOkId, -1});  // Back is off: nothing to go back to
+    expected.push_back(link(0));
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, (std::vector<Stop>{{pm::helpWindowOkId, -1}, link(static_cast<SHORT>(linkCount - 1))}));
+    ASSERT_GE(withBack.size(), 2u);
+    EXPECT_EQ(withBack.back().id, pm::helpWindowBackId);
+    EXPECT_EQ(afterBack, "Software > Pirate") << "Enter on Back";
+}
+
 }  // namespace
