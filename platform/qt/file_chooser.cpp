@@ -71,8 +71,10 @@ void ModelFileChooser::open(const WindowSnapshot& window)
         setDirectory(path);
         return;
     }
+    // Its folder only: a file chosen in the list when the folder's listing
+    // comes stays chosen beside a name the user types, and the dialog would
+    // give back both or the one not typed.
     setDirectory(info.absolutePath());
-    selectFile(info.fileName());
 }
 
 bool IsFileChooserWidget(const QWidget* widget)

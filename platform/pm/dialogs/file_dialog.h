@@ -25,8 +25,8 @@ struct FILEDLG {
     LONG lReturn;  // out: DID_OK or DID_CANCEL
     PCSZ pszTitle;  // null: "Open", "Save As" or "Folder"
     // In: the file or folder to open on (a folder: its contents; a file: its
-    // folder, with it chosen); out: the one chosen, absolute. The file
-    // system's own bytes, not the program's code page.
+    // folder); out: the one chosen, absolute. The file system's own bytes,
+    // not the program's code page.
     char szFullFile[CCHMAXPATH];
 };
 

@@ -1,8 +1,7 @@
 // The file dialog drawn with Qt's own file chooser: it opens as the kind of
-// choice the model asks for, on the model's folder with its file chosen,
+// choice the model asks for, in the folder of the model's path,
 // works its own keys, and the path the user accepts comes back to the model.
 #include <QApplication>
-#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -25,16 +24,6 @@ ModelFileChooser* shownChooser()
         if (auto* chooser = dynamic_cast<ModelFileChooser*>(w); chooser && chooser->isVisible())
             return chooser;
     return nullptr;
-}
-
-// Whether the chooser's list shows the folder's entries yet.
-bool listed(ModelFileChooser& chooser)
-{
-    auto* model = chooser.findChild<QFileSystemModel*>();
-    if (!model)
-        return false;
-    const QModelIndex root = model->index(chooser.directory().absolutePath());
-    return model->rowCount(root) > 0;
 }
 
 class FileChooser : public qt_testing::QtSession {
@@ -63,8 +52,7 @@ protected:
         bool acted = false;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             ModelFileChooser* chooser = shownChooser();
-            // The user acts once the folder's listing is there.
-            if (!chooser || acted || !listed(*chooser))
+            if (!chooser || acted)
                 return;
             acted = true;
             user(*chooser);
@@ -82,8 +70,6 @@ void typeIntoFileName(ModelFileChooser& chooser, const QString& text)
     auto* field = chooser.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(field, nullptr);
     field->setFocus();
-    // Set whole: typed key by key, the chooser's completer may still offer
-    // the name chosen at opening when Enter comes.
     field->setText(text);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(field, &enter);
@@ -91,12 +77,12 @@ void typeIntoFileName(ModelFileChooser& chooser, const QString& text)
 
 }  // namespace
 
-TEST_F(FileChooser, AnImageToReadOpensInItsFolderWithItChosenAndEnterTakesTheTypedOne)
+TEST_F(FileChooser, AnImageToReadOpensInItsFolderAndEnterTakesTheNameTyped)
 {
     QFileDialog::FileMode mode{};
     QFileDialog::AcceptMode accept{};
     QString directory;
-    QStringList chosenAtOpening;
+    QStringList chosenAtOpening{"-"};
     FILEDLG fd = run(FDS_OPEN_DIALOG, folder + "/disk-1.img", [&](ModelFileChooser& chooser) {
         mode = chooser.fileMode();
         accept = chooser.acceptMode();
@@ -107,8 +93,7 @@ TEST_F(FileChooser, AnImageToReadOpensInItsFolderWithItChosenAndEnterTakesTheTyp
     EXPECT_EQ(mode, QFileDialog::ExistingFile);
     EXPECT_EQ(accept, QFileDialog::AcceptOpen);
     EXPECT_EQ(directory.toStdString(), folder);
-    ASSERT_EQ(chosenAtOpening.size(), 1);
-    EXPECT_EQ(chosenAtOpening.front().toStdString(), folder + "/disk-1.img");
+    EXPECT_TRUE(chosenAtOpening.isEmpty()) << "nothing chosen for the user: what is typed counts";
     EXPECT_EQ(fd.lReturn, static_cast<LONG>(DID_OK));
     EXPECT_EQ(std::string(fd.szFullFile), folder + "/disk-2.img");
 }
