@@ -12,6 +12,7 @@ namespace pm {
 struct HelpLink {
     USHORT panel = 0;
     std::string title;
+    bool operator==(const HelpLink&) const = default;
 };
 
 struct HelpPage {
@@ -20,6 +21,7 @@ struct HelpPage {
     bool fixedPitch = false;      // the text keeps its lines and columns
     std::string linksHeading;     // drawn above the links ("See also:"); may be empty
     std::vector<HelpLink> links;  // drawn under the text in this order; Enter or a click opens one
+    bool operator==(const HelpPage&) const = default;
 };
 
 }  // namespace pm

@@ -57,14 +57,15 @@ void layOut(HWND hwnd, HelpTextState& state)
         return;
     HelpTextLayout layout = layoutHelpPage(state.page, size.textWidth, backendMeasure());
     // The same place of the page stays at the top, as near as lines allow.
+    LONG top = state.top;
     const LONG oldHeight = state.layout.height;
     if (oldHeight > 0 && layout.height > 0)
-        state.top = static_cast<LONG>(static_cast<long long>(state.top) * layout.height / oldHeight);
+        top = static_cast<LONG>(static_cast<long long>(top) * layout.height / oldHeight);
     {
         WindowLockGuard lock(windowLock());
         state.layout = std::move(layout);
         state.laidOutWidth = size.textWidth;
-        state.top = std::clamp<LONG>(state.top, 0, maxTopOf(state, size.height));
+        state.top = std::clamp<LONG>(top, 0, maxTopOf(state, size.height));
     }
 }
 

@@ -140,9 +140,11 @@ SHORT currentLink(HWND client)
     return text ? static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(text, HTM_QUERYLINK, 0, 0))) : SHORT(-1);
 }
 
-void remember(HWND client, HelpWindowState& state)
+// The page shown goes into the history when another takes its place; the
+// same panel asked for again (F1 twice) is not a step to go back through.
+void remember(HWND client, HelpWindowState& state, const HelpPage& next)
 {
-    if (!state.showing)
+    if (!state.showing || state.page == next)
         return;
     state.history.push_back({state.page, currentTop(client), currentLink(client)});
     if (state.history.size() > helpWindowHistoryLength)
@@ -385,7 +387,7 @@ HWND showHelpWindow(HWND frame, HWND owner, const HelpWindowSetup& setup, const 
     if (isNew)
         state->focusBefore = focusBefore;
     relayout(client);
-    remember(client, *state);
+    remember(client, *state, page);
     show(client, *state, page, 0);
     WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
     focusText(client);
