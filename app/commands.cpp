@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/menu_state.h"
+#include "catalog/filter_line.h"
 #include "catalog/layout_client.h"
 #include "definitions/define_editors.h"
 #include "duplicate/dialogs/pirate_command.h"
@@ -22,6 +23,7 @@ void addCommand()
 {
     AddSoftware(detailsView);
     UpdateMenuState();
+    UpdateFilterTitle();
 }
 
 void deleteCommand()
@@ -29,6 +31,7 @@ void deleteCommand()
     if (ShowMessage(MSG_CONFIRM_DELETE_ENTRY, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES)
         DeleteSoftware(detailsView);
     UpdateMenuState();
+    UpdateFilterTitle();
 }
 
 void changeCommand()
@@ -57,6 +60,11 @@ void descriptionOnCommand()
     descriptionOn = descriptionOn == 0 ? 1 : 0;
     UpdateMenuState();
     LayoutClient(paneLineHeight);
+}
+
+void filterCommand()
+{
+    ShowFilterLine();
 }
 
 // Every dialog of the menu: parent the desktop, owner the main frame.
@@ -130,6 +138,7 @@ const Command kCommands[] = {
     {IDM_PRINT, printCommand},
     {IDM_SORT, sortCommand},
     {IDM_DESCON, descriptionOnCommand},
+    {IDM_FILTER, filterCommand},
     {IDM_DISKTYPES, diskTypesCommand},
     {IDM_SOFTWARETYPES, softwareTypesCommand},
     {IDM_PIRACYCLASSES, piracyClassesCommand},

@@ -12,7 +12,9 @@
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
+#include "catalog/filter_line.h"
 #include "catalog/layout_client.h"
+#include "catalog/sort_columns.h"
 #include "duplicate/dialogs/copy_progress_dialog.h"
 #include "platform/pm/pm.h"
 #include "platform/pm/session_end.h"
@@ -59,6 +61,13 @@ MRESULT onViewNotification(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
             WinSetWindowText(descriptionPane, reinterpret_cast<CatalogRecord*>(note->pRecord)->commentText);
         return 0;
     }
+    case CN_COLUMNTITLE: {
+        // A title that has an order sorts as choosing that order in the sort dialog does.
+        auto* note = static_cast<NOTIFYCOLUMNTITLE*>(PVOIDFROMMP(mp2));
+        if (const char order = note && note->pFieldInfo ? SortOrderOfColumn(*note->pFieldInfo) : 0)
+            ChooseSortOrder(detailsView, order);
+        return 0;
+    }
     default:
         return WinDefWindowProc(window, message, mp1, mp2);
     }
@@ -66,8 +75,18 @@ MRESULT onViewNotification(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
 
 MRESULT onControl(HWND window, ULONG message, MPARAM mp1, MPARAM mp2)
 {
-    if (SHORT1FROMMP(mp1) == ID_DETAILSVIEW)
+    switch (SHORT1FROMMP(mp1)) {
+    case ID_DETAILSVIEW:
         return onViewNotification(window, message, mp1, mp2);
+    case ID_FILTERFIELD:
+        if (SHORT2FROMMP(mp1) == EN_CHANGE) {
+            FilterTextChanged();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
     return WinDefWindowProc(window, message, mp1, mp2);
 }
 

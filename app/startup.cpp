@@ -15,6 +15,7 @@
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/details_view.h"
+#include "catalog/sort_columns.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/instance_lock.h"
 #include "platform/dos/dos.h"
@@ -274,6 +275,7 @@ int RunBrinekeg(int argc, char** argv)
         AbortStartup();
         return kExitStartupFailed;
     }
+    MarkSortColumn(detailsView);
     WinSetFocus(HWND_DESKTOP, detailsView);
     if (!LoadCatalog(dataFilePath)) {
         // LoadCatalog has already said what it found, if it found anything.

@@ -2,7 +2,9 @@
 #include "catalog/sort_orders.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "catalog/catalog_record.h"
 #include "catalog/software_entry.h"
@@ -127,6 +129,121 @@ LONG CompareNoCase(PCSZ a, PCSZ b)
             return ca - cb;
         }
     }
+}
+
+std::string FoldNoCase(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded) {
+        c = static_cast<char>(foldTable[static_cast<unsigned char>(c)]);
+    }
+    return folded;
+}
+
+namespace {
+
+// Whether the folded word follows at t, its first byte already found there.
+bool RestMatches(const unsigned char* t, const unsigned char* w, std::size_t n)
+{
+    for (std::size_t i = 1; i < n; ++i) {
+        if (foldTable[t[i]] != w[i]) {
+            return false;  // a NUL in the text ends it here too: no word byte is NUL
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ContainsNoCase(PCSZ text, std::string_view foldedWord)
+{
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    const auto* w = reinterpret_cast<const unsigned char*>(foldedWord.data());
+    const std::size_t n = foldedWord.size();
+    if (n == 0) {
+        return true;
+    }
+    // The fold touches 'A' to 'Z' only, so a small letter is found in either
+    // case by setting the one bit that tells them apart; any other byte is
+    // found as itself. One test a byte, as most texts hold no first byte.
+    const unsigned char first = w[0];
+    const unsigned char caseBit = first >= 'a' && first <= 'z' ? 0x20 : 0;
+    for (; *t != '\0'; ++t) {
+        if ((*t | caseBit) == first && RestMatches(t, w, n)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+constexpr std::uint64_t ONES = 0x0101010101010101;
+constexpr std::uint64_t HIGHS = 0x8080808080808080;
+
+// Non-zero when a byte of v is zero; its lowest set bit marks the first one.
+constexpr std::uint64_t ZeroBytes(std::uint64_t v)
+{
+    return (v - ONES) & ~v & HIGHS;
+}
+
+}  // namespace
+
+bool BufferContainsNoCase(const char* buffer, std::size_t size, std::string_view foldedWord)
+{
+    const auto* t = reinterpret_cast<const unsigned char*>(buffer);
+    const auto* w = reinterpret_cast<const unsigned char*>(foldedWord.data());
+    const std::size_t n = foldedWord.size();
+    if (n == 0) {
+        return true;
+    }
+    // The fold touches 'A' to 'Z' only, so a small letter is found in either
+    // case by setting the one bit that tells them apart.
+    auto caseBitOf = [](unsigned char c) -> unsigned char { return c >= 'a' && c <= 'z' ? 0x20 : 0; };
+    const unsigned char caseBit = caseBitOf(w[0]);
+    std::size_t end = size;  // where the text ends: its NUL, or the buffer's end
+    // A place j can start the word only when the word ends before the text does.
+    auto startsAt = [&](std::size_t j) {
+        return j + n <= end && (t[j] | caseBit) == w[0] && RestMatches(t + j, w, n);
+    };
+    // Eight places at a time, never reading beyond the buffer: a place is
+    // looked at byte by byte only where the word's first two bytes both
+    // stand, which few places of a text do.
+    const std::uint64_t firsts = ONES * w[0];
+    const std::uint64_t firstCase = ONES * caseBit;
+    const std::uint64_t seconds = n > 1 ? ONES * w[1] : 0;
+    const std::uint64_t secondCase = n > 1 ? ONES * caseBitOf(w[1]) : 0;
+    std::size_t i = 0;
+    for (; i + 9 <= size; i += 8) {
+        std::uint64_t chunk;
+        std::uint64_t next;  // the bytes after each of the chunk's
+        std::memcpy(&chunk, t + i, sizeof chunk);
+        std::memcpy(&next, t + i + 1, sizeof next);
+        const std::uint64_t nul = ZeroBytes(chunk);
+        if (nul != 0) {
+            end = i + static_cast<std::size_t>(std::countr_zero(nul)) / 8;
+        }
+        std::uint64_t differs = (chunk | firstCase) ^ firsts;  // a zero byte where a first byte stands
+        if (n > 1) {
+            differs |= (next | secondCase) ^ seconds;
+        }
+        if (ZeroBytes(differs) != 0) {
+            for (std::size_t j = i; j < i + 8 && j < end; ++j) {
+                if (startsAt(j)) {
+                    return true;
+                }
+            }
+        }
+        if (nul != 0) {
+            return false;
+        }
+    }
+    for (; i < end && t[i] != '\0'; ++i) {
+        if (startsAt(i)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int CompareEntries(const SoftwareEntry& a, const SoftwareEntry& b)

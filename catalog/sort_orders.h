@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/pm/container.h"
 #include "platform/pm/types.h"
@@ -13,6 +15,15 @@ struct SoftwareEntry;
 // nothing else; the difference of the first pair that differs, or at the end
 // of a. A prefix is smaller, since its NUL is compared.
 LONG CompareNoCase(PCSZ a, PCSZ b);
+
+// The text with its bytes folded as CompareNoCase folds them.
+std::string FoldNoCase(std::string_view text);
+// Whether text holds foldedWord (already folded, not empty), with the text
+// folded as CompareNoCase folds it.
+bool ContainsNoCase(PCSZ text, std::string_view foldedWord);
+// The same for a text in a buffer of `size` bytes, which is read no further
+// than its end, also when no NUL ends the text before it.
+bool BufferContainsNoCase(const char* buffer, std::size_t size, std::string_view foldedWord);
 
 // The view's sort function: walks the key chain of sortOrder; negative when
 // a goes first. Every pair is equal under an order that is not 'A' to 'E'.

@@ -1,6 +1,6 @@
 #include "prefs/sort_dialog.h"
 
-#include "catalog/sort_orders.h"
+#include "catalog/sort_columns.h"
 #include "platform/pm/pm.h"
 #include "program_state/center_dialog.h"
 #include "program_state/settings.h"
@@ -37,12 +37,8 @@ void onOk(HWND dialog)
     // With no button checked (a stored order outside the five) nothing was chosen.
     if (index < 0)
         return;
-    char chosen = static_cast<char>('A' + index);
-    if (chosen == sortOrder)
-        return;
-    sortOrder = chosen;
     // Posted, so the view re-sorts after the dialog has gone.
-    WinPostMsg(detailsView, CM_SORTRECORD, MPFROMP(reinterpret_cast<void*>(CompareRecords)), 0);
+    ChooseSortOrder(detailsView, static_cast<char>('A' + index));
 }
 }  // namespace
 

@@ -13,6 +13,9 @@ constexpr USHORT ID_MAINWINDOW = 2000;       // menu, accelerator table and icon
 constexpr USHORT ID_APPPOINTER = 2001;       // the sword pointer over the details view
 constexpr USHORT ID_DETAILSVIEW = 3000;      // the container
 constexpr USHORT ID_DESCRIPTIONPANE = 5000;  // the one-line comment pane
+// The filter line above the view, made by the first Display > Filter...
+constexpr USHORT ID_FILTERLABEL = 3010;  // its label, "Filter"
+constexpr USHORT ID_FILTERFIELD = 3011;  // its one-line entry
 
 // Menu 2000: drop-down m has the id 1000 + 100 m, its items 1000 + 100 m + 10 i.
 constexpr USHORT IDM_SOFTWARE = 1000;
@@ -30,6 +33,7 @@ constexpr USHORT IDM_DISPLAY = 1200;
 constexpr USHORT IDM_SORT = 1210;
 constexpr USHORT IDM_PRINT = 1220;
 constexpr USHORT IDM_DESCON = 1230;
+constexpr USHORT IDM_FILTER = 1240;
 constexpr USHORT IDM_DEFINE = 1300;
 constexpr USHORT IDM_DISKTYPES = 1310;
 constexpr USHORT IDM_SOFTWARETYPES = 1320;   // "~Software" under Define
@@ -224,6 +228,11 @@ constexpr USHORT STR_FILEVERSION = 91;
 constexpr USHORT STR_FILESIGNATURE = 92;
 constexpr USHORT STR_DATAFILE = 93;
 
+// The filter line: its label, and the main window's title while it filters
+// (the product name, the entries shown, all entries).
+constexpr USHORT STR_FILTER_LABEL = 85;
+constexpr USHORT STR_FILTER_TITLE = 86;
+
 // Message n (1 to 31): caption STR_MESSAGE_CAPTION + n, text STR_MESSAGE_TEXT + n.
 constexpr USHORT STR_MESSAGE_CAPTION = 100;
 constexpr USHORT STR_MESSAGE_TEXT = 150;
@@ -248,3 +257,7 @@ constexpr USHORT HELPSUB_DRIVES = 4120;
 // The one panel the program asks for by number: the Font command's, shown
 // when the font dialog's Help button is pressed.
 constexpr USHORT HELP_PANEL_FONT = 4021;
+
+// Display > Filter... and the filter line's entry.
+constexpr USHORT HELP_PANEL_FILTER = 4033;
+constexpr USHORT HELP_PANEL_FILTERFIELD = 4034;

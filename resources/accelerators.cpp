@@ -14,6 +14,8 @@ constexpr AccelResource entries[] = {
     {AF_CHAR | AF_ALT,                'p',       IDM_PIRATE},
     {AF_CHAR | AF_ALT,                'P',       IDM_PIRATE},
     {AF_VIRTUALKEY | AF_SYSCOMMAND,   VK_F1,     SC_HELPEXTENDED},
+    {AF_CHAR | AF_CONTROL,            'f',       IDM_FILTER},
+    {AF_CHAR | AF_CONTROL,            'F',       IDM_FILTER},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@ constexpr HelpTableEntry windows[] = {
     // window  subtable  extended help panel
     {2000, 4110, 4000},  // main frame
     {3000, 4110, 4000},  // details view
+    {3011, 4110, 4034},  // the Filter line's entry: F1 there tells of it
     {200,  4111, 4200},  // software entry dialog
     {400,  4112, 4400},  // software types
     {500,  4113, 4500},  // piracy classes
@@ -27,6 +28,7 @@ constexpr HelpSubtableEntry mainWindow[] = {
     {1010, 4010}, {1020, 4011}, {1030, 4012}, {1040, 4013}, {1050, 4014}, {1110, 4020},
     {1120, 4021}, {1130, 4022}, {1210, 4030}, {1220, 4031}, {1230, 4032}, {1320, 4040},
     {1310, 4041}, {1330, 4042}, {1140, 4023},
+    {1240, 4033}, {3011, 4034},  // Display > Filter... and the filter line's entry
 };
 constexpr HelpSubtableEntry softwareEntry[] = {
     {201, 4201}, {202, 4202}, {203, 4202}, {204, 4202}, {205, 4202}, {206, 4202},

@@ -34,6 +34,7 @@ constexpr MenuItemResource displayItems[] = {
     {IDM_SORT, "~Sort...", ITEM, 0, {}},
     {IDM_PRINT, "~Print...", ITEM, 0, {}},
     {IDM_DESCON, "~Desc On", ITEM, 0, {}},
+    {IDM_FILTER, "~Filter...\tCtrl F", ITEM, 0, {}},
 };
 
 constexpr MenuItemResource defineItems[] = {

@@ -71,6 +71,10 @@ constexpr StringResource strings[] = {
     {STR_FILESIGNATURE, "BRINEKEG"},
     {STR_DATAFILE, "PIRATE.DAT"},
 
+    // The filter line.
+    {STR_FILTER_LABEL, "Filter"},
+    {STR_FILTER_TITLE, "%s: %s of %s"},
+
     // Messages: caption 100 + n, then text 150 + n.
     {101, "ARRGH!"},
     {151, "Cannot find software data file.  Should we use default booty?"},

@@ -140,6 +140,11 @@ void User::chooseMenuItem(HWND frame, USHORT item, MenuPick how)
                MPFROMSHORT(static_cast<USHORT>(how)));
 }
 
+void User::clickColumnTitle(HWND container, int column)
+{
+    WinPostMsg(container, PMM_CNRTITLECLICK, MPFROMLONG(static_cast<ULONG>(column)), 0);
+}
+
 void User::askMenuItemHelp(HWND frame, USHORT item)
 {
     WinPostMsg(WinWindowFromID(frame, FID_MENU), PMM_MENUHELP, MPFROMSHORT(item), 0);

@@ -65,6 +65,8 @@ public:
     void chooseItem(HWND list, SHORT index);   // click an item of a list box
     // A click on the item in its open menu, or the item picked with the keys.
     void chooseMenuItem(HWND frame, USHORT item, MenuPick how = MenuPick::Pointer);
+    // A click on the title of a container's column (counted from 0, left to right).
+    void clickColumnTitle(HWND container, int column);
     // F1 while the item is highlighted in its open menu.
     void askMenuItemHelp(HWND frame, USHORT item);
     // A key to the window that has the focus, exactly as the drawing back end

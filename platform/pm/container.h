@@ -57,6 +57,9 @@ constexpr ULONG CFA_TIME = 0x00004000;
 constexpr ULONG CFA_FIREADONLY = 0x00008000;
 constexpr ULONG CFA_FITITLEREADONLY = 0x00010000;
 constexpr ULONG CFA_ULONG = 0x00020000;  // the field is an unsigned 32-bit number
+// Our own title flag: the view is sorted by this column, and its title shows
+// it. Set by the program, drawn after CM_INVALIDATEDETAILFIELDINFO.
+constexpr ULONG CFA_SORTMARK = 0x00040000;
 
 struct FIELDINFOINSERT {
     ULONG cb;
@@ -67,6 +70,9 @@ struct FIELDINFOINSERT {
 
 // The sort function: negative when a goes before b.
 using PFNCNRSORT = SHORT (*)(PRECORDCORE a, PRECORDCORE b, PVOID user);
+
+// The filter function of CM_FILTER: TRUE keeps the record in view.
+using PFNCNRFILTER = BOOL (*)(PRECORDCORE record, PVOID user);
 
 struct CNRINFO {
     ULONG cb;
@@ -145,8 +151,9 @@ constexpr ULONG CM_INSERTDETAILFIELDINFO =
     0x033A;  // mp1 first FIELDINFO, mp2 FIELDINFOINSERT* -> columns in view
 constexpr ULONG CM_INSERTRECORD =
     0x033B;  // mp1 first record of a chain, mp2 RECORDINSERT* -> records in view
-constexpr ULONG CM_INVALIDATERECORD = 0x033D;     // mp1 array (or 0: all), mp2 (count, CMA_ERASE ...)
-constexpr ULONG CM_QUERYCNRINFO = 0x0341;         // mp1 CNRINFO*, mp2 size -> bytes copied
+constexpr ULONG CM_INVALIDATERECORD = 0x033D;      // mp1 array (or 0: all), mp2 (count, CMA_ERASE ...)
+constexpr ULONG CM_QUERYCNRINFO = 0x0341;          // mp1 CNRINFO*, mp2 size -> bytes copied
+constexpr ULONG CM_QUERYDETAILFIELDINFO = 0x0343;  // mp1 a column, mp2 CMA_FIRST / CMA_NEXT ... -> a column
 constexpr ULONG CM_QUERYRECORD = 0x0346;          // mp1 record, mp2 (CMA_FIRST / CMA_NEXT ..., CMA_ITEMORDER)
 constexpr ULONG CM_QUERYRECORDEMPHASIS = 0x0347;  // mp1 CMA_FIRST or a record to search after, mp2 CRA_*
 constexpr ULONG CM_REMOVERECORD =
@@ -156,10 +163,23 @@ constexpr ULONG CM_SETRECORDEMPHASIS =
     0x034F;  // mp1 record, mp2 (on, CRA_*) -> TRUE; CN_EMPHASIS per record changed
 constexpr ULONG CM_SORTRECORD = 0x0350;  // mp1 sort function, mp2 user data
 constexpr ULONG CM_QUERYVIEWPORTRECT = 0x0352;
+// mp1 filter function, mp2 user data: every record the function refuses gets
+// CRA_FILTERED and is hidden, the others lose it; mp1 0 shows them all again.
+// A filtered record stays in item order (CM_QUERYRECORD walks it) but cannot
+// be selected: a selected one loses the selection, with its CN_EMPHASIS.
+// Records inserted afterwards are shown until the next CM_FILTER. -> the
+// number of records shown.
+constexpr ULONG CM_FILTER = 0x0353;
+// Our own: -> the number of records shown (those without CRA_FILTERED).
+constexpr ULONG CM_QUERYSHOWNCOUNT = 0x0354;
+// mp1 0: the columns' descriptions changed (a title's CFA_SORTMARK); redraw the titles.
+constexpr ULONG CM_INVALIDATEDETAILFIELDINFO = 0x0355;
 
 // Notifications (WM_CONTROL to the owner).
 constexpr USHORT CN_EMPHASIS = 0x0002;
 constexpr USHORT CN_ENTER = 0x0004;
+// Our own: the user clicked a column's title; mp2 a NOTIFYCOLUMNTITLE.
+constexpr USHORT CN_COLUMNTITLE = 0x0100;
 
 struct NOTIFYRECORDENTER {
     HWND hwndCnr;
@@ -171,6 +191,11 @@ struct NOTIFYRECORDEMPHASIS {
     HWND hwndCnr;
     PRECORDCORE pRecord;
     ULONG fEmphasisMask;
+};
+
+struct NOTIFYCOLUMNTITLE {
+    HWND hwndCnr;
+    PFIELDINFO pFieldInfo;  // the column whose title was clicked
 };
 
 inline const PRECORDCORE CNR_ERROR_RECORD = reinterpret_cast<PRECORDCORE>(~std::uintptr_t(0));
@@ -185,6 +210,7 @@ constexpr USHORT CID_CNRRIGHTPANE = 0x7F51;
 // Layer-private messages, beside the PMM_* of messages.h: what a drawing back
 // end reports of the user's doings in a container, posted to the container.
 // Selecting there is the container's own decision, with its notifications.
-constexpr ULONG PMM_CNRSELECT = 0x0F20;    // the user clicked a record: mp1 its index in item order
-constexpr ULONG PMM_CNROPEN = 0x0F21;      // the user double-clicked a record: mp1 its index
-constexpr ULONG PMM_CNRSPLITBAR = 0x0F22;  // the user dragged the split bar: mp1 its x in pixels
+constexpr ULONG PMM_CNRSELECT = 0x0F20;      // the user clicked a record: mp1 its row among those shown
+constexpr ULONG PMM_CNROPEN = 0x0F21;        // the user double-clicked a record: mp1 its row
+constexpr ULONG PMM_CNRSPLITBAR = 0x0F22;    // the user dragged the split bar: mp1 its x in pixels
+constexpr ULONG PMM_CNRTITLECLICK = 0x0F23;  // the user clicked a column's title: mp1 its column index

@@ -73,9 +73,10 @@ QVariant ContainerModel::data(const QModelIndex& index, int role) const
     default:
         break;
     }
-    if (static_cast<std::size_t>(index.row()) >= state->records.size())
+    const auto& shown = pm::shownRecords(*state);
+    if (static_cast<std::size_t>(index.row()) >= shown.size())
         return {};
-    PRECORDCORE record = state->records[static_cast<std::size_t>(index.row())];
+    PRECORDCORE record = shown[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -124,7 +125,7 @@ unsigned ContainerModel::sync()
         pm::WindowLockGuard lock(pm::windowLock());
         const auto* state = pm::controlState<pm::ContainerState>(container_);
         if (state) {
-            rows = static_cast<int>(state->records.size());
+            rows = static_cast<int>(pm::shownRecords(*state).size());
             columns = static_cast<int>(state->columns.size());
             layoutGeneration = state->layoutGeneration;
             contentGeneration = state->contentGeneration;
@@ -133,7 +134,12 @@ unsigned ContainerModel::sync()
             auto last = std::find(state->columns.begin(), state->columns.end(), state->lastLeftColumn);
             look.lastLeftColumn =
                 last == state->columns.end() ? -1 : static_cast<int>(last - state->columns.begin());
-            look.selectedRow = state->selected ? pm::recordIndex(*state, state->selected) : -1;
+            look.selectedRow = state->selected ? pm::shownRow(*state, state->selected) : -1;
+            auto marked = std::find_if(state->columns.begin(), state->columns.end(), [](PFIELDINFO column) {
+                return (column->flTitle & CFA_SORTMARK) != 0;
+            });
+            look.sortedColumn =
+                marked == state->columns.end() ? -1 : static_cast<int>(marked - state->columns.begin());
         }
     }
     const bool reset = layoutGeneration != layoutGeneration_ || rows != rows_ || columns != columns_;
@@ -170,11 +176,12 @@ std::vector<QString> ContainerModel::sampleColumn(int column, int limit) const
     if (!state || column < 0 || static_cast<std::size_t>(column) >= state->columns.size() || limit <= 0)
         return texts;
     const FIELDINFO& field = *state->columns[static_cast<std::size_t>(column)];
-    const std::size_t n = state->records.size();
+    const auto& shown = pm::shownRecords(*state);
+    const std::size_t n = shown.size();
     const std::size_t take = std::min<std::size_t>(n, static_cast<std::size_t>(limit));
     texts.reserve(take);
     for (std::size_t i = 0; i < take; ++i)
-        texts.push_back(cellText(state->records[take == n ? i : i * n / take], field));
+        texts.push_back(cellText(shown[take == n ? i : i * n / take], field));
     return texts;
 }
 

@@ -1,5 +1,5 @@
 // The rows and columns of a container in details view, as Qt's item views
-// read them: on demand, from the container's own state under windowLock(),
+// read them (the rows a filter left shown): on demand, from the container's own state under windowLock(),
 // one visible cell at a time. Nothing is copied per row; the row and column
 // counts Qt has been told of are kept here and change only in sync().
 #pragma once
@@ -18,7 +18,8 @@ struct ContainerLook {
     ULONG windowAttr = 0;     // CV_* and CA_*
     QString title;            // the container title
     int lastLeftColumn = -1;  // the left pane's last column; -1: one pane
-    int selectedRow = -1;     // the row with CRA_SELECTED; -1 none
+    int selectedRow = -1;     // the row with CRA_SELECTED among those shown; -1 none
+    int sortedColumn = -1;    // the column whose title has CFA_SORTMARK; -1 none
 };
 
 class ContainerModel : public QAbstractTableModel {

@@ -54,10 +54,17 @@ protected:
     }
 };
 
-// Titles: a line under those with CFA_HORZSEPARATOR, and the column's separator.
+// Titles: a line under those with CFA_HORZSEPARATOR, and the column's
+// separator. A click on a title (not a drag of its edge) is posted to the
+// container as the model's column; Qt's own clickable sections would turn the
+// sort mark over by themselves, so the click is found here.
 class TitleHeader : public QHeaderView {
 public:
-    explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { }
+    TitleHeader(HWND container, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), container_(container)
+    {
+    }
+
+    void setFirstColumn(int first) { firstColumn_ = first; }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int section) const override
@@ -70,6 +77,33 @@ protected:
         if (model()->headerData(section, Qt::Horizontal, ContainerModel::SeparatorRole).toBool())
             drawLine(*painter, palette(), rect.topRight(), rect.bottomRight());
     }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressed_ = -1;
+        if (event->button() == Qt::LeftButton && cursor().shape() != Qt::SplitHCursor) {
+            pressed_ = logicalIndexAt(event->position().toPoint());
+            pressedWidth_ = pressed_ >= 0 ? sectionSize(pressed_) : 0;
+        }
+        QHeaderView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QHeaderView::mouseReleaseEvent(event);
+        const int section = logicalIndexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && pressed_ >= 0 && section == pressed_ &&
+            sectionSize(section) == pressedWidth_)
+            WinPostMsg(container_, PMM_CNRTITLECLICK, MPFROMLONG(static_cast<ULONG>(firstColumn_ + section)),
+                       0);
+        pressed_ = -1;
+    }
+
+private:
+    HWND container_;
+    int firstColumn_ = 0;  // the model's column of this header's section 0
+    int pressed_ = -1;     // the section a left press began on; -1 none
+    int pressedWidth_ = 0;
 };
 
 }  // namespace
@@ -77,7 +111,7 @@ protected:
 ContainerPane::ContainerPane(HWND container, ContainerModel* model, QWidget* parent)
     : QTableView(parent), container_(container), columns_(new ColumnRangeModel(model, this))
 {
-    setHorizontalHeader(new TitleHeader(this));
+    setHorizontalHeader(new TitleHeader(container, this));
     setModel(columns_);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);  // the container selects
@@ -102,7 +136,19 @@ ContainerPane::ContainerPane(HWND container, ContainerModel* model, QWidget* par
 
 bool ContainerPane::showColumns(int first, int count)
 {
+    static_cast<TitleHeader*>(horizontalHeader())->setFirstColumn(first);
     return columns_->setColumns(first, count);
+}
+
+void ContainerPane::showSortMark(int column)
+{
+    const int section = column - firstColumn();
+    const bool here = column >= 0 && section >= 0 && section < model()->columnCount();
+    QHeaderView* header = horizontalHeader();
+    header->setSortIndicatorShown(here);
+    if (here &&
+        (header->sortIndicatorSection() != section || header->sortIndicatorOrder() != Qt::AscendingOrder))
+        header->setSortIndicator(section, Qt::AscendingOrder);
 }
 
 int ContainerPane::firstColumn() const
@@ -189,6 +235,9 @@ void ContainerView::sync()
     const unsigned changed = model_->sync();
     applyLook();
     applySplit();
+    // After the split: it decides which pane holds the marked column.
+    left_->showSortMark(model_->look().sortedColumn);
+    right_->showSortMark(model_->look().sortedColumn);
     // A selection that moves changes no widths; the cursor keys stay cheap.
     if (changed & (ContainerModel::Layout | ContainerModel::Content))
         sizeColumns();

@@ -29,6 +29,8 @@ public:
     bool showColumns(int first, int count);
     // The model's column shown as this pane's column 0.
     int firstColumn() const;
+    // The title of the model's column shows the view is sorted by it; -1 none.
+    void showSortMark(int column);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

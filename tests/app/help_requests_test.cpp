@@ -14,6 +14,7 @@
 #include "platform/pm/help/help_text_view.h"
 #include "platform/pm/help/help_window.h"
 #include "platform/pm/pm.h"
+#include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
 #include "tests/support/program/program_run.h"
 #include "tests/support/saved_environment.h"
@@ -205,6 +206,16 @@ TEST_F(HelpRequests, TheMainWindowItsMenuAndAMessageBox)
          [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_PIRACYCLASSES); }, 4042},
         {"F1 on a drop-down's title",
          [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_DISPLAY); }, 4000},
+        {"F1 on Display > Filter...", [](User& user, HWND frame) { user.askMenuItemHelp(frame, IDM_FILTER); },
+         4033},
+        {"F1 in the Filter line",
+         [](User& user, HWND) {
+             user.typeCharacter('f', KC_CTRL);
+             user.waitFor(
+                 [] { return WinQueryFocus(HWND_DESKTOP) == WinWindowFromID(mainClient, ID_FILTERFIELD); });
+             user.pressKey(VK_F1);
+         },
+         4034},
         {"Help > Keys help", [](User& user, HWND frame) { user.chooseMenuItem(frame, SC_HELPKEYS); }, 4001},
         {"F1 in the Print message box",
          [](User& user, HWND frame) {

@@ -55,6 +55,8 @@ const std::vector<FolderRule>& sourceTreeRules()
         {"tests/benchmarks/startup/bare_qt", {}, QtHeaders::Allowed},
         {"tests/benchmarks/catalog", {"catalog", "tests/support"}},
         {"tests/benchmarks/container", {"platform/qt"}, QtHeaders::Allowed},
+        {"tests/benchmarks/filter", {"app", "platform/qt", "tests/benchmarks/catalog", "tests/support"},
+         QtHeaders::Allowed},
         {"tools/screenshots", {"app", "platform/automation", "platform/qt", "tests/support/drives"}},
     };
     return rules;

@@ -10,6 +10,7 @@
 #include "platform/dos/devices.h"
 #include "platform/dos/drives/drive_table.h"
 #include "platform/pm/desktop_folder.h"
+#include "platform/pm/help/help_log.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
@@ -286,4 +287,62 @@ TEST_F(DrivesDialog, OpenFolderShowsAFolderDrivesFolderAndCancelLeavesTheFileAlo
     EXPECT_FALSE(openFolderForImage);
     EXPECT_EQ(home.read("config/brinekeg/drives.conf"), before);
     EXPECT_EQ(describe('B'), "image " + home.file("config/brinekeg/b.img")) << "Cancel changed no drive";
+}
+
+TEST_F(DrivesDialog, F1AndTheHelpButtonShowThePanelOfTheControlWithTheFocus)
+{
+    useHelpLibrary(BRINEKEG_HELP_DIR);
+    home.write("PIRATE.DAT", kOneType);
+    pm::clearHelpLog();
+    std::vector<pm::HelpLogEntry> shown;
+    run([&](User& user, HWND frame) {
+        HWND dialog = openDrives(user, frame);
+        user.click(WinWindowFromID(dialog, DRIVES_HELP));  // the list has the focus
+        user.waitFor([] { return pm::helpLog().size() == 1; });
+        user.pressKey(VK_ESC);  // the help window
+        tabTo(user, dialog, DRIVES_KIND);
+        user.pressKey(VK_F1);
+        user.waitFor([] { return pm::helpLog().size() == 2; });
+        user.pressKey(VK_ESC);
+        tabTo(user, dialog, DRIVES_PATH);
+        user.pressKey(VK_F1);
+        user.waitFor([] { return pm::helpLog().size() == 3; });
+        shown = pm::helpLog();
+        user.pressKey(VK_ESC);
+        user.pressButton(dialog, DID_CANCEL);
+        EXPECT_TRUE(closed(user, dialog));
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    const USHORT expected[] = {5801, 5804, 5805};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(shown[i].panel, expected[i]) << i;
+        EXPECT_TRUE(shown[i].found) << i;
+    }
+}
+
+TEST_F(DrivesDialog, SomethingInTheFilesPlaceThatIsNoFileIsNeverWrittenOver)
+{
+    std::filesystem::remove(conf);
+    std::filesystem::create_directories(conf);  // a folder where the file goes
+    dos::drives::reloadDriveTable();
+    home.write("PIRATE.DAT", kOneType);
+    std::string said;
+    bool stillOpen = false;
+    runFromDriveProblems([&](User& user, HWND frame) {
+        user.waitForMessageBox();
+        user.answerMessageBox(MBID_NO);  // the start-up box
+        HWND dialog = openDrives(user, frame);
+        chooseKind(user, dialog, kImage);
+        typePath(user, dialog, home.file("a.img"));
+        user.pressKey(VK_ENTER);
+        said = user.waitForMessageBox().text;
+        user.answerMessageBox(MBID_OK);
+        stillOpen = WinIsWindow(0, dialog) != FALSE;
+        user.pressKey(VK_ESC);
+        closed(user, dialog);
+    });
+    EXPECT_EQ(said.rfind("drives.conf could not be written, so the drives stay as they were.", 0), 0u) << said;
+    EXPECT_NE(said.find("is not a regular file"), std::string::npos) << said;
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(std::filesystem::is_directory(conf));
 }

@@ -46,8 +46,10 @@ TEST_F(HelpTablesTest, EverySubtableEntryNamesAControlOfItsWindow)
         EXPECT_FALSE(sub->entries.empty());
 
         std::set<USHORT> controls;
-        if (window.window == ID_MAINWINDOW || window.window == ID_DETAILSVIEW) {
+        if (window.window == ID_MAINWINDOW || window.window == ID_DETAILSVIEW ||
+            window.window == ID_FILTERFIELD) {
             controls = menuIds;
+            controls.insert(ID_FILTERFIELD);  // the main window's one control with a panel of its own
         } else {
             const DialogResource* dialog = pm::findDialog(NULLHANDLE, window.window);
             ASSERT_TRUE(dialog) << "window " << window.window << " has help but no template";

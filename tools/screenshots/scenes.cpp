@@ -198,6 +198,21 @@ std::vector<Scene> Scenes()
              return frame;
          },
          [](User& user, HWND frame) { user.chooseMenuItem(frame, IDM_DESCON); }},
+        {"main-window-filter.png",
+         [](User& user) {
+             // Display > Filter... with a word typed: two of the six entries shown.
+             HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
+             user.typeCharacter('f', KC_CTRL);
+             user.waitFor(
+                 [] { return WinQueryFocus(HWND_DESKTOP) == WinWindowFromID(mainClient, ID_FILTERFIELD); });
+             user.typeText("ch");
+             user.waitFor([&] { return User::textOf(frame) != "Brinekeg"; });
+             return frame;
+         },
+         [](User& user, HWND) {
+             user.pressKey(VK_ESC);
+             user.waitFor([] { return WinQueryFocus(HWND_DESKTOP) == catalogueView(); });
+         }},
         {"dialog-200-software-entry.png",
          [](User& user) {
              // Change on the selected row: the dialog filled in with its entry.

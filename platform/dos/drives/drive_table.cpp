@@ -148,7 +148,15 @@ void InstallDriveConfiguration(const DriveConfiguration& config)
 {
     DriveTable& t = table();
     std::lock_guard lock(t.mutex);
+    // A drive whose setting stays keeps its back end, and with it what it
+    // knows (the image a folder drive presents next).
+    std::map<char, Entry> before = std::move(t.drives);
     Install(t, config);
+    for (auto& [letter, entry] : t.drives) {
+        auto old = before.find(letter);
+        if (old != before.end() && old->second.setting && SameDrive(*old->second.setting, *entry.setting))
+            entry.drive = std::move(old->second.drive);
+    }
 }
 
 }  // namespace dos::drives

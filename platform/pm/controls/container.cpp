@@ -88,6 +88,10 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return Container_QueryRecord(s, static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2));
     case CM_SORTRECORD:
         return Container_SortRecord(s, reinterpret_cast<PFNCNRSORT>(mp1), PVOIDFROMMP(mp2));
+    case CM_FILTER:
+        return Container_Filter(s, reinterpret_cast<PFNCNRFILTER>(mp1), PVOIDFROMMP(mp2));
+    case CM_QUERYSHOWNCOUNT:
+        return Container_QueryShownCount(s);
     case CM_INVALIDATERECORD:
         return Container_InvalidateRecord(s, static_cast<PRECORDCORE*>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2),
                                           SHORT2FROMMP(mp2));
@@ -97,6 +101,11 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case CM_INSERTDETAILFIELDINFO:
         return Container_InsertDetailFieldInfo(s, static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)),
                                                static_cast<const FIELDINFOINSERT*>(PVOIDFROMMP(mp2)));
+    case CM_QUERYDETAILFIELDINFO:
+        return Container_QueryDetailFieldInfo(s, static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)),
+                                              SHORT1FROMMP(mp2));
+    case CM_INVALIDATEDETAILFIELDINFO:
+        return Container_InvalidateDetailFieldInfo(s);
     case CM_FREEDETAILFIELDINFO:
         return Container_FreeDetailFieldInfo(s, static_cast<PFIELDINFO*>(PVOIDFROMMP(mp1)),
                                              SHORT1FROMMP(mp2));
@@ -117,6 +126,8 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return Container_UserSelect(s, LONGFROMMP(mp1));
     case PMM_CNROPEN:
         return Container_UserOpen(s, LONGFROMMP(mp1));
+    case PMM_CNRTITLECLICK:
+        return Container_UserTitleClick(s, LONGFROMMP(mp1));
     case PMM_CNRSPLITBAR:
         return Container_UserSplitBar(s, static_cast<LONG>(LONGFROMMP(mp1)));
     default:

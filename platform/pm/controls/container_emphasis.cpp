@@ -59,10 +59,11 @@ LONG rowsPerPage(const ContainerState& state)
     return std::max<LONG>(swp.cy / lineHeight - 2, 1);
 }
 
+// The row of the shown records a key moves the selection to.
 LONG keyTarget(const ContainerState& state, USHORT key)
 {
-    const LONG last = static_cast<LONG>(state.records.size()) - 1;
-    const LONG current = state.selected ? recordIndex(state, state.selected) : -1;
+    const LONG last = static_cast<LONG>(shownRecords(state).size()) - 1;
+    const LONG current = state.selected ? shownRow(state, state.selected) : -1;
     switch (key) {
     case VK_HOME:
         return 0;
@@ -106,6 +107,8 @@ MRESULT Container_SetRecordEmphasis(ContainerState& state, PRECORDCORE record, b
 {
     if (recordIndex(state, record) < 0)
         return FALSE;
+    if (on && (mask & CRA_SELECTED) && (record->flRecordAttr & CRA_FILTERED))
+        return FALSE;  // a hidden record cannot be selected
     bool changedAny = false;
     // One record at a time is selected: the old one hears of it first.
     if (on && (mask & CRA_SELECTED) && state.selected && state.selected != record) {
@@ -128,22 +131,24 @@ MRESULT Container_SetRecordEmphasis(ContainerState& state, PRECORDCORE record, b
     return TRUE;
 }
 
-MRESULT Container_UserSelect(ContainerState& state, ULONG index)
+MRESULT Container_UserSelect(ContainerState& state, ULONG row)
 {
     Container_ForgetTyped(state);
-    if (index >= state.records.size())
+    const auto& shown = shownRecords(state);
+    if (row >= shown.size())
         return 0;  // not on a record: the selection stays
-    PRECORDCORE record = state.records[index];
+    PRECORDCORE record = shown[row];
     if (record != state.selected)
         Container_SetRecordEmphasis(state, record, true, CRA_SELECTED);
     return 0;
 }
 
-MRESULT Container_UserOpen(ContainerState& state, ULONG index)
+MRESULT Container_UserOpen(ContainerState& state, ULONG row)
 {
-    if (index >= state.records.size())
+    const auto& shown = shownRecords(state);
+    if (row >= shown.size())
         return 0;
-    PRECORDCORE record = state.records[index];
+    PRECORDCORE record = shown[row];
     if (record != state.selected)
         Container_SetRecordEmphasis(state, record, true, CRA_SELECTED);
     if (recordIndex(state, record) >= 0)
@@ -173,9 +178,9 @@ MRESULT Container_Char(ContainerState& state, MPARAM mp1, MPARAM mp2)
     case VK_PAGEUP:
     case VK_PAGEDOWN: {
         Container_ForgetTyped(state);  // Shift and the like leave it: they come with capitals
-        if (state.records.empty())
+        if (shownRecords(state).empty())
             return TRUE;
-        PRECORDCORE target = state.records[static_cast<std::size_t>(keyTarget(state, key))];
+        PRECORDCORE target = shownRecords(state)[static_cast<std::size_t>(keyTarget(state, key))];
         if (target != state.selected)
             Container_SetRecordEmphasis(state, target, true, CRA_SELECTED);
         return TRUE;

@@ -45,6 +45,7 @@ void relink(ContainerState& state)
         headerOf(record)->index = static_cast<ULONG>(i);
         record->preccNextRecord = i + 1 < n ? state.records[i + 1] : nullptr;
     }
+    followFilter(state);
 }
 
 // Swaps in a new item list and tells the back end.
@@ -127,6 +128,13 @@ void freeRecord(ContainerState& state, RecordHeader* header)
     }
 }
 
+RecordHeader* blockHeader(RecordBlock* block, ULONG k)
+{
+    BYTE* bytes = reinterpret_cast<BYTE*>(block);
+    return reinterpret_cast<RecordHeader*>(bytes + roundedUp(sizeof(RecordBlock)) +
+                                           std::size_t{block->stride} * k);
+}
+
 LONG recordIndex(const ContainerState& state, PRECORDCORE record)
 {
     if (!ownRecord(state, record) || !isInserted(headerOf(record)))
@@ -155,7 +163,7 @@ MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG cou
         base::freeZeroedBlock(bytes);
         return 0;
     }
-    auto* block = new (bytes) RecordBlock{state.hwnd, count};
+    auto* block = new (bytes) RecordBlock{state.hwnd, count, count, static_cast<ULONG>(stride)};
     PRECORDCORE first = nullptr;
     PRECORDCORE* link = &first;
     for (ULONG i = 0; i < count; ++i) {
@@ -205,6 +213,7 @@ MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const R
             break;
         }
         headerOf(record)->index = 0;
+        record->flRecordAttr &= ~CRA_FILTERED;  // shown until the next filter
         batch.push_back(record);
         if (record->flRecordAttr & CRA_SELECTED)
             selectedInBatch.push_back(record);

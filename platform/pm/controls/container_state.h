@@ -18,6 +18,8 @@ namespace pm {
 struct RecordBlock {
     HWND container;    // the container that allocated it
     std::size_t live;  // records of the block not yet freed
+    ULONG count;       // records the block was made with, side by side after it
+    ULONG stride;      // bytes from one record's header to the next
 };
 
 // What the container keeps in front of every record it allocates, in the
@@ -42,6 +44,9 @@ inline PRECORDCORE recordOf(RecordHeader* header)
     return reinterpret_cast<PRECORDCORE>(reinterpret_cast<BYTE*>(header) + sizeof(RecordHeader));
 }
 
+// The block's k-th header (k < count), alive or not.
+RecordHeader* blockHeader(RecordBlock* block, ULONG k);
+
 // Pixels between the two panes.
 constexpr LONG kContainerSplitBarWidth = 4;
 
@@ -56,8 +61,10 @@ constexpr ULONG kTypeAheadPauseMs = 1000;
 struct ContainerState : ControlState {
     ~ContainerState() override;  // frees every record and column it allocated
 
-    HWND hwnd = 0;                           // the container itself
-    std::vector<PRECORDCORE> records;        // inserted records in item order
+    HWND hwnd = 0;                     // the container itself
+    std::vector<PRECORDCORE> records;  // inserted records in item order, filtered ones included
+    bool filtering = false;            // a CM_FILTER is on: `shown` holds what is drawn
+    std::vector<PRECORDCORE> shown;    // while filtering: the records without CRA_FILTERED, in item order
     std::vector<RecordBlock*> recordBlocks;  // every block with a record alive, inserted or not
     PRECORDCORE selected = nullptr;          // the one record with CRA_SELECTED, or nullptr
 
@@ -83,6 +90,12 @@ struct ContainerState : ControlState {
     ULONG layoutGeneration = 0;   // records or columns inserted, removed or reordered
     ULONG contentGeneration = 0;  // records invalidated
 };
+
+// The records drawn, in item order: every one, or those a filter left.
+inline const std::vector<PRECORDCORE>& shownRecords(const ContainerState& state)
+{
+    return state.filtering ? state.shown : state.records;
+}
 
 // Where the panes lie across a container `cx` pixels wide.
 struct PaneLayout {
@@ -121,6 +134,21 @@ inline bool isInserted(const RecordHeader* header)
 }
 // The inserted record's position, or -1 when it is not in this container.
 LONG recordIndex(const ContainerState& state, PRECORDCORE record);
+
+// container_filter.cpp
+MRESULT Container_Filter(ContainerState& state, PFNCNRFILTER filter, PVOID user);
+MRESULT Container_QueryShownCount(const ContainerState& state);
+// While filtering, after the item list changed: `shown` follows it. Call
+// with windowLock() held.
+void followFilter(ContainerState& state);
+// The record's row among those shown; -1 when it is filtered or not inserted here.
+LONG shownRow(const ContainerState& state, PRECORDCORE record);
+
+// container_titles.cpp
+// A click on a column's title, from the back end: CN_COLUMNTITLE to the owner.
+MRESULT Container_UserTitleClick(ContainerState& state, ULONG column);
+MRESULT Container_InvalidateDetailFieldInfo(ContainerState& state);
+MRESULT Container_QueryDetailFieldInfo(ContainerState& state, PFIELDINFO column, USHORT command);
 
 // container_columns.cpp
 MRESULT Container_AllocDetailFieldInfo(ContainerState& state, ULONG count);

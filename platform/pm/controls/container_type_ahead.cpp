@@ -43,7 +43,7 @@ bool startsWithFolded(PCSZ text, std::string_view prefix)
 
 PRECORDCORE firstStartingWith(const ContainerState& state, std::string_view prefix)
 {
-    for (PRECORDCORE record : state.records)
+    for (PRECORDCORE record : shownRecords(state))
         if (startsWithFolded(nameOf(state, record), prefix))
             return record;
     return nullptr;

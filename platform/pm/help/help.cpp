@@ -153,10 +153,19 @@ ULONG displayIndex(HWND hwnd, HelpInstance& instance)
     return 0;
 }
 
+// A window's extended help (the active window's when none is given), looked
+// up from the window with the focus inside it: a control that has a
+// help-table entry of its own (a field of the main window, where F1 asks for
+// extended help) has its own panel; every other focus finds the window's.
 ULONG displayExtendedHelp(HWND hwnd, HelpInstance& instance, HWND window)
 {
     if (!window) {
         window = WinQueryActiveWindow(HWND_DESKTOP);
+    }
+    const HWND focus = WinQueryFocus(HWND_DESKTOP);
+    const std::vector<HWND> focusChain = focus ? windowChain(focus) : std::vector<HWND>{};
+    if (window && std::find(focusChain.begin(), focusChain.end(), window) != focusChain.end()) {
+        window = focus;
     }
     const USHORT panel = instance.table ? extendedPanelFor(*instance.table, idsOf(windowChain(window))) : 0;
     return panel ? displayPanel(hwnd, instance, panel) : panelNotFound;

@@ -536,3 +536,97 @@ TEST_F(ContainerInWindow, TheContainersDecisionComesBackToTheView)
     EXPECT_STREQ(reinterpret_cast<Row*>(selected)->name, "Parrot");
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), cnr) << "a click on a record area focuses the container";
 }
+
+namespace {
+
+// Column 0 (Name) lies in the left pane, columns 1 and 2 in the right one.
+class ContainerTitlesView : public ContainerViewTest {
+protected:
+    QPoint titlePoint(ContainerPane& pane, int section)
+    {
+        QHeaderView* header = pane.horizontalHeader();
+        return QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                      header->height() / 2);
+    }
+    void click(ContainerPane& pane, QPoint at)
+    {
+        QWidget* header = pane.horizontalHeader()->viewport();
+        sendMouse(header, QEvent::MouseButtonPress, at);
+        sendMouse(header, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+};
+
+BOOL keepParrot(PRECORDCORE record, PVOID)
+{
+    return std::strcmp(reinterpret_cast<Row*>(record)->name, "Parrot") == 0;
+}
+
+}  // namespace
+
+TEST_F(ContainerTitlesView, AClickOnATitleIsPostedAsTheContainersColumn)
+{
+    click(view->rightPane(), titlePoint(view->rightPane(), 1));
+    auto posted = waiting(PMM_CNRTITLECLICK);
+    ASSERT_TRUE(posted.has_value());
+    EXPECT_EQ(LONGFROMMP(posted->mp1), 2u) << "the right pane's second title is the container's column 2";
+    thread.pumpPending();
+    click(view->leftPane(), titlePoint(view->leftPane(), 0));
+    posted = waiting(PMM_CNRTITLECLICK);
+    ASSERT_TRUE(posted.has_value());
+    EXPECT_EQ(LONGFROMMP(posted->mp1), 0u);
+    thread.pumpPending();
+
+    // A drag of a title's edge sizes the column and is no click.
+    QHeaderView* header = view->rightPane().horizontalHeader();
+    const QPoint edge(header->sectionViewportPosition(0) + header->sectionSize(0) - 1, header->height() / 2);
+    sendMouse(header->viewport(), QEvent::MouseMove, edge, Qt::NoButton);
+    sendMouse(header->viewport(), QEvent::MouseButtonPress, edge);
+    sendMouse(header->viewport(), QEvent::MouseMove, edge + QPoint(30, 0));
+    sendMouse(header->viewport(), QEvent::MouseButtonRelease, edge + QPoint(30, 0), Qt::NoButton);
+    EXPECT_FALSE(waiting(PMM_CNRTITLECLICK).has_value());
+}
+
+TEST_F(ContainerTitlesView, TheSortMarkFollowsTheColumnThatCarriesIt)
+{
+    auto mark = [&](int column) {
+        for (int c = 0; c < 3; ++c)
+            columns[static_cast<std::size_t>(c)]->flTitle =
+                c == column ? columns[static_cast<std::size_t>(c)]->flTitle | CFA_SORTMARK
+                            : columns[static_cast<std::size_t>(c)]->flTitle & ~CFA_SORTMARK;
+        ASSERT_TRUE(WinSendMsg(cnr, CM_INVALIDATEDETAILFIELDINFO, 0, 0));
+        view->sync();
+    };
+    QHeaderView* left = view->leftPane().horizontalHeader();
+    QHeaderView* right = view->rightPane().horizontalHeader();
+    EXPECT_FALSE(left->isSortIndicatorShown());
+    EXPECT_FALSE(right->isSortIndicatorShown());
+    mark(2);
+    EXPECT_FALSE(left->isSortIndicatorShown());
+    ASSERT_TRUE(right->isSortIndicatorShown());
+    EXPECT_EQ(right->sortIndicatorSection(), 1);
+    mark(0);
+    ASSERT_TRUE(left->isSortIndicatorShown());
+    EXPECT_EQ(left->sortIndicatorSection(), 0);
+    EXPECT_FALSE(right->isSortIndicatorShown());
+    click(view->leftPane(), titlePoint(view->leftPane(), 0));
+    view->sync();
+    EXPECT_EQ(left->sortIndicatorOrder(), Qt::AscendingOrder) << "a click does not turn the mark over";
+}
+
+TEST_F(ContainerTitlesView, AFilterLeavesOnlyTheShownRowsInThePanes)
+{
+    ASSERT_EQ(WinSendMsg(cnr, CM_FILTER, MPFROMP(reinterpret_cast<void*>(keepParrot)), 0), 1u);
+    view->sync();
+    ASSERT_EQ(view->model().rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), "Parrot");
+    ContainerPane& right = view->rightPane();
+    sendMouse(right.viewport(), QEvent::MouseButtonPress, rowPoint(right, 0));
+    sendMouse(right.viewport(), QEvent::MouseButtonRelease, rowPoint(right, 0), Qt::NoButton);
+    thread.pumpPending();
+    view->sync();
+    EXPECT_EQ(selectedRows(), (std::vector<bool>{true})) << "row 0 of those shown is the third record";
+    WinSendMsg(cnr, CM_FILTER, 0, 0);
+    view->sync();
+    EXPECT_EQ(view->model().rowCount(), 3);
+    EXPECT_EQ(selectedRows(), (std::vector<bool>{false, false, true}));
+}

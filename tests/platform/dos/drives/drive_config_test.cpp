@@ -265,3 +265,26 @@ TEST(DriveConfig, APipeOrAFolderInPlaceOfTheFileGivesTheDefaultDrivesAndSaysSo)
         EXPECT_EQ(config.drives[0].letter, 'A');
     }
 }
+
+TEST(DriveConfig, NewDrivesPutInPlaceKeepTheBackEndsOfTheLettersThatStayAndAnImageCanStandInForAWhile)
+{
+    const DriveConfiguration first =
+        ParseDriveConfiguration("[A]\nfolder = /f\n[B]\nimage = /b.img\n", "drives.conf", "/", "/home/jim");
+    InstallDriveConfiguration(first);
+    const std::shared_ptr<Drive> folderBefore = driveOf('A');
+    const std::shared_ptr<Drive> imageBefore = driveOf('B');
+    const DriveConfiguration second =
+        ParseDriveConfiguration("[A]\nfolder = /f\n[B]\nimage = /c.img\n", "drives.conf", "/", "/home/jim");
+    InstallDriveConfiguration(second);
+    EXPECT_EQ(driveOf('A'), folderBefore) << "the same setting: the same drive";
+    EXPECT_NE(driveOf('B'), imageBefore);
+    EXPECT_EQ(driveOf('B')->describe(), "image /c.img");
+
+    EXPECT_EQ(SetDriveImage('B', "/picked.img"), NO_ERROR);
+    EXPECT_EQ(driveOf('B')->describe(), "image /picked.img");
+    EXPECT_EQ(SetDriveImage('B', ""), NO_ERROR);
+    EXPECT_EQ(driveOf('B')->describe(), "image /c.img");
+    EXPECT_EQ(SetDriveImage('A', "/picked.img"), ERROR_INVALID_DRIVE) << "a folder drive takes no image";
+    EXPECT_EQ(SetDriveImage('Q', "/picked.img"), ERROR_INVALID_DRIVE);
+    SetDriveTable({});
+}

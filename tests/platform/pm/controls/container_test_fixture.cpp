@@ -44,6 +44,10 @@ MRESULT ContainerTest::ownerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             note.container = data->hwndCnr;
             note.record = data->pRecord;
             note.detail = data->fKey;
+        } else if (code == CN_COLUMNTITLE) {
+            auto* data = static_cast<NOTIFYCOLUMNTITLE*>(PVOIDFROMMP(mp2));
+            note.container = data->hwndCnr;
+            note.column = data->pFieldInfo;
         }
         note.selectedThen = static_cast<PRECORDCORE>(
             PVOIDFROMMR(WinSendMsg(note.container, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)),

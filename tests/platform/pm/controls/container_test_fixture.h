@@ -35,12 +35,13 @@ SHORT byKeyDescending(PRECORDCORE a, PRECORDCORE b, PVOID user);
 
 // One notification as the owner heard it.
 struct Note {
-    HWND container;            // hwndCnr of the notification data
-    USHORT id;                 // control id in mp1
-    USHORT code;               // CN_EMPHASIS or CN_ENTER
-    PRECORDCORE record;        // the record reported
-    ULONG detail;              // CN_EMPHASIS: the changed mask; CN_ENTER: fKey
-    PRECORDCORE selectedThen;  // what CM_QUERYRECORDEMPHASIS answered inside the notification
+    HWND container;               // hwndCnr of the notification data
+    USHORT id;                    // control id in mp1
+    USHORT code;                  // CN_EMPHASIS, CN_ENTER or CN_COLUMNTITLE
+    PRECORDCORE record;           // the record reported
+    ULONG detail;                 // CN_EMPHASIS: the changed mask; CN_ENTER: fKey
+    PRECORDCORE selectedThen;     // what CM_QUERYRECORDEMPHASIS answered inside the notification
+    PFIELDINFO column = nullptr;  // CN_COLUMNTITLE: the column whose title was clicked
     bool operator==(const Note&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const Note& note);
