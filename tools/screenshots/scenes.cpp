@@ -305,5 +305,18 @@ std::vector<Scene> HelpScenes()
              return window;
          },
          closeHelp},
+        // The Pirate panel in a narrow window: its paragraphs reflowed to the width.
+        {"help-4013-pirate-narrow.png",
+         [](User& user) {
+             user.askMenuItemHelp(mainWindow(), IDM_PIRATE);
+             HWND window = waitForPanel(user, "Software > Pirate");
+             if (!window)
+                 return window;
+             WinSetWindowPos(window, 0, 0, 0, 320, 460, SWP_SIZE);
+             const HWND text = helpText();
+             user.waitFor([&] { return pm::helpTextSnapshotOf(text).maxTop > 0; });
+             return window;
+         },
+         closeHelp},
     };
 }
