@@ -68,7 +68,7 @@ public:
                 break;
             rest = rest.substr(next);
             at = x + hang;
-            if (at > 0 && measure_.width(font, firstWord(rest)) > width_ - at)
+            if (at > 0 && !fitsBeside(font, firstWord(rest), width_ - at))
                 at = 0;  // no room beside the hang: back to the left edge
         }
     }
@@ -88,24 +88,37 @@ private:
         return text.substr(0, text.find(' '));
     }
 
+    bool fitsBeside(const char* font, const std::string& word, LONG room) const
+    {
+        return room > 0 && word.size() <= static_cast<std::size_t>(room) && measure_.width(font, word) <= room;
+    }
+
     // How much of text goes on one line of `room` pixels: up to the last
-    // space that fits, else as many characters as fit (at least one).
+    // space that fits, else as many characters as fit (at least one). No
+    // character is narrower than a pixel, so a prefix of more bytes than the
+    // room is never measured: a long panel costs no more in a narrow window.
     std::size_t fittingPrefix(const char* font, const std::string& text, LONG room) const
     {
-        if (measure_.width(font, text) <= room)
-            return text.size();
-        std::size_t fits = 0;  // the longest prefix ending before a space that fits
-        for (std::size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', space + 1)) {
-            if (space == 0 || text[space - 1] == ' ')
-                continue;
-            if (measure_.width(font, text.substr(0, space)) > room)
+        const std::size_t most = static_cast<std::size_t>(std::max<LONG>(room, 0));
+        std::size_t fits = 0;  // the longest prefix ending before a space (or the end) that fits
+        for (std::size_t from = 0;;) {
+            const std::size_t space = text.find(' ', from);
+            const std::size_t end = space == std::string::npos ? text.size() : space;
+            if (end > most)
                 break;
-            fits = space;
+            if (end > 0 && text[end - 1] != ' ') {
+                if (measure_.width(font, text.substr(0, end)) > room)
+                    break;
+                fits = end;
+            }
+            if (space == std::string::npos)
+                break;
+            from = space + 1;
         }
         if (fits > 0)
             return fits;
         std::size_t chars = 1;
-        while (chars < text.size() && measure_.width(font, text.substr(0, chars + 1)) <= room)
+        while (chars < text.size() && chars < most && measure_.width(font, text.substr(0, chars + 1)) <= room)
             ++chars;
         return chars;
     }
