@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -40,9 +41,7 @@ ModelHelpText::ModelHelpText(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd
 void ModelHelpText::sync(const WindowSnapshot& window)
 {
     view_ = pm::helpTextSnapshotOf(hwnd_);
-    const QString text = FromCp437(window.text);
-    setAccessibleName(text.section('\n', 0, 0));
-    setAccessibleDescription(text.section('\n', 2));
+    syncAccessibleText(FromCp437(window.text));
     syncing_ = true;
     bar_->setRange(0, static_cast<int>(view_.maxTop));
     bar_->setPageStep(std::max(1, static_cast<int>(view_.viewHeight)));
@@ -52,6 +51,23 @@ void ModelHelpText::sync(const WindowSnapshot& window)
     bar_->setVisible(view_.maxTop > 0);
     placeScrollBar();
     update();
+}
+
+// A screen reader hears the panel's heading, or the link Tab has come to,
+// and reads the whole text as the description.
+void ModelHelpText::syncAccessibleText(const QString& text)
+{
+    QString link;
+    for (const pm::HelpTextLine& line : view_.layout.lines)
+        if (line.kind == pm::HelpLineKind::Link && line.link == view_.currentLink)
+            link += (link.isEmpty() ? QString() : QStringLiteral(" ")) + FromCp437(line.text);
+    const QString name = link.isEmpty() ? text.section('\n', 0, 0) : QStringLiteral("Link: ") + link;
+    setAccessibleDescription(text.section('\n', 2));
+    if (name == accessibleName())
+        return;
+    setAccessibleName(name);
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void ModelHelpText::askTop(int top)

@@ -28,6 +28,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void syncAccessibleText(const QString& text);
     void placeScrollBar();
     void askTop(int top);
     QRect textArea() const;

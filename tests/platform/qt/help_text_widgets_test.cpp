@@ -130,3 +130,13 @@ TEST_F(HelpTextWidget, AClickOnALinkFollowsItAndAClickBesideFollowsNothing)
                                              MPFROMSHORT(4000)}}));
     EXPECT_EQ(static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(view, pm::HTM_QUERYLINK, 0, 0))), 1);
 }
+
+TEST_F(HelpTextWidget, AScreenReaderHearsTheHeadingOrTheCurrentLink)
+{
+    EXPECT_EQ(shown->accessibleName(), "Keys");
+    EXPECT_TRUE(shown->accessibleDescription().startsWith("A line of the panel."));
+    WinSendMsg(view, pm::HTM_SETLINK, MPFROMSHORT(0), 0);
+    EXPECT_EQ(shown->accessibleName(), "Link: Using help");
+    WinSendMsg(view, pm::HTM_SETLINK, MPFROMSHORT(static_cast<USHORT>(-1)), 0);
+    EXPECT_EQ(shown->accessibleName(), "Keys");
+}
