@@ -17,7 +17,8 @@ struct BoxText {
 
 constexpr BoxText boxTexts[] = {
     {StartupBox::DataFileUnreadable, "ARRGH!",
-     "Cannot read software data file.  It stays in the hold untouched, but we cannot sail without it: Brinekeg closes."},
+     "Cannot read software data file.  It stays in the hold untouched, but we cannot sail without it: "
+     "Brinekeg closes."},
     {StartupBox::DataFileInUse, "Avast!",
      "Another crew already sails with this software data file!  One ship to a chart."},
 };

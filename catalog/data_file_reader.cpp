@@ -360,7 +360,8 @@ const char* ReadBlanks(PCSZ value)
         at = *end ? end + 1 : end;
     }
     // Trailing separators, blanks and zeros are nothing a save loses.
-    return HoldsNonZeroDigit(at) ? "BLANKS holds a stock that is not zero beyond the last disk type" : nullptr;
+    return HoldsNonZeroDigit(at) ? "BLANKS holds a stock that is not zero beyond the last disk type"
+                                 : nullptr;
 }
 
 // A section's count, or the damage a count out of range does, or text after

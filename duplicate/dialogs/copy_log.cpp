@@ -67,7 +67,7 @@ std::string Geometry(const BIOSPARAMETERBLOCK& bpb)
 std::string Verification(const CopyLogEvent& event)
 {
     if (event.copy < 1)
-        return "-";
+        return event.unreadable ? "unreadable" : "-";
     if (event.incomplete)
         return "incomplete";
     return event.verified ? "verified" : "unverified";
@@ -95,11 +95,14 @@ constexpr useconds_t kLockPause = 5000;
 // link. -1, with *why, for anything else.
 int OpenLog(const std::string& path, const char** why)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                          kLogFileMode);
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+               kLogFileMode);
     if (fd < 0) {
         const int error = errno;
-        *why = error == ELOOP ? "it is a symbolic link" : error == ENXIO ? "it is no plain file" : std::strerror(error);
+        *why = error == ELOOP   ? "it is a symbolic link"
+               : error == ENXIO ? "it is no plain file"
+                                : std::strerror(error);
         return -1;
     }
     struct stat info { };
@@ -164,16 +167,38 @@ std::string CopyImageDigest(const CopyJob& job)
 }
 
 // The place the write stopped: the track after the last one written.
-std::string Remarks(const CopyLogEvent& event, const BIOSPARAMETERBLOCK& bpb)
+std::string WhereItStopped(const CopyLogEvent& event, const BIOSPARAMETERBLOCK& bpb)
 {
-    if (!event.incomplete)
-        return "-";
-    std::string text = std::to_string(event.tracksDone) + " of " + std::to_string(event.trackCount) +
-                       " tracks written";
+    std::string text =
+        std::to_string(event.tracksDone) + " of " + std::to_string(event.trackCount) + " tracks written";
     if (bpb.heads > 0 && event.tracksDone < event.trackCount)
         text += ", cut short at cylinder " + std::to_string(event.tracksDone / bpb.heads) + " head " +
                 std::to_string(event.tracksDone % bpb.heads);
     return text;
+}
+
+std::string BadSectorsSaid(const CopyLogEvent& event)
+{
+    const std::string count = std::to_string(event.badSectors.size()) + " bad sector" +
+                              (event.badSectors.size() == 1 ? "" : "s") + " (cylinder/head/sector) ";
+    std::string how;
+    if (event.unreadable)
+        how = "the read ended at ";
+    else if (event.copy < 1)
+        how = "rescued, the marker in place of ";
+    else
+        how = "a rescued original's, the marker in place of ";
+    return how + count + BadSectorList(event.badSectors);
+}
+
+std::string Remarks(const CopyLogEvent& event, const BIOSPARAMETERBLOCK& bpb)
+{
+    std::string text;
+    if (event.incomplete)
+        text = WhereItStopped(event, bpb);
+    if (!event.badSectors.empty())
+        text += (text.empty() ? "" : "; ") + BadSectorsSaid(event);
+    return text.empty() ? "-" : text;
 }
 
 std::string MediumOf(char letter)
@@ -182,6 +207,22 @@ std::string MediumOf(char letter)
     if (DosQueryDriveInfo(letter, &info) != NO_ERROR || info.medium[0] == '\0')
         return std::string();
     return info.medium;
+}
+
+std::string BadSectorList(const std::vector<BadSector>& sectors, std::size_t most)
+{
+    std::string list;
+    std::size_t shown = 0;
+    for (const BadSector& s : sectors) {
+        if (most && shown == most) {
+            list += " and " + std::to_string(sectors.size() - shown) + " more";
+            break;
+        }
+        list += (list.empty() ? "" : " ") + std::to_string(s.cylinder) + "/" + std::to_string(s.head) + "/" +
+                std::to_string(s.sector);
+        ++shown;
+    }
+    return list;
 }
 
 std::string CopyLogPath()
@@ -200,7 +241,8 @@ std::string CopyLogLine(const CopyJob& job, const CopyLogEvent& event)
         event.copy < 1 ? std::string("original") : OfTotal("copy", event.copy, job.copies),
         Field(DriveText(event.drive)),  // a path, in the file system's own bytes
         Geometry(job.bpb),
-        CopyImageDigest(job),
+        event.unreadable ? std::string("-")
+                         : CopyImageDigest(job),  // half a disk has no checksum worth having
         Verification(event),
         event.medium.empty() ? std::string("-") : Field(event.medium),
         Remarks(event, job.bpb),
@@ -241,7 +283,22 @@ bool LogCompletedStep(const CopyJob& job, SHORT disk, SHORT copy)
 {
     const bool original = copy < 1;
     const char drive = original ? SourceDriveOf(job) : TargetDriveOf(job);
-    return LogCopyStep(job, {std::time(nullptr), disk, copy, drive, original ? FALSE : job.verified, MediumOf(drive)});
+    CopyLogEvent event{std::time(nullptr), disk, copy, drive, original ? FALSE : job.verified,
+                       MediumOf(drive)};
+    if (job.rescued) {
+        event.badSectors = job.badSectors;
+        event.rescued = true;
+    }
+    return LogCopyStep(job, event);
+}
+
+bool LogUnreadableOriginal(const CopyJob& job, SHORT disk)
+{
+    const char drive = SourceDriveOf(job);
+    CopyLogEvent event{std::time(nullptr), disk, 0, drive, FALSE, MediumOf(drive)};
+    event.unreadable = true;
+    event.badSectors = job.badSectors;
+    return LogCopyStep(job, event);
 }
 
 bool LogIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)
@@ -251,9 +308,31 @@ bool LogIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)
     const char drive = TargetDriveOf(job);
     CopyLogEvent event{std::time(nullptr), disk, copy, drive, FALSE, MediumOf(drive)};
     event.incomplete = true;
+    if (job.rescued) {
+        event.badSectors = job.badSectors;
+        event.rescued = true;
+    }
     event.tracksDone = job.tracksDone;
     event.trackCount = job.trackCount;
     return LogCopyStep(job, event);
+}
+
+// A field as it stands, without the blanks that pad it.
+std::string Unpadded(const char* text)
+{
+    std::string s = platform::cp437ToUtf8(text);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string CopyTitle(const CopyJob& job, SHORT disk, SHORT copy)
+{
+    std::string title = Unpadded(job.entry->name);
+    const std::string version = Unpadded(job.entry->version);
+    if (!version.empty())
+        title += " " + version;
+    return title + " - " + OfTotal("disk", disk, job.entry->diskCount) + " - copy " + std::to_string(copy);
 }
 
 std::string DescribeIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "catalog/software_entry.h"
+#include "duplicate/dialogs/bad_sectors.h"
 #include "duplicate/dialogs/confirm_abandon.h"
 #include "duplicate/dialogs/copy_log.h"
 #include "duplicate/dialogs/copy_progress_display.h"
@@ -100,6 +101,8 @@ void startStep(HWND dialog, CopyProgress& progress, const Step& step)
     WinSendMsg(dialog, UM_SHOWSTATUS, MPFROM2SHORT(static_cast<USHORT>(step.statusMessage), 1), 0);
     DosResetEventSem(stopEvent, nullptr);
     progress.job->finished = 0;
+    if (step.state == COPY_WRITE)
+        progress.job->copyTitle = CopyTitle(*progress.job, progress.currentDisk, progress.currentCopy);
     TID started = 0;
     if (DosCreateThread(&started, step.worker, reinterpret_cast<ULONG_PTR>(progress.job), CREATE_READY,
                         kThreadStack) != NO_ERROR) {
@@ -202,6 +205,20 @@ void keepOriginal(HWND dialog, CopyProgress& progress, std::string digest)
     EndStepImage(progress);
     showCopy(dialog, 1, progress.job->copies);
     setState(dialog, COPY_WRITE);
+    // Said once, before the first copy of it is written.
+    if (progress.job->rescued) {
+        ReportBadSectors(*progress.job, progress.currentDisk);
+        ShowRescuedRead(dialog, *progress.job);
+    }
+}
+
+// A read that ended at sectors that stayed bad names them.
+void readFailedAtBadSectors(HWND dialog, CopyProgress& progress)
+{
+    ReportBadSectors(*progress.job, progress.currentDisk);
+    LogUnreadableOriginal(*progress.job, progress.currentDisk);
+    if (const Message* m = MessageOf(MSG_READING))
+        WinSetDlgItemText(dialog, PROGRESS_BALLOON, ReadErrorWithBadSectors(*progress.job, m->text).c_str());
 }
 
 void readDone(HWND dialog, CopyProgress& progress)
@@ -269,6 +286,8 @@ void react(HWND dialog, CopyProgress& progress, ULONG doneMessage, Reaction reac
         break;
     case Reaction::ReadError:
         tryAgainFromBalloon(dialog, MSG_READING);
+        if (!progress.job->badSectors.empty())
+            readFailedAtBadSectors(dialog, progress);
         break;
     case Reaction::WriteError:
         tryAgainFromBalloon(dialog, MSG_WRITING);
@@ -327,11 +346,12 @@ MRESULT onCutShort(HWND dialog, MPARAM mp1)
         return 0;
     const auto* why = static_cast<PCSZ>(PVOIDFROMMP(mp1));
     if (stopWorker(progress))
-        std::fprintf(stderr, "brinekeg: %s: %s cut short after %lu of %lu tracks; that copy is incomplete\n",
-                     why ? why : "the end",
-                     DescribeIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy).c_str(),
-                     static_cast<unsigned long>(progress.job->tracksDone),
-                     static_cast<unsigned long>(progress.job->trackCount));
+        std::fprintf(
+            stderr, "brinekeg: %s: %s cut short after %lu of %lu tracks; that copy is incomplete\n",
+            why ? why : "the end",
+            DescribeIncompleteCopy(*progress.job, progress.currentDisk, progress.currentCopy).c_str(),
+            static_cast<unsigned long>(progress.job->tracksDone),
+            static_cast<unsigned long>(progress.job->trackCount));
     endDialog(dialog, progress, DID_CANCEL);
     return 0;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "catalog/software_entry.h"
 #include "platform/dos/devices.h"
@@ -16,6 +18,18 @@ constexpr int kDriveLetters = 26;
 
 // About a frame of a 60 Hz screen.
 constexpr ULONG kScreenFrameMs = 16;
+
+// A sector that could not be read, by its place on the disk.
+struct BadSector {
+    USHORT cylinder;
+    USHORT head;
+    USHORT sector;  // the id on the track, from 1
+    bool operator==(const BadSector&) const = default;
+};
+
+// What a rescued read puts in place of a sector it could not read: this
+// text over and over, so that a copy shows where its original was bad.
+inline constexpr char kBadSectorMarker[] = "BAD SECTOR ";
 
 struct CopyJob {
     SoftwareEntry* entry;    // the package copied: its name, diskType and diskCount
@@ -51,6 +65,15 @@ struct CopyJob {
     std::atomic<ULONG> trackCount{0};
     std::atomic<ULONG> tracksTried{0};
     std::atomic<ULONG> tracksDone{0};
+    // The sectors of the last read that stayed bad after their retries, in
+    // disk order; with `rescued` TRUE the read went on with the marker in
+    // their place (the source drive's "rescue = yes"), else it ended at the
+    // first track that had one.
+    std::vector<BadSector> badSectors;
+    BOOL rescued = FALSE;
+    // What the copy WriteWorker is to write is ("Sea Word 5.1 - disk 1 of 2
+    // - copy 1", UTF-8); set by the dialog, handed to the target drive.
+    std::string copyTitle;
 };
 
 // The flag of `letter` in mediumMustChange, or nullptr for no drive letter.

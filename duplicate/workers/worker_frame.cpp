@@ -94,6 +94,11 @@ APIRET FinishWrite(HFILE drive)
     return DriveControl(drive, DSK_FINISHWRITE);
 }
 
+APIRET Recalibrate(HFILE drive)
+{
+    return DriveControl(drive, DSK_RECALIBRATE);
+}
+
 bool StopRequested()
 {
     ULONG postCount = 0;
@@ -113,8 +118,11 @@ void RunWorker(CopyJob& job, WorkerRole role, WorkerBody body)
     job.tracksDone = 0;
 
     // A new read always starts with fresh buffers.
-    if (role == WorkerRole::Read)
+    if (role == WorkerRole::Read) {
         FreeCopyBuffers(job);
+        job.badSectors.clear();
+        job.rescued = FALSE;
+    }
 
     // Open the drive; if that fails there is nothing to unlock or close.
     APIRET rc = OpenDrive(facts.driveLetter(job), handle);

@@ -62,6 +62,10 @@ struct TrackTransferSteps {
 // (DSK_FINISHWRITE). Only after a track loop that ran to its end without a fault.
 APIRET FinishWrite(HFILE drive);
 
+// The drive's heads back to a known place (DSK_RECALIBRATE), between two
+// tries of a sector that failed.
+APIRET Recalibrate(HFILE drive);
+
 bool StopRequested();
 
 // For every track, cylinder outer and head inner, while the result is 0:

@@ -1,5 +1,6 @@
 // WriteWorker: the image onto the disk in the target drive, each track read
 // back and compared where the drive's configuration asks for it.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -50,10 +51,23 @@ bool SameGeometry(const BIOSPARAMETERBLOCK& a, const BIOSPARAMETERBLOCK& b)
            a.sectorsPerTrack == b.sectorsPerTrack && a.heads == b.heads && a.cylinders == b.cylinders;
 }
 
+// The drive is told what the copy is, for a file name where it makes one.
+void NameTheCopy(const WorkerRun& run)
+{
+    if (run.job.copyTitle.empty())
+        return;
+    BYTE parameter = 0;
+    ULONG parameterLength = 1;
+    ULONG dataLength = static_cast<ULONG>(std::min<std::size_t>(run.job.copyTitle.size(), DSK_COPYTITLE_MAX));
+    DosDevIOCtl(run.drive, IOCTL_DISK, DSK_NAMECOPY, &parameter, 1, &parameterLength,
+                const_cast<char*>(run.job.copyTitle.data()), dataLength, &dataLength);
+}
+
 APIRET WriteBody(WorkerRun& run)
 {
     CopyJob& job = run.job;
     job.verified = FALSE;
+    NameTheCopy(run);
     // The parameters of the medium in the target drive.
     BIOSPARAMETERBLOCK target{};
     if (APIRET rc = QueryMediumParameters(run.drive, target))

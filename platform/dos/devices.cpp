@@ -85,7 +85,8 @@ APIRET DosQueryDriveInfo(char letter, DRIVEINFO* info)
     std::memcpy(info->description, text.data(), length);
     info->description[length] = '\0';
     const std::string medium = drive->mediumName();
-    const std::size_t mediumLength = medium.size() < sizeof info->medium ? medium.size() : 0;  // never half a path
+    const std::size_t mediumLength =
+        medium.size() < sizeof info->medium ? medium.size() : 0;  // never half a path
     std::memcpy(info->medium, medium.data(), mediumLength);
     info->medium[mediumLength] = '\0';
     const std::optional<dos::drives::DriveSetting> setting = dos::drives::settingOf(letter);

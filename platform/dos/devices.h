@@ -89,6 +89,11 @@ constexpr ULONG DSK_RECALIBRATE = 0x71;
 // The last track of a write or format is in: what was written becomes the
 // disk (an image file is replaced only now, whole); no data.
 constexpr ULONG DSK_FINISHWRITE = 0x72;
+// What the copy about to be written is: data the title's bytes (UTF-8, no
+// NUL needed), at most DSK_COPYTITLE_MAX; a folder drive names the file of
+// the copy after it.
+constexpr ULONG DSK_NAMECOPY = 0x73;
+constexpr ULONG DSK_COPYTITLE_MAX = 1024;
 
 constexpr BYTE MEDIUM_CHANGED = 0;
 constexpr BYTE MEDIUM_NOT_CHANGED = 1;

@@ -1,6 +1,7 @@
 // Device I/O control of the disk category: each request's packets checked and
 // decoded, then handed to the drive's back end.
 #include <cstring>
+#include <string>
 
 #include "platform/dos/devices.h"
 #include "platform/dos/drives/back_end_call.h"
@@ -116,6 +117,15 @@ APIRET finishWrite(Drive& drive, const Packets& p)
     return drive.finishWrite();
 }
 
+APIRET nameCopy(Drive& drive, const Packets& p)
+{
+    if (!p.haveParams(1) || p.paramByte() != 0 || !p.data || p.dataIn() > DSK_COPYTITLE_MAX ||
+        p.dataIn() > p.dataMax)
+        return ERROR_INVALID_PARAMETER;
+    drive.nameNextCopy(std::string(static_cast<const char*>(p.data), p.dataIn()));
+    return NO_ERROR;
+}
+
 // The layout packet's sectors firstSector to firstSector + sectorCount - 1,
 // which must lie inside the packet, and the data they need.
 APIRET decodeTrackLayout(const Packets& p, TrackRequest& request, ULONG& bytes)
@@ -212,6 +222,8 @@ APIRET DosDevIOCtl(HFILE file, ULONG category, ULONG function, PVOID params, ULO
             return recalibrate(drive, p);
         case DSK_FINISHWRITE:
             return finishWrite(drive, p);
+        case DSK_NAMECOPY:
+            return nameCopy(drive, p);
         default:
             return ERROR_INVALID_FUNCTION;
         }

@@ -227,9 +227,14 @@ TEST_F(CommandLineRun, ExportCsvOverACatalogueIsRefusedAndWritesNothing)
     };
     const std::string desktopCatalogue = home.file("data/brinekeg/PIRATE.DAT");
     const Row rows[] = {
-        {"the usage misread: the data file as OUT", {"--export-csv", "PIRATE.DAT"}, "PIRATE.DAT", "PIRATE.DAT"},
+        {"the usage misread: the data file as OUT",
+         {"--export-csv", "PIRATE.DAT"},
+         "PIRATE.DAT",
+         "PIRATE.DAT"},
         {"the same path as OUT and FILE", {"--export-csv", "cat.dat", "cat.dat"}, "cat.dat", "cat.dat"},
-        {"the same file spelt another way", {"--export-csv", "sub/../cat.dat", "./cat.dat"}, "sub/../cat.dat",
+        {"the same file spelt another way",
+         {"--export-csv", "sub/../cat.dat", "./cat.dat"},
+         "sub/../cat.dat",
          "./cat.dat"},
         {"a link OUT pointing at the data file", {"--export-csv", "link.csv"}, "link.csv", "PIRATE.DAT"},
         {"the desktop catalogue under --desktop",
@@ -252,7 +257,8 @@ TEST_F(CommandLineRun, ExportCsvOverACatalogueIsRefusedAndWritesNothing)
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 2) << err;
         EXPECT_EQ(err.rfind("brinekeg: " + row.out + ": not written: ", 0), 0u) << err;
-        EXPECT_NE(err.find("; the CSV of " + row.dataFile + " never takes a catalogue's place\n"), std::string::npos)
+        EXPECT_NE(err.find("; the CSV of " + row.dataFile + " never takes a catalogue's place\n"),
+                  std::string::npos)
             << err;
         EXPECT_EQ(everythingUnder(home), before);
         EXPECT_TRUE(pm::messageBoxLog().empty());
@@ -270,7 +276,8 @@ TEST_F(CommandLineRun, ExportCsvBesideARunningProgramSaysItsChangesAreNotInIt)
     const int status = runProgram({"--export-csv", "out.csv"}, [](User&) {});
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0) << err;
-    EXPECT_EQ(err, "brinekeg: PIRATE.DAT: in use by a running Brinekeg; its unsaved changes are not in the CSV\n");
+    EXPECT_EQ(err,
+              "brinekeg: PIRATE.DAT: in use by a running Brinekeg; its unsaved changes are not in the CSV\n");
     EXPECT_NE(home.read("out.csv").find("\r\nKraken,1.0,1,Utility,"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(home.file("PIRATE.DAT.lock")));  // the running program's, untouched
 }

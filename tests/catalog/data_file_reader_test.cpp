@@ -244,9 +244,9 @@ TEST_F(Reader, CountsFollowedByBlanksLoad)
 // what the save's absent ones mean.
 struct LosslessHeaderRow {
     PCSZ what;
-    std::string header;  // the lines after the signature and VERSION
-    char source, target; // of disk type 1
-    LONG stock;          // of disk type 1
+    std::string header;   // the lines after the signature and VERSION
+    char source, target;  // of disk type 1
+    LONG stock;           // of disk type 1
 };
 
 const LosslessHeaderRow losslessHeaderRows[] = {
@@ -255,7 +255,8 @@ const LosslessHeaderRow losslessHeaderRows[] = {
     {"a zero as source, a letter as target", "%DISKTYPES=1\r\nDouble Density 0B\r\n", '@', 'B', 0},
     {"a letter as source, no target column", "%DISKTYPES=1\r\nDouble Density A\r\n", 'A', '@', 0},
     {"blanks and tabs after the drives", "%DISKTYPES=1\r\nDouble Density AB \t \r\n", 'A', 'B', 0},
-    {"zeros beyond the last disk type", "%DISKTYPES=1\r\nDouble Density AB\r\n%BLANKS=3,0,00, 0\r\n", 'A', 'B', 3},
+    {"zeros beyond the last disk type", "%DISKTYPES=1\r\nDouble Density AB\r\n%BLANKS=3,0,00, 0\r\n", 'A',
+     'B', 3},
     {"a zero stock without disk types", "%BLANKS=0\r\n%DISKTYPES=1\r\nDouble Density AB\r\n", 'A', 'B', 0},
 };
 

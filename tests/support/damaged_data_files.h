@@ -42,8 +42,10 @@ inline constexpr DamagedDataFileRow damagedDataFileRows[] = {
     {"disktypes_count_then_text.dat", "line 3: a count is followed by other text"},
     {"numentrys_count_then_text.dat", "line 6: a count is followed by other text"},
     // A blank stock other than 0 beyond the disk types: a save writes one per disk type.
-    {"blanks_beyond_disktypes.dat", "line 5: BLANKS holds a stock that is not zero beyond the last disk type"},
-    {"blanks_before_disktypes.dat", "line 3: BLANKS holds a stock that is not zero beyond the last disk type"},
+    {"blanks_beyond_disktypes.dat",
+     "line 5: BLANKS holds a stock that is not zero beyond the last disk type"},
+    {"blanks_before_disktypes.dat",
+     "line 3: BLANKS holds a stock that is not zero beyond the last disk type"},
 };
 
 }  // namespace testing_support

@@ -32,7 +32,11 @@ struct FormatRequest {
 };
 
 // What a drive can say about the medium in it since it was last asked.
-enum class MediumChange { Changed, NotChanged, CannotTell };
+enum class MediumChange {
+    Changed,
+    NotChanged,
+    CannotTell
+};
 
 class Drive {
 public:
@@ -69,6 +73,10 @@ public:
     // Called between retries of a failed sector read; a floppy seeks its
     // heads back to cylinder 0, a file has nothing to do.
     virtual APIRET recalibrate() { return NO_ERROR; }
+
+    // What the copy about to be written is (UTF-8, "Sea Word 5.1 - disk 1
+    // of 2 - copy 1"), for a drive that names what it makes (a folder).
+    virtual void nameNextCopy(const std::string& title) { static_cast<void>(title); }
 
     // The file or device the drive's last step read or wrote, for the copy
     // log ("/home/me/copies/Sea Word 5.1 - disk 1 of 2 - copy 1.img"); empty

@@ -206,9 +206,8 @@ private:
         auto kind = std::find_if(std::begin(KindKeys), std::end(KindKeys),
                                  [&](const KindName& k) { return key == k.key; });
         if (kind == std::end(KindKeys))
-            return problem(number,
-                           "unknown key \"" + key +
-                               "\" (floppy, usb, image, folder, capacity, verify, retries, rescue)");
+            return problem(number, "unknown key \"" + key +
+                                       "\" (floppy, usb, image, folder, capacity, verify, retries, rescue)");
         if (current_->kind)
             return problem(number, "a drive is one thing: this section already names one");
         if (value.empty())

@@ -61,6 +61,75 @@ std::optional<std::uint64_t> copyNumber(std::string_view name)
     return number;
 }
 
+// The name of a copy named after its title: "... - disk 1 of 2 - copy 3.img",
+// perhaps with " (2)" before the ".img".
+bool isNamedCopy(std::string_view name)
+{
+    if (!name.ends_with(CopySuffix))
+        return false;
+    name.remove_suffix(std::string_view(CopySuffix).size());
+    auto digitsBefore = [](std::string_view& s) {
+        std::size_t n = 0;
+        while (n < s.size() && ascii::isDigit(s[s.size() - 1 - n]))
+            ++n;
+        s.remove_suffix(n);
+        return n > 0;
+    };
+    auto cut = [](std::string_view& s, std::string_view tail) {
+        if (!s.ends_with(tail))
+            return false;
+        s.remove_suffix(tail.size());
+        return true;
+    };
+    if (name.ends_with(")")) {
+        std::string_view rest = name.substr(0, name.size() - 1);
+        if (digitsBefore(rest) && cut(rest, " ("))
+            name = rest;
+    }
+    return digitsBefore(name) && cut(name, " - copy ") && digitsBefore(name) && cut(name, " of ") &&
+           digitsBefore(name) && cut(name, " - disk ");
+}
+
+// Every byte kept but those that no file system or desktop takes well in a
+// name: '/' and '\\' become '-', control characters and : * ? " < > | an
+// underscore, as do leading dots and blanks (a name never hides itself);
+// cut to leave room for " (99).img" within a name's 255 bytes, never inside
+// a character.
+std::string portableFileName(const std::string& title)
+{
+    std::string name;
+    for (char c : title) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\')
+            name += '-';
+        else if (u < 0x20 || u == 0x7F || std::string_view(":*?\"<>|").find(c) != std::string_view::npos)
+            name += '_';
+        else
+            name += c;
+    }
+    for (char& c : name) {
+        if (c != '.' && c != ' ')
+            break;
+        c = '_';
+    }
+    constexpr std::size_t kLongest = 255 - std::char_traits<char>::length(" (99).img");
+    if (name.size() > kLongest) {
+        std::size_t end = kLongest;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            --end;  // a UTF-8 character's continuation bytes stay with it
+        name.resize(end);
+    }
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+        name.pop_back();
+    return name.empty() ? std::string("copy") : name;
+}
+
+// The candidates for a named copy, in order: the title, then " (2)" to " (99)".
+std::string namedCopy(const std::string& base, int attempt)
+{
+    return attempt == 0 ? base + CopySuffix : base + " (" + std::to_string(attempt + 1) + ")" + CopySuffix;
+}
+
 std::vector<std::string> regularFiles(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -91,7 +160,8 @@ std::vector<std::string> FolderDrive::originals() const
 {
     std::vector<std::string> images;
     for (const std::string& name : regularFiles(folder_))
-        if ((endsWithNoCase(name, ".img") || endsWithNoCase(name, ".ima")) && !copyNumber(name))
+        if ((endsWithNoCase(name, ".img") || endsWithNoCase(name, ".ima")) && !copyNumber(name) &&
+            !isNamedCopy(name))
             images.push_back(name);
     return images;
 }
@@ -138,6 +208,7 @@ APIRET FolderDrive::open()
     tracksWritten_.clear();
     loadNextOnClose_ = false;
     freshBlankOnClose_ = false;
+    title_.clear();
     return NO_ERROR;
 }
 
@@ -225,7 +296,8 @@ APIRET FolderDrive::readTrack(const TrackRequest& request, BYTE* data)
     APIRET rc = holdsBlank() ? blank_.readTrack(request, data) : image_->readTrack(request, data);
     if (rc == NO_ERROR && markTrack(tracksRead_, readCount_, request.cylinder, request.head)) {
         loadNextOnClose_ = !holdsBlank();
-        lastMedium_ = holdsBlank() ? std::string() : folder_ + "/" + imageName_;
+        if (!holdsBlank())  // a blank read back is still the copy it became
+            lastMedium_ = folder_ + "/" + imageName_;
     }
     return rc;
 }
@@ -236,9 +308,9 @@ APIRET FolderDrive::writeTrack(const TrackRequest& request, const BYTE* data)
         return image_->writeTrack(request, data);
     if (tracksWritten_.empty())
         startTracking(blank_.geometry());
-    // A folder whose copy numbers are used up takes no copy: refused before
-    // the first track rather than after the last.
-    if (writtenCount_ == 0 && !nextCopyName())
+    // A folder whose copy numbers are used up takes no numbered copy:
+    // refused before the first track rather than after the last.
+    if (writtenCount_ == 0 && title_.empty() && !nextCopyName())
         return ERROR_DISK_FULL;
     if (APIRET rc = blank_.writeTrack(request, data))
         return rc;
@@ -259,9 +331,10 @@ namespace {
 // Whether name is, without following a link, the file open at fd.
 bool namesOpenFile(const std::string& name, int fd)
 {
-    struct stat named { }, open { };
-    return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
+    struct stat named { };
+    struct stat held { };
+    return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
 }
 
 }  // namespace
@@ -281,8 +354,10 @@ APIRET FolderDrive::saveBlankAsCopy()
     int error = errno;
     APIRET rc = written ? ERROR_WRITE_FAULT : resultFromErrno(error, DiskOperation::Write);
     if (written) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::optional<std::string> name = nextCopyName();
+        const std::string base = title_.empty() ? std::string() : portableFileName(title_);
+        rc = ERROR_DISK_FULL;  // unless a name is found: every one tried is taken
+        for (int attempt = 0; attempt < 99; ++attempt) {
+            const std::optional<std::string> name = base.empty() ? nextCopyName() : namedCopy(base, attempt);
             if (!name) {
                 rc = ERROR_DISK_FULL;
                 break;

@@ -3,8 +3,9 @@
 // next image (after the last, the first again). Where the folder holds no
 // image, the drive holds a blank disk, formatted with the drive's capacity. A
 // write of every track of the blank disk leaves it in the folder as the next
-// numbered image, copy-0001.img and so on, and loads a fresh blank disk. Those
-// copies are never presented as originals. A step that fails or is
+// image named after what it is a copy of ("Sea Word 5.1 - disk 1 of 2 - copy
+// 1.img", or numbered, copy-0001.img and so on, when it was not told), and
+// loads a fresh blank disk. Those copies are never presented as originals. A step that fails or is
 // abandoned stays on the same disk.
 #pragma once
 
@@ -39,6 +40,10 @@ public:
     // Changed when the disk loaded is another than when last asked or at the
     // end of the last step: the next original, or a fresh blank disk.
     MediumChange queryMediumChange() override;
+    // The next completed write is named after the title, in a portable
+    // file name ("Sea Word 5.1 - disk 1 of 2 - copy 1.img", " (2)" before
+    // the ".img" where that is taken); without a title it is numbered.
+    void nameNextCopy(const std::string& title) override { title_ = title; }
     // The original last read whole, or the copy last made.
     std::string mediumName() const override { return lastMedium_; }
 
@@ -72,6 +77,7 @@ private:
     unsigned long blankNumber_ = 0;  // counts the fresh blank disks loaded
     std::string lastSeenDisk_;       // loadedDisk() when last asked or at the last close
     std::string lastMedium_;         // the file the last whole read or write was of
+    std::string title_;              // of the copy being written, since the open
 };
 
 }  // namespace dos::drives

@@ -156,7 +156,8 @@ void ImageFileDrive::removeLeftoverNewFiles()
     const std::string file = real;
     std::free(real);
     const std::size_t slash = file.rfind('/');
-    RemoveLeftoverTemporaries(slash == 0 ? "/" : file.substr(0, slash), "." + file.substr(slash + 1) + NewFileInfix);
+    RemoveLeftoverTemporaries(slash == 0 ? "/" : file.substr(0, slash),
+                              "." + file.substr(slash + 1) + NewFileInfix);
 }
 
 void ImageFileDrive::rememberFileAtPath()
@@ -318,7 +319,8 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
     written_ = true;
     // A format starts at the first track: from there the file is the size of
     // the medium it now holds.
-    if (request.cylinder == 0 && request.head == 0 && ftruncate(dataFd(), static_cast<off_t>(g.capacity())) != 0)
+    if (request.cylinder == 0 && request.head == 0 &&
+        ftruncate(dataFd(), static_cast<off_t>(g.capacity())) != 0)
         return resultFromErrno(errno, DiskOperation::Format);
     const std::uint64_t offset = g.trackOffset(request.cylinder, request.head);
     track_.assign(g.trackBytes(), FormatFillByte);
@@ -358,7 +360,8 @@ APIRET ImageFileDrive::beginNewFile()
     const int fd = CreateTemporary(folder, stem, 0600, newName_);
     if (fd < 0)
         return resultFromErrno(errno, DiskOperation::Write);
-    if (!copyWholeFile(fd_, fd, static_cast<std::uint64_t>(st.st_size)) || fchmod(fd, st.st_mode & 07777) != 0) {
+    if (!copyWholeFile(fd_, fd, static_cast<std::uint64_t>(st.st_size)) ||
+        fchmod(fd, st.st_mode & 07777) != 0) {
         const int error = errno;
         ::close(fd);
         unlink(newName_.c_str());
@@ -420,7 +423,8 @@ APIRET ImageFileDrive::finishWrite()
         return rc;
     }
     const std::size_t slash = newFor_.rfind('/');
-    const int folder = ::open(slash == 0 ? "/" : newFor_.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(slash == 0 ? "/" : newFor_.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         ::close(folder);

@@ -96,9 +96,9 @@ private:
     std::optional<BIOSPARAMETERBLOCK> setBpb_;  // handed to the drive by setParameters
     std::optional<FileIdentity> setFor_;        // ... for the file as the drive left it
     std::vector<BYTE> track_;
-    int newFd_ = -1;        // the new file being written, while there is one
-    std::string newName_;   // ... its name
-    std::string newFor_;    // ... and the file it is to replace, links resolved
+    int newFd_ = -1;                        // the new file being written, while there is one
+    std::string newName_;                   // ... its name
+    std::string newFor_;                    // ... and the file it is to replace, links resolved
     std::optional<FileIdentity> lastSeen_;  // the file at the path as last asked about or left
 };
 

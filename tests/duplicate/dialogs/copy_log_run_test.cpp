@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -69,6 +70,7 @@ protected:
         copies->setVerifiesWrites(true);
         SetDriveTable({{'A', std::make_shared<FolderDrive>(home.file("A"), format)}, {'B', copies}});
         useEntry(2, 2);
+        std::strcpy(entry.version, "1.2");
     }
 
     ULONG copyEverything()
@@ -85,7 +87,9 @@ protected:
 
 }  // namespace
 
-TEST_F(CopyLogRun, TwoDisksTwoCopiesLeaveSixLinesWithTheDisksChecksums)
+// Each line names the file it was read from or written to, and the copies
+// are named after the package, its version, the disk and the copy.
+TEST_F(CopyLogRun, TwoDisksTwoCopiesLeaveSixLinesWithTheDisksChecksumsAndTheFilesTheyNamed)
 {
     ASSERT_EQ(copyEverything(), DID_OK);
     const auto lines = LogLines(home.read("state/brinekeg/copies.log"));
@@ -99,11 +103,15 @@ TEST_F(CopyLogRun, TwoDisksTwoCopiesLeaveSixLinesWithTheDisksChecksums)
     };
     const Row rows[] = {
         {"disk 1 of 2", "original", "A: folder ", home.file("A/disk1.img"), "-"},
-        {"disk 1 of 2", "copy 1 of 2", "B: folder ", home.file("B/copy-0001.img"), "verified"},
-        {"disk 1 of 2", "copy 2 of 2", "B: folder ", home.file("B/copy-0002.img"), "verified"},
+        {"disk 1 of 2", "copy 1 of 2", "B: folder ",
+         home.file("B/Monkey Island 1.2 - disk 1 of 2 - copy 1.img"), "verified"},
+        {"disk 1 of 2", "copy 2 of 2", "B: folder ",
+         home.file("B/Monkey Island 1.2 - disk 1 of 2 - copy 2.img"), "verified"},
         {"disk 2 of 2", "original", "A: folder ", home.file("A/disk2.img"), "-"},
-        {"disk 2 of 2", "copy 1 of 2", "B: folder ", home.file("B/copy-0003.img"), "verified"},
-        {"disk 2 of 2", "copy 2 of 2", "B: folder ", home.file("B/copy-0004.img"), "verified"},
+        {"disk 2 of 2", "copy 1 of 2", "B: folder ",
+         home.file("B/Monkey Island 1.2 - disk 2 of 2 - copy 1.img"), "verified"},
+        {"disk 2 of 2", "copy 2 of 2", "B: folder ",
+         home.file("B/Monkey Island 1.2 - disk 2 of 2 - copy 2.img"), "verified"},
     };
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -119,6 +127,7 @@ TEST_F(CopyLogRun, TwoDisksTwoCopiesLeaveSixLinesWithTheDisksChecksums)
         ASSERT_EQ(expected.size(), 64u) << "sha256sum of " << row.image;
         EXPECT_EQ(fields[6], expected);
         EXPECT_EQ(fields[7], row.verified);
+        EXPECT_EQ(fields[8], row.image) << "the file read or made";
     }
     EXPECT_NE(lines[0][6], lines[3][6]) << "the two disks are not alike";
 }
@@ -131,7 +140,9 @@ TEST_F(CopyLogRun, ALogThatCannotBeWrittenStopsNoCopy)
     const ULONG result = copyEverything();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, DID_OK);
-    for (const char* copy : {"B/copy-0001.img", "B/copy-0002.img", "B/copy-0003.img", "B/copy-0004.img"})
+    for (const char* copy :
+         {"B/Monkey Island 1.2 - disk 1 of 2 - copy 1.img", "B/Monkey Island 1.2 - disk 1 of 2 - copy 2.img",
+          "B/Monkey Island 1.2 - disk 2 of 2 - copy 1.img", "B/Monkey Island 1.2 - disk 2 of 2 - copy 2.img"})
         EXPECT_TRUE(std::filesystem::exists(home.file(copy))) << copy;
     std::size_t complaints = 0;
     for (std::size_t at = 0; (at = err.find("the copy log cannot be written", at)) != std::string::npos; ++at)

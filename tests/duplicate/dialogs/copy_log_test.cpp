@@ -63,7 +63,8 @@ protected:
         ::tzset();
     }
 
-    testing_support::Watchdog watchdog{60s, "copy log"};  // a log that blocks its open must not hang the suite
+    testing_support::Watchdog watchdog{60s,
+                                       "copy log"};  // a log that blocks its open must not hang the suite
     testing_support::ScratchHome home;
     testing_support::SavedEnvironment tz{"TZ"};
     SoftwareEntry entry{};
@@ -103,7 +104,8 @@ TEST_F(CopyLog, ALineHoldsTenFieldsSeparatedByTabs)
          }(),
          "UTC",
          {"1970-01-02T00:00:00+00:00", "Sea Chart \xC2\xBD", "disk 1 of 2", "copy 2 of 3", "A: test drive",
-          "80x2x18x512", sha, "incomplete", "/dev/fd0", "41 of 160 tracks written, cut short at cylinder 20 head 1"}},
+          "80x2x18x512", sha, "incomplete", "/dev/fd0",
+          "41 of 160 tracks written, cut short at cylinder 20 head 1"}},
         {"an unverified copy to a drive no longer configured",
          {0, 1, 1, 'Q', FALSE},
          "UTC",
@@ -232,13 +234,18 @@ TEST_F(CopyLog, OnlyAPlainFileIsTheLogAndNothingElseIsWaitedOnOrWritten)
         {"a symbolic link to another file",
          [](const testing_support::ScratchHome& home) {
              home.write("elsewhere", "not the log\n");
-             ASSERT_EQ(::symlink(home.file("elsewhere").c_str(), home.file("state/brinekeg/copies.log").c_str()), 0);
+             ASSERT_EQ(
+                 ::symlink(home.file("elsewhere").c_str(), home.file("state/brinekeg/copies.log").c_str()),
+                 0);
          },
          "it is a symbolic link",
-         [](const testing_support::ScratchHome& home) { EXPECT_EQ(home.read("elsewhere"), "not the log\n"); }},
+         [](const testing_support::ScratchHome& home) {
+             EXPECT_EQ(home.read("elsewhere"), "not the log\n");
+         }},
         {"a symbolic link to nothing",
          [](const testing_support::ScratchHome& home) {
-             ASSERT_EQ(::symlink(home.file("planted").c_str(), home.file("state/brinekeg/copies.log").c_str()), 0);
+             ASSERT_EQ(
+                 ::symlink(home.file("planted").c_str(), home.file("state/brinekeg/copies.log").c_str()), 0);
          },
          "it is a symbolic link",
          [](const testing_support::ScratchHome& home) {
@@ -285,7 +292,8 @@ TEST_F(CopyLog, ARecordTheDiskTakesOnlyInPartIsTakenBackWhole)
     // The kernel then writes up to the limit and says how much: a short write.
     struct rlimit saved { };
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct sigaction ignore { }, previous { };
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
     struct rlimit small = saved;
@@ -298,7 +306,8 @@ TEST_F(CopyLog, ARecordTheDiskTakesOnlyInPartIsTakenBackWhole)
     ASSERT_EQ(::sigaction(SIGXFSZ, &previous, nullptr), 0);
 
     EXPECT_FALSE(logged);
-    EXPECT_NE(err.find(": the copy log cannot be written: " + std::string(std::strerror(EFBIG))), std::string::npos)
+    EXPECT_NE(err.find(": the copy log cannot be written: " + std::string(std::strerror(EFBIG))),
+              std::string::npos)
         << err;
     EXPECT_EQ(home.read("state/brinekeg/copies.log"), before);
 

@@ -105,11 +105,11 @@ TEST_F(CopyProgress, TwoDisksTwoCopiesReadEachOriginalOnceAndCountInOrder)
     };
     EXPECT_EQ(fields, expected);
     const std::vector<BYTE> one = Pattern(1474560, 1), two = Pattern(1474560, 2);
-    EXPECT_EQ(FileBytes(home.file("B/copy-0001.img")), one);
-    EXPECT_EQ(FileBytes(home.file("B/copy-0002.img")), one);
-    EXPECT_EQ(FileBytes(home.file("B/copy-0003.img")), two);
-    EXPECT_EQ(FileBytes(home.file("B/copy-0004.img")), two);
-    EXPECT_FALSE(std::filesystem::exists(home.file("B/copy-0005.img")));
+    EXPECT_EQ(FileBytes(home.file("B/Monkey Island - disk 1 of 2 - copy 1.img")), one);
+    EXPECT_EQ(FileBytes(home.file("B/Monkey Island - disk 1 of 2 - copy 2.img")), one);
+    EXPECT_EQ(FileBytes(home.file("B/Monkey Island - disk 2 of 2 - copy 1.img")), two);
+    EXPECT_EQ(FileBytes(home.file("B/Monkey Island - disk 2 of 2 - copy 2.img")), two);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.file("B")), {}), 4) << "four copies, nothing else";
 }
 
 namespace {
@@ -152,16 +152,20 @@ const std::string kTargetFull =
     "The target be full to the gunwales: this copy does not fit.  Make room there, or choose another target, "
     "and write again.\n\nB: test drive";
 
+// A whole track that stays bad, sector after sector: the balloon names it.
+const std::string kTrackBad =
+    kReadError + "  Bad (cyl/head/sec): 40/1/1 40/1/2 40/1/3 40/1/4 and 14 more";
+
 const ResultRow kResultRows[] = {
     // name                              step         faults                                  target   box           answer      ends   prompt     balloon
     {"read 5: drive busy",               Step::Read,  Open(ERROR_ACCESS_DENIED),               "1.44M", kBusy,        MBID_OK,    false, "~Read",   kInsertOriginal},
     {"read 99: drive busy",              Step::Read,  Open(ERROR_DEVICE_IN_USE),               "1.44M", kBusy,        MBID_OK,    false, "~Read",   kInsertOriginal},
     {"read 108: drive busy",             Step::Read,  Lock(ERROR_DRIVE_LOCKED),                "1.44M", kBusy,        MBID_OK,    false, "~Read",   kInsertOriginal},
     {"read 21: read error",              Step::Read,  Open(ERROR_NOT_READY),                   "1.44M", "",           0,          false, "~Read",   kReadError},
-    {"read 23: read error",              Step::Read,  ReadFault(ERROR_CRC),                    "1.44M", "",           0,          false, "~Read",   kReadError},
+    {"read 23: read error",              Step::Read,  ReadFault(ERROR_CRC),                    "1.44M", "",           0,          false, "~Read",   kTrackBad},
     {"read 11: read error",              Step::Read,  Parameters(ERROR_BAD_FORMAT),            "1.44M", "",           0,          false, "~Read",   kReadError},
     {"read 27: read error",              Step::Read,  Parameters(ERROR_SECTOR_NOT_FOUND),      "1.44M", "",           0,          false, "~Read",   kReadError},
-    {"read 30: read error",              Step::Read,  ReadFault(ERROR_READ_FAULT),             "1.44M", "",           0,          false, "~Read",   kReadError},
+    {"read 30: read error",              Step::Read,  ReadFault(ERROR_READ_FAULT),             "1.44M", "",           0,          false, "~Read",   kTrackBad},
     {"read 19: unexpected",              Step::Read,  Open(ERROR_WRITE_PROTECT),               "1.44M", kUnknown,     MBID_OK,    true,  "",        ""},
     {"read 87: unexpected",              Step::Read,  Open(ERROR_INVALID_PARAMETER),           "1.44M", kUnknown,     MBID_OK,    true,  "",        ""},
     {"write 108: drive busy",            Step::Write, Lock(ERROR_DRIVE_LOCKED),                "1.44M", kBusy,        MBID_OK,    false, "~Write",  kInsertBlank},

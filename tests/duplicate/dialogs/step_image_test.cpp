@@ -132,8 +132,8 @@ TEST_F(StepImage, TwoDisksAreCopiedFromTheTwoImagesPickedAtTheirPrompts)
     EXPECT_EQ(kinds, (std::vector<PmFileDialogKind>{PmFileDialogKind::OpenFile, PmFileDialogKind::OpenFile}));
     EXPECT_EQ(pickedWhileReading, (std::vector<std::string>{"image " + home.file("disks/sea-chart-1.img"),
                                                             "image " + home.file("disks/sea-chart-2.img")}));
-    EXPECT_EQ(home.read("copies/copy-0001.img"), diskImage('1'));
-    EXPECT_EQ(home.read("copies/copy-0002.img"), diskImage('2'));
+    EXPECT_EQ(home.read("copies/Sea Chart 1.0 - disk 1 of 2 - copy 1.img"), diskImage('1'));
+    EXPECT_EQ(home.read("copies/Sea Chart 1.0 - disk 2 of 2 - copy 1.img"), diskImage('2'));
     DRIVEINFO after{};
     DosQueryDriveInfo('A', &after);
     EXPECT_EQ(std::string(after.description), "image " + home.file("own.img")) << "the pick lasted for its step";

@@ -77,8 +77,8 @@ TEST_F(Workers, TheFrameOpensLocksUnlocksAndClosesInThatOrder)
     for (const RequestRecord& r : source->requests())
         if (r.request != Request::Read)
             order.push_back(r.request);
-    EXPECT_EQ(order, (std::vector<Request>{Request::Open, Request::Lock, Request::QueryMediumChange, Request::QueryParameters,
-                                           Request::Unlock, Request::Close}));
+    EXPECT_EQ(order, (std::vector<Request>{Request::Open, Request::Lock, Request::QueryMediumChange,
+                                           Request::QueryParameters, Request::Unlock, Request::Close}));
 }
 
 TEST_F(Workers, ATargetOfAnotherGeometryGives11BeforeAnythingIsWritten)

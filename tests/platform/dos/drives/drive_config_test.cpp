@@ -69,7 +69,8 @@ TEST(DriveConfig, ASectionWithAProblemIsLeftOutAndTheProblemNamesItsLine)
         {"image = /a.img\n", "drives.conf:1: \"image\" comes before"},
         {"[A]\nimage\n", "drives.conf:2: expected"},
         {"[A]\nimage = /a.img\n[A]\nimage = /b.img\n", "drives.conf:3: [A] the letter is configured twice"},
-        {"[A]\nimage = /a.img\nverify = sometimes\n", "drives.conf:3: verify is yes or no, not \"sometimes\""},
+        {"[A]\nimage = /a.img\nverify = sometimes\n",
+         "drives.conf:3: verify is yes or no, not \"sometimes\""},
         {"[A]\nimage = /a.img\nverify =\n", "drives.conf:3: verify is yes or no"},
         {"[A]\nimage = /a.img\nretries = many\n", "drives.conf:3: retries is a number from 0 to 99"},
         {"[A]\nimage = /a.img\nretries = 100\n", "drives.conf:3: retries is a number from 0 to 99"},
@@ -110,11 +111,10 @@ TEST(DriveConfig, VerifyIsPerDriveAndOffUnlessSet)
 
 TEST(DriveConfig, RetriesAndRescueArePerDriveWithTheirDefaults)
 {
-    const char* text =
-        "[A]\nfloppy = /dev/fd0\nretries = 5\nrescue = yes\n"
-        "[B]\nimage = /b.img\n"
-        "[C]\nfolder = /c\nRetries = 0\nRESCUE = No\n"
-        "[D]\nusb = /dev/sdb\nretries = 99\n";
+    const char* text = "[A]\nfloppy = /dev/fd0\nretries = 5\nrescue = yes\n"
+                       "[B]\nimage = /b.img\n"
+                       "[C]\nfolder = /c\nRetries = 0\nRESCUE = No\n"
+                       "[D]\nusb = /dev/sdb\nretries = 99\n";
     DriveConfiguration config = ParseDriveConfiguration(text, "drives.conf", "/", "/home/jim");
     EXPECT_TRUE(config.problems.empty()) << config.problems.front().text;
     ASSERT_EQ(config.drives.size(), 4u);
@@ -138,7 +138,8 @@ TEST(DriveConfig, TheProgramAsksADriveLetterWhetherItVerifiesAndWhatItIs)
 {
     testing_support::ScratchHome home;
     home.write("config/brinekeg/drives.conf",
-               "[A]\nimage = " + home.file("a.img") + "\nverify = yes\nretries = 7\nrescue = yes\n[B]\nfolder = ~/b\n");
+               "[A]\nimage = " + home.file("a.img") +
+                   "\nverify = yes\nretries = 7\nrescue = yes\n[B]\nfolder = ~/b\n");
     reloadDriveTable();
     DRIVEINFO info{};
     ASSERT_EQ(DosQueryDriveInfo('A', &info), NO_ERROR);

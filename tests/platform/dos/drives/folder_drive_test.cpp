@@ -264,3 +264,73 @@ TEST_F(Folder, LeftoverCopiesOfProcessesThatNoLongerRunGoWhenTheDriveIsOpened)
     EXPECT_TRUE(std::filesystem::is_symlink(home.file("disks/" + link)));
     EXPECT_EQ(home.read("elsewhere"), "keep");
 }
+
+namespace {
+
+// Opens the folder drive, says what the copy is, writes every track of the
+// blank disk with `fill` and closes it.
+APIRET WriteNamedCopy(const std::string& title, BYTE fill)
+{
+    HFILE handle = 0;
+    if (APIRET rc = OpenDrive("A:", handle))
+        return rc;
+    BYTE parameter = 0;
+    ULONG parameterLength = 1, dataLength = static_cast<ULONG>(title.size());
+    APIRET rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_NAMECOPY, &parameter, 1, &parameterLength,
+                            const_cast<char*>(title.data()), dataLength, &dataLength);
+    std::vector<BYTE> track(9216, fill);
+    for (USHORT c = 0; c < 80 && rc == NO_ERROR; ++c)
+        for (USHORT h = 0; h < 2 && rc == NO_ERROR; ++h) {
+            std::vector<BYTE> packet = layoutPacket(c, h, 18, 512);
+            rc = WriteTrack(handle, packet, track.data(), 9216);
+        }
+    DosClose(handle);
+    return rc;
+}
+
+}  // namespace
+
+// A copy told what it is gets a name after it that any file system takes:
+// no '/', no control characters, no leading dot that would hide it.
+TEST_F(Folder, ACopyIsNamedAfterWhatItIsInAPortableName)
+{
+    struct Row {
+        const char* name;
+        std::string title;
+        std::string file;
+    };
+    const Row rows[] = {
+        {"plain", "Sea Word 5.1 - disk 1 of 2 - copy 1", "Sea Word 5.1 - disk 1 of 2 - copy 1.img"},
+        {"a slash", "AC/DC Tools 2.0 - disk 1 of 1 - copy 1", "AC-DC Tools 2.0 - disk 1 of 1 - copy 1.img"},
+        {"leading dots", "..hidden - disk 1 of 1 - copy 1", "__hidden - disk 1 of 1 - copy 1.img"},
+        {"a tab and a question mark", "Tab\there? - disk 1 of 1 - copy 1",
+         "Tab_here_ - disk 1 of 1 - copy 1.img"},
+        {"UTF-8 kept", "Caf\xC3\xA9 - disk 1 of 1 - copy 1", "Caf\xC3\xA9 - disk 1 of 1 - copy 1.img"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(home.file("disks"));
+        useFolder();
+        ASSERT_EQ(WriteNamedCopy(row.title, 0x5A), NO_ERROR);
+        EXPECT_EQ(files(), (std::vector<std::string>{row.file}));
+        EXPECT_EQ(drive->mediumName(), home.file("disks/" + row.file));
+    }
+}
+
+TEST_F(Folder, ANamedCopyNeverOverwritesAFileAndIsNeverPresentedAsAnOriginal)
+{
+    const std::string title = "Sea Word 5.1 - disk 1 of 2 - copy 1";
+    home.write("disks/" + title + ".img", "someone else's");
+    useFolder();
+    ASSERT_EQ(WriteNamedCopy(title, 0x11), NO_ERROR);
+    ASSERT_EQ(WriteNamedCopy(title, 0x22), NO_ERROR);
+    EXPECT_EQ(files(), (std::vector<std::string>{title + " (2).img", title + " (3).img", title + ".img"}));
+    EXPECT_EQ(home.read("disks/" + title + ".img"), "someone else's");
+    EXPECT_EQ(home.read("disks/" + title + " (3).img"), std::string(1474560, '\x22'));
+    EXPECT_TRUE(drive->originals().empty()) << "copies, not originals";
+
+    const std::string longTitle = std::string(300, 'x') + " - disk 1 of 1 - copy 1";
+    ASSERT_EQ(WriteNamedCopy(longTitle, 0x33), NO_ERROR);
+    for (const std::string& name : files())
+        EXPECT_LE(name.size(), 255u) << name;
+}

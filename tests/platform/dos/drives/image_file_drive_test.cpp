@@ -136,7 +136,8 @@ TEST_F(ImageFile, TracksGoToTheirPlacesInTheFile)
     std::vector<BYTE> track(4608, 0xA5);
     std::vector<BYTE> packet = layoutPacket(10, 1, 9, 512);
     ASSERT_EQ(WriteTrack(handle, packet, track.data(), 4608), NO_ERROR);
-    EXPECT_EQ(contents(), std::string(737280, '\0')) << "the file stays as it was until the write is finished";
+    EXPECT_EQ(contents(), std::string(737280, '\0'))
+        << "the file stays as it was until the write is finished";
     ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
     DosClose(handle);
     const std::string bytes = contents();
@@ -511,7 +512,8 @@ pid_t KilledWhileWriting(const std::string& path, int tracks)
             _exit(3);
         std::vector<BYTE> track(9216, 0xEE);
         for (int t = 0; t < tracks; ++t) {
-            std::vector<BYTE> packet = layoutPacket(static_cast<USHORT>(t / 2), static_cast<USHORT>(t % 2), 18, 512);
+            std::vector<BYTE> packet =
+                layoutPacket(static_cast<USHORT>(t / 2), static_cast<USHORT>(t % 2), 18, 512);
             if (WriteTrack(handle, packet, track.data(), 9216) != NO_ERROR)
                 _exit(4);
         }
@@ -578,4 +580,28 @@ TEST_F(ImageFile, AFinishedWriteReplacesTheImageWholeWithItsPermissions)
     ASSERT_EQ(::stat(image.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_TRUE(HiddenFilesIn(home.file("")).empty());
+}
+
+// The image named through a symbolic link: the new file is made beside the
+// file the link leads to and replaces that file, and the link stays a link.
+TEST_F(ImageInAFolder, AWriteThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink)
+{
+    home.write("disks/real.img", std::string(1474560, '\x11'));
+    fs::create_directories(home.file("elsewhere"));
+    fs::create_symlink(home.file("disks/real.img"), home.file("elsewhere/a.img"));
+    SetDriveTable({{'A', std::make_shared<ImageFileDrive>(home.file("elsewhere/a.img"))}});
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    std::vector<BYTE> track(9216, 0x77);
+    for (USHORT c = 0; c < 80; ++c)
+        for (USHORT h = 0; h < 2; ++h) {
+            std::vector<BYTE> packet = layoutPacket(c, h, 18, 512);
+            ASSERT_EQ(WriteTrack(handle, packet, track.data(), 9216), NO_ERROR);
+        }
+    ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
+    DosClose(handle);
+    EXPECT_TRUE(fs::is_symlink(home.file("elsewhere/a.img")));
+    EXPECT_EQ(home.read("disks/real.img"), std::string(1474560, '\x77'));
+    EXPECT_TRUE(HiddenFilesIn(home.file("disks")).empty()) << "nothing left beside it";
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.file("elsewhere")), {}), 1);
 }

@@ -346,3 +346,53 @@ TEST_F(MessageBox, ABoxThatCannotBeShownAnswersError)
     }
     EXPECT_TRUE(WinIsWindowEnabled(owner));
 }
+
+// A box with the caller's own buttons: their texts left to right, the first
+// the default, a click or a mnemonic giving the caller's id, and Escape
+// answering Cancel where one of them is it (nothing where none is).
+TEST_F(MessageBox, TheCallersButtonsGiveTheirOwnIds)
+{
+    constexpr ULONG kAnother = 0x0101;
+    const MB2D withCancel[] = {{"~Retry", MBID_RETRY}, {"~Cancel", MBID_CANCEL}, {"It is ~another disk", kAnother}};
+    const MB2D withoutCancel[] = {{"~Keep", 0x0201}, {"~Drop", 0x0202}};
+    auto run = [&](const MB2D* buttons, ULONG count, const std::function<void(HWND)>& act) {
+        ULONG result = 0;
+        User user([&] {
+            HWND box = waitForOpenBox();
+            ASSERT_NE(box, 0u);
+            act(box);
+        });
+        result = WinMessageBox2(HWND_DESKTOP, owner, "Ahoy?", "Avast!", 0, MB_ICONEXCLAMATION, buttons, count);
+        return result;
+    };
+    std::vector<std::string> labels;
+    std::vector<USHORT> ids;
+    USHORT focused = 0;
+    EXPECT_EQ(run(withCancel, 3,
+                  [&](HWND box) {
+                      for (HENUM e = WinBeginEnumWindows(box); HWND child = WinGetNextWindow(e);) {
+                          char className[8];
+                          WinQueryClassName(child, sizeof className, className);
+                          if (std::string(className) != WC_BUTTON)
+                              continue;
+                          char text[80];
+                          WinQueryWindowText(child, sizeof text, text);
+                          labels.push_back(text);
+                          ids.push_back(idOf(child));
+                      }
+                      focused = idOf(focusWindow());
+                      clickButton(box, kAnother);
+                  }),
+              kAnother);
+    EXPECT_EQ(labels, (std::vector<std::string>{"~Retry", "~Cancel", "It is ~another disk"}));
+    EXPECT_EQ(ids, (std::vector<USHORT>{MBID_RETRY, MBID_CANCEL, kAnother}));
+    EXPECT_EQ(focused, MBID_RETRY);
+    EXPECT_EQ(run(withCancel, 3, [](HWND) { pressKey(VK_ESC); }), MBID_CANCEL);
+    EXPECT_EQ(run(withCancel, 3, [](HWND) { typeChar('a'); }), kAnother);
+    EXPECT_EQ(run(withoutCancel, 2,
+                  [](HWND box) {
+                      pressKey(VK_ESC);  // no Cancel among them: the box stays
+                      clickButton(box, 0x0202);
+                  }),
+              0x0202u);
+}
