@@ -1,6 +1,7 @@
 #include "tools/screenshots/scenes.h"
 
 #include <functional>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string>
@@ -161,8 +162,23 @@ std::string helpHeading()
 // The help window once it shows the panel with this title.
 HWND waitForPanel(User& user, const std::string& title)
 {
-    user.waitFor([&] { return helpWindow() && helpHeading() == title; });
-    return helpHeading() == title ? helpWindow() : 0;
+    if (user.waitFor([&] { return helpWindow() && helpHeading() == title; }))
+        return helpWindow();
+    const HWND focus = WinQueryFocus(HWND_DESKTOP);
+    std::fprintf(stderr, "screenshots: the help window shows \"%s\", not \"%s\" (the focus on %lx, id %u, text %lx)\n",
+                 helpHeading().c_str(), title.c_str(), static_cast<unsigned long>(focus),
+                 WinQueryWindowUShort(focus, QWS_ID), static_cast<unsigned long>(helpText()));
+    return 0;
+}
+
+// A click into the help text before typing, as a user makes sure of where
+// the keys go: Qt's offscreen platform may hand the activation back to the
+// main window once the help window is shown.
+void clickIntoHelpText(User& user)
+{
+    const HWND text = helpText();
+    user.click(text);
+    user.waitFor([&] { return WinQueryFocus(HWND_DESKTOP) == text; });
 }
 
 void leaveHelpOpen(User&, HWND) {}
@@ -267,10 +283,10 @@ std::vector<Scene> HelpScenes()
              return waitForPanel(user, "Software > Pirate");
          },
          leaveHelpOpen},
-        // Its first link, ready for Enter: the drives.
+        // A click on its first link: the drives.
         {"help-4003-drives.png",
          [](User& user) {
-             user.pressKey(VK_ENTER);
+             user.chooseItem(helpText(), 0);
              return waitForPanel(user, "Drives and disk images");
          },
          leaveHelpOpen},
@@ -281,10 +297,10 @@ std::vector<Scene> HelpScenes()
              return waitForPanel(user, "Files Brinekeg keeps");
          },
          leaveHelpOpen},
-        // Backspace: the Drives panel again, Back still leading to Pirate.
+        // Back: the Drives panel again, at the link followed, Back still leading to Pirate.
         {"help-back-after-link.png",
          [](User& user) {
-             user.pressKey(VK_BACKSPACE);
+             user.pressButton(WinWindowFromID(helpWindow(), FID_CLIENT), pm::helpWindowBackId);
              return waitForPanel(user, "Drives and disk images");
          },
          closeHelp},
@@ -296,6 +312,7 @@ std::vector<Scene> HelpScenes()
              if (!window)
                  return window;
              WinSetWindowPos(window, 0, 0, 0, 480, 300, SWP_SIZE);
+             clickIntoHelpText(user);
              user.pressKey(VK_END);
              const HWND text = helpText();
              user.waitFor([&] {

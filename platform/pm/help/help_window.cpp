@@ -389,8 +389,11 @@ HWND showHelpWindow(HWND frame, HWND owner, const HelpWindowSetup& setup, const 
     relayout(client);
     remember(client, *state, page);
     show(client, *state, page, 0);
-    WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+    // The focus is in the window before it is shown and activated, so that
+    // the drawing back end, seeing the window activated, finds it there and
+    // does not move it to the frame.
     focusText(client);
+    WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
     return frame;
 }
 
