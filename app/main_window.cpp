@@ -137,6 +137,9 @@ bool userStaysAfterFailedSave()
     ULONG failure = SaveCatalog(dataFilePath, detailsView);
     if (failure == 0)
         return false;
+    // The message names no file: standard error says which, and why.
+    if (failure == MSG_SAVE_ERROR)
+        std::fprintf(stderr, "brinekeg: %s\n", LastDataFileProblem().text.c_str());
     if (ShowMessage(failure, MB_YESNO | MB_ICONEXCLAMATION) == MBID_YES)
         return true;
     if (!closing.done)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/data_folder_check.h"
 #include "app/export_command.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
@@ -162,6 +163,17 @@ void takeInput()
     WinSetFocus(HWND_DESKTOP, detailsView);
 }
 
+// A data file that is not there yet is written at Exit: a folder that
+// cannot take it is said now, before the user's work, not then.
+void warnIfDataFileCannotBeMade()
+{
+    const std::optional<std::string> why = WhyDataFileCannotBeMade(dataFilePath);
+    if (!why)
+        return;
+    std::fprintf(stderr, "brinekeg: %s\n", why->c_str());
+    ShowStartupBox(StartupBox::DataFolderUnusable, *why, mainFrame);
+}
+
 // Says why the catalogue could not be read: a file that is there but
 // unreadable in a box of its own, anything else with message 2.
 void reportFailedLoad()
@@ -284,6 +296,7 @@ int RunBrinekeg(int argc, char** argv)
         return kExitStartupFailed;
     }
     SetCatalogueLoaded();
+    warnIfDataFileCannotBeMade();
     UpdateMenuState();
     takeInput();
     WinPostMsg(mainClient, UM_DRIVEPROBLEMS, 0, 0);

@@ -21,6 +21,8 @@ constexpr BoxText boxTexts[] = {
      "Brinekeg closes."},
     {StartupBox::DataFileInUse, "Avast!",
      "Another crew already sails with this software data file!  One ship to a chart."},
+    {StartupBox::DataFolderUnusable, "Avast!",
+     "No harbour for the software data file!  Changes cannot be saved there on exit."},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 enum class StartupBox {
     DataFileUnreadable,  // there, but cannot be opened or read
     DataFileInUse,       // another instance has it open
+    DataFolderUnusable,  // not there, and its folder cannot take it
 };
 
 // Shows the box, OK only, owned by `owner` (the desktop when 0), with the

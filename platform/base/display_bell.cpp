@@ -8,9 +8,9 @@ namespace {
 std::atomic<DisplayBell> displayBell{nullptr};
 }  // namespace
 
-void setDisplayBell(DisplayBell bell)
+DisplayBell setDisplayBell(DisplayBell bell)
 {
-    displayBell.store(bell);
+    return displayBell.exchange(bell);
 }
 
 bool ringDisplayBell()

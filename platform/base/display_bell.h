@@ -8,7 +8,8 @@ namespace platform {
 // Rings the display's bell; false when it could not.
 using DisplayBell = bool (*)();
 
-void setDisplayBell(DisplayBell bell);
+// Returns the bell it replaces, so that a test can put it back.
+DisplayBell setDisplayBell(DisplayBell bell);
 
 // false when no bell is set or it could not ring.
 bool ringDisplayBell();

@@ -113,6 +113,11 @@ struct ImageResource {
     const unsigned char* png;  // the picture as PNG bytes
     std::size_t size;
     SHORT hotX = 0, hotY = 0;  // pointer hot spot, from the bottom left
+    const char* name = nullptr;  // what it shows, told to a screen reader
+    // The same picture drawn at twice the size, for a screen at twice the
+    // pixel density; null where there is none.
+    const unsigned char* png2x = nullptr;
+    std::size_t size2x = 0;
 };
 
 struct ResourceModule {

@@ -108,3 +108,10 @@ BOOL WinSetActiveWindow(HWND desktop, HWND hwnd);
 // Mouse pointer.
 BOOL WinSetPointer(HWND desktop, HPOINTER pointer);
 HPOINTER WinQueryPointer(HWND desktop);
+
+// The alarm: the display's bell, for a key refused (a full field, a
+// character that cannot be typed). `style` is WA_WARNING, WA_NOTE or WA_ERROR.
+constexpr ULONG WA_WARNING = 0;
+constexpr ULONG WA_NOTE = 1;
+constexpr ULONG WA_ERROR = 2;
+BOOL WinAlarm(HWND desktop, ULONG style);

@@ -1,5 +1,8 @@
 #include "platform/qt/button_widgets.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 #include "platform/pm/styles.h"
 #include "platform/pm/win.h"
 #include "platform/qt/mnemonic_text.h"
@@ -74,6 +77,44 @@ void ModelRadioButton::sync(const WindowSnapshot& window)
 {
     syncLabel(*this, window);
     setChecked(window.check != 0);
+}
+
+QRect indicatorCentredOnText(const QRect& indicator, const QRect& contents, const QFontMetrics& metrics,
+                             const QString& text)
+{
+    if (text.isEmpty())
+        return indicator;
+    // The style centres the text's line box in the contents; a large font's
+    // box has room above its letters, so the letters sit below its middle.
+    const int lineTop = contents.top() + (contents.height() - metrics.height()) / 2;
+    const int baseline = lineTop + metrics.ascent();
+    const QRect ink = metrics.tightBoundingRect(text);
+    const int inkMiddle = baseline + ink.top() + ink.height() / 2;
+    QRect moved = indicator;
+    moved.moveTop(inkMiddle - indicator.height() / 2);
+    return moved;
+}
+
+// As the style draws a radio button, with the circle centred on the text.
+void ModelRadioButton::paintEvent(QPaintEvent*)
+{
+
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    QStyleOptionButton part = option;
+    part.rect = indicatorCentredOnText(style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this),
+                                       contents, fontMetrics(), QString(option.text).remove(QLatin1Char('&')));
+    painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, part);
+    part.rect = contents;
+    painter.drawControl(QStyle::CE_RadioButtonLabel, part);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 }  // namespace pmqt

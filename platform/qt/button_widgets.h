@@ -35,6 +35,12 @@ public:
 
 protected:
     void nextCheckState() override { }  // the model checks it, and unchecks the group
+    void paintEvent(QPaintEvent* event) override;
 };
+
+// Where a radio button's circle is drawn: the style's place, moved to be
+// centred on the letters of its text as drawn in the contents.
+QRect indicatorCentredOnText(const QRect& indicator, const QRect& contents, const QFontMetrics& metrics,
+                             const QString& text);
 
 }  // namespace pmqt

@@ -114,9 +114,13 @@ ContainerPane::ContainerPane(HWND container, ContainerModel* model, QWidget* par
     setHorizontalHeader(new TitleHeader(container, this));
     setModel(columns_);
     setItemDelegate(new CellDelegate(this));
-    setSelectionMode(QAbstractItemView::NoSelection);  // the container selects
+    // The container selects; Qt's selection only follows it, for a screen
+    // reader, and never draws (the delegate draws the container's).
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAutoScroll(false);  // the view keeps the selection in sight itself
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);  // keys go to the model's focus window
+    setFocusPolicy(Qt::TabFocus);  // keys go to the model's focus window
     setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
@@ -154,6 +158,26 @@ void ContainerPane::showSortMark(int column)
 int ContainerPane::firstColumn() const
 {
     return columns_->firstColumn();
+}
+
+// The current row is the one a reader speaks when the pane has the focus;
+// only the pane that takes the focus has one, or a reader would hear two.
+void ContainerPane::followSelection(int row, Cursor cursor)
+{
+    QItemSelectionModel* selection = selectionModel();
+    if (row < 0 || row >= model()->rowCount() || model()->columnCount() == 0) {
+        if (selection->hasSelection() || selection->currentIndex().isValid())
+            selection->clear();
+        return;
+    }
+    const QModelIndex at = model()->index(row, 0);
+    const auto rows = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    if (cursor == Cursor::Shown) {
+        if (selection->currentIndex() != at || !selection->isRowSelected(row))
+            selection->setCurrentIndex(at, rows);
+    } else if (!selection->isRowSelected(row)) {
+        selection->select(at, rows);
+    }
 }
 
 void ContainerPane::mousePressEvent(QMouseEvent* event)
@@ -213,6 +237,9 @@ ContainerView::ContainerView(HWND container, QWidget* parent)
     splitter_->setStretchFactor(1, 1);
     layout->addWidget(splitter_, 1);
     splitter_->installEventFilter(this);
+    // The model's focus on the container is Qt's on the left pane, which
+    // holds the rows' names: there a reader finds the entry under the cursor.
+    setFocusProxy(left_);
 
     // One vertical position for both panes; the right pane's bar shows it.
     connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(),
@@ -223,7 +250,7 @@ ContainerView::ContainerView(HWND container, QWidget* parent)
             [this](int position, int) { splitterMoved(position); });
 
     setAccessibleName(QStringLiteral("Details view"));
-    left_->setAccessibleName(QStringLiteral("Details view, left pane"));
+    left_->setAccessibleName(QStringLiteral("Details view"));
     right_->setAccessibleName(QStringLiteral("Details view, right pane"));
     applyRowHeight();
     sync();
@@ -244,6 +271,8 @@ void ContainerView::sync()
     const int selected = model_->look().selectedRow;
     if (selected != lastSelectedRow_ && selected >= 0)
         keepRowInView(selected);
+    left_->followSelection(selected, ContainerPane::Cursor::Shown);
+    right_->followSelection(selected, ContainerPane::Cursor::None);
     lastSelectedRow_ = selected;
     --applying_;
 }
@@ -258,7 +287,7 @@ void ContainerView::applyLook()
     title_->setVisible((look.windowAttr & CA_CONTAINERTITLE) != 0);
     const QString name = look.title.isEmpty() ? QStringLiteral("Details view") : look.title;
     setAccessibleName(name);
-    left_->setAccessibleName(name + QStringLiteral(", left pane"));
+    left_->setAccessibleName(name);  // where the focus is: named as the view
     right_->setAccessibleName(name + QStringLiteral(", right pane"));
 }
 

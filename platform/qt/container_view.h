@@ -29,6 +29,10 @@ public:
     bool showColumns(int first, int count);
     // The model's column shown as this pane's column 0.
     int firstColumn() const;
+    // Qt's selection (and with Cursor::Shown its current row) follows the
+    // container's selected row (-1 none), so that a screen reader reads it.
+    enum class Cursor { Shown, None };
+    void followSelection(int row, Cursor cursor);
     // The title of the model's column shows the view is sorted by it; -1 none.
     void showSortMark(int column);
 

@@ -215,14 +215,22 @@ void ModelEntryField::keyPressEvent(QKeyEvent* event)
 }
 
 // Composed characters (dead keys, input methods) are typed into the model
-// one by one; what code page 437 cannot hold is not typed.
+// one by one, as their near form where code page 437 has one; the bell
+// tells of one that cannot be typed at all.
 void ModelEntryField::inputMethodEvent(QInputMethodEvent* event)
 {
     event->accept();
+    bool refused = false;
     for (char32_t ch : event->commitString().toUcs4()) {
-        if (auto byte = unicodeToCp437(ch); byte && *byte >= 0x20)
-            WinPostMsg(hwnd_, WM_CHAR, MPFROM2SHORT(KC_CHAR, 1), MPFROM2SHORT(*byte, 0));
+        const std::string form = typedAsCp437(ch);
+        refused = refused || form.empty();
+        for (char byte : form)
+            if (static_cast<unsigned char>(byte) >= 0x20)
+                WinPostMsg(hwnd_, WM_CHAR, MPFROM2SHORT(KC_CHAR, 1),
+                           MPFROM2SHORT(static_cast<unsigned char>(byte), 0));
     }
+    if (refused)
+        WinAlarm(HWND_DESKTOP, WA_WARNING);
 }
 
 // Qt drops the selection when the focus leaves; coming back shows the model's.
@@ -235,8 +243,12 @@ void ModelEntryField::focusInEvent(QFocusEvent* event)
 void ModelEntryField::pasteFrom(QClipboard::Mode mode)
 {
     const QString text = QGuiApplication::clipboard()->text(mode);
-    if (!text.isEmpty())
-        pm::postEntryFieldPaste(hwnd_, toCp437(text, Unmappable::Drop));
+    if (text.isEmpty())
+        return;
+    bool dropped = false;
+    pm::postEntryFieldPaste(hwnd_, toCp437(text, Unmappable::Nearest, &dropped));
+    if (dropped)
+        WinAlarm(HWND_DESKTOP, WA_WARNING);
 }
 
 void ModelEntryField::copySelection()

@@ -63,6 +63,15 @@ std::optional<unsigned char> letterOrDigit(const KeyPress& press)
     return std::nullopt;
 }
 
+// The one printable character a key types, if it types one.
+std::optional<char32_t> typedCharacterOf(const KeyPress& press)
+{
+    const QList<uint> characters = press.text.toUcs4();
+    if (characters.size() != 1 || characters.front() < 0x20 || characters.front() == 0x7F)
+        return std::nullopt;
+    return static_cast<char32_t>(characters.front());
+}
+
 std::optional<unsigned char> typedCharacter(const KeyPress& press)
 {
     const bool chord = press.modifiers & (Qt::ControlModifier | Qt::AltModifier);
@@ -70,10 +79,13 @@ std::optional<unsigned char> typedCharacter(const KeyPress& press)
         if (auto c = letterOrDigit(press))
             return c;
     }
-    const QList<uint> characters = press.text.toUcs4();
-    if (characters.size() != 1 || characters.front() < 0x20 || characters.front() == 0x7F)
+    const std::optional<char32_t> typed = typedCharacterOf(press);
+    if (!typed)
         return std::nullopt;
-    return unicodeToCp437(characters.front());
+    const std::string form = typedAsCp437(*typed);
+    if (form.size() != 1)
+        return std::nullopt;
+    return static_cast<unsigned char>(form.front());
 }
 
 USHORT modifierFlags(Qt::KeyboardModifiers modifiers)
@@ -110,6 +122,29 @@ std::optional<CharMessage> translateKeyPress(const KeyPress& press)
 std::optional<CharMessage> translateKeyPress(const QKeyEvent& event)
 {
     return translateKeyPress(
+        KeyPress{event.key(), event.modifiers(), event.text(), event.count(), event.nativeScanCode()});
+}
+
+Typing translateTyping(const KeyPress& press)
+{
+    if (auto message = translateKeyPress(press))
+        return {{*message}, false};
+    const bool chord = press.modifiers & (Qt::ControlModifier | Qt::AltModifier);
+    const std::optional<char32_t> typed = chord ? std::nullopt : typedCharacterOf(press);
+    if (!typed)
+        return {};
+    const std::string form = typedAsCp437(*typed);
+    Typing typing;
+    typing.refused = form.empty();
+    const USHORT flags = modifierFlags(press.modifiers) | KC_CHAR;
+    for (char byte : form)
+        typing.messages.push_back({MPFROM2SHORT(flags, 1), MPFROM2SHORT(static_cast<unsigned char>(byte), 0)});
+    return typing;
+}
+
+Typing translateTyping(const QKeyEvent& event)
+{
+    return translateTyping(
         KeyPress{event.key(), event.modifiers(), event.text(), event.count(), event.nativeScanCode()});
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QString>
 #include <Qt>
@@ -28,5 +29,16 @@ using CharMessage = pm::Keystroke;
 // one of the virtual keys.
 std::optional<CharMessage> translateKeyPress(const KeyPress& press);
 std::optional<CharMessage> translateKeyPress(const QKeyEvent& event);
+
+// What a key types, as a user hears it: its message; one message per byte
+// where the character's near form takes several ("..." for the ellipsis);
+// none, and refused, when it types a character that code page 437 has no
+// form for, so that the bell says it was not typed.
+struct Typing {
+    std::vector<CharMessage> messages;
+    bool refused = false;
+};
+Typing translateTyping(const KeyPress& press);
+Typing translateTyping(const QKeyEvent& event);
 
 }  // namespace pmqt

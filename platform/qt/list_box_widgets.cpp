@@ -1,12 +1,37 @@
 #include "platform/qt/list_box_widgets.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 #include "platform/pm/controls/list_box.h"
 #include "platform/pm/win.h"
 #include "platform/qt/qstring_cp437.h"
 
 namespace pmqt {
+
+namespace {
+
+// Items as high as the model's list box has them, so that the whole items
+// its height was fitted to fill it.
+class ItemHeightDelegate : public QStyledItemDelegate {
+public:
+    ItemHeightDelegate(HWND hwnd, QObject* parent) : QStyledItemDelegate(parent), hwnd_(hwnd) { }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (const LONG height = pm::listBoxItemHeightOf(hwnd_); height > 0)
+            size.setHeight(static_cast<int>(height));
+        return size;
+    }
+
+private:
+    HWND hwnd_;
+};
+
+}  // namespace
 
 ModelListBox::ModelListBox(HWND hwnd, QWidget* parent) : QListWidget(parent), hwnd_(hwnd)
 {
@@ -15,6 +40,10 @@ ModelListBox::ModelListBox(HWND hwnd, QWidget* parent) : QListWidget(parent), hw
     setTabKeyNavigation(false);
     setUniformItemSizes(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setItemDelegate(new ItemHeightDelegate(hwnd, this));
+    // The items lie inside the border the model allows for, whatever the style's frame.
+    const int pad = std::max(0, static_cast<int>(pm::kListBoxBorder) - frameWidth());
+    setViewportMargins(pad, pad, pad, pad);
 }
 
 void ModelListBox::sync()

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 
 #include <QApplication>
 #include <QStyle>
@@ -35,15 +36,21 @@ const SystemIcon* systemIcon(LONG id)
 
 }  // namespace
 
-QPixmap resourcePixmap(const ImageResource& picture)
+QPixmap resourcePixmap(const ImageResource& picture, qreal devicePixelRatio)
 {
+    const bool twice = devicePixelRatio >= 1.5 && picture.png2x && picture.size2x;
     // Resources live as long as the program; the GUI thread alone uses this.
-    static std::map<const ImageResource*, QPixmap> cache;
-    auto it = cache.find(&picture);
+    static std::map<std::pair<const ImageResource*, bool>, QPixmap> cache;
+    auto it = cache.find({&picture, twice});
     if (it == cache.end()) {
         QPixmap pixmap;
-        pixmap.loadFromData(picture.png, static_cast<uint>(picture.size), "PNG");
-        it = cache.emplace(&picture, pixmap).first;
+        if (twice) {
+            pixmap.loadFromData(picture.png2x, static_cast<uint>(picture.size2x), "PNG");
+            pixmap.setDevicePixelRatio(2.0);
+        } else {
+            pixmap.loadFromData(picture.png, static_cast<uint>(picture.size), "PNG");
+        }
+        it = cache.emplace(std::make_pair(&picture, twice), pixmap).first;
     }
     return it->second;
 }
@@ -79,7 +86,10 @@ QIcon pointerIcon(HPOINTER pointer)
     const ImageResource* picture = pointer ? pm::pointerImage(pointer) : nullptr;
     if (!picture)
         return {};
-    return QIcon(resourcePixmap(*picture));
+    QIcon icon(resourcePixmap(*picture));
+    if (picture->png2x)
+        icon.addPixmap(resourcePixmap(*picture, 2.0));
+    return icon;
 }
 
 }  // namespace pmqt

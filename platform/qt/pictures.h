@@ -10,7 +10,10 @@
 
 namespace pmqt {
 
-QPixmap resourcePixmap(const ImageResource& picture);
+// The picture for a screen of that pixel ratio: its art at twice the size
+// (with a device pixel ratio of 2) on a screen of 1.5 or more, where there
+// is such art; the same size in device-independent pixels either way.
+QPixmap resourcePixmap(const ImageResource& picture, qreal devicePixelRatio = 1.0);
 
 // A system icon (SPTR_ICON*) at the given size; a null pixmap for others.
 QPixmap systemIconPixmap(LONG systemId, int size);

@@ -21,12 +21,19 @@ std::optional<unsigned char> unicodeToCp437(char32_t character);
 
 QString FromCp437(std::string_view text);
 
+// What a typed character becomes: its byte, or for a character the code
+// page cannot hold but has a near form of (dashes, curly quotes, the
+// ellipsis, the no-break spaces) that form; empty when it has neither.
+std::string typedAsCp437(char32_t character);
+
 // What to do with characters that code page 437 cannot hold.
 enum class Unmappable {
     Drop,
-    Question
+    Question,
+    Nearest  // the near form where there is one (typedAsCp437), else dropped
 };
 
-std::string toCp437(const QString& text, Unmappable unmappable = Unmappable::Question);
+// `dropped`, when given, tells whether a character was dropped.
+std::string toCp437(const QString& text, Unmappable unmappable = Unmappable::Question, bool* dropped = nullptr);
 
 }  // namespace pmqt

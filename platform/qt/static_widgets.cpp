@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "platform/pm/styles.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/mnemonic_text.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/qstring_cp437.h"
@@ -157,6 +158,7 @@ QLabel* createPictureLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
+    markAsPicture(*label);
     return label;
 }
 
@@ -165,13 +167,18 @@ void syncPictureLabel(QLabel& label, const WindowSnapshot& window)
     if (window.picture) {
         // An icon drawn larger than the pointer size its control has is
         // drawn to fit, never cut off.
-        QPixmap pixmap = resourcePixmap(*window.picture);
+        const qreal ratio = label.devicePixelRatioF();
+        QPixmap pixmap = resourcePixmap(*window.picture, ratio);
         const QSize room(std::max(1, static_cast<int>(window.rect.cx)),
                          std::max(1, static_cast<int>(window.rect.cy)));
-        if (pixmap.width() > room.width() || pixmap.height() > room.height())
-            pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QSizeF shown = pixmap.deviceIndependentSize();
+        if (shown.width() > room.width() || shown.height() > room.height()) {
+            // Scaled in the screen's own pixels, so that it stays sharp there.
+            pixmap = pixmap.scaled(room * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            pixmap.setDevicePixelRatio(ratio);
+        }
         label.setPixmap(pixmap);
-        label.setAccessibleName(QString());
+        label.setAccessibleName(window.picture->name ? QString::fromUtf8(window.picture->name) : QString());
     } else if (window.systemIcon) {
         int size = std::max(1, static_cast<int>(std::min(window.rect.cx, window.rect.cy)));
         label.setPixmap(systemIconPixmap(window.systemIcon, size));

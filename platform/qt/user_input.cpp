@@ -108,8 +108,11 @@ bool UserInput::keyPressed(QWidget& widget, const QKeyEvent& event)
     if (takeClipboardKey(mirror_.widgetOf(WinQueryFocus(HWND_DESKTOP)), event))
         return true;
     // Routed when handled, so a key typed after Tab reaches the next field.
-    if (auto message = translateKeyPress(event))
-        PmPostKey(hwnd, message->mp1, message->mp2);
+    const Typing typing = translateTyping(event);
+    for (const CharMessage& message : typing.messages)
+        PmPostKey(hwnd, message.mp1, message.mp2);
+    if (typing.refused)
+        WinAlarm(HWND_DESKTOP, WA_WARNING);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/qt/appearance.h"
 #include "platform/qt/chooser_widgets.h"
 #include "platform/qt/frame_widget.h"
+#include "platform/qt/motif_hints.h"
 #include "platform/qt/widget_factory.h"
 
 namespace pmqt {
@@ -26,6 +27,9 @@ namespace {
 constexpr const char* kHandleProperty = "pmHwnd";
 
 constexpr ULONG kEverything = ~0u;
+
+// The id a template gives the texts the program never addresses: labels.
+constexpr USHORT kNoId = 0xFFFF;
 
 class Applying {
 public:
@@ -174,7 +178,38 @@ WindowMirror::View* WindowMirror::create(const WindowSnapshot& window)
     if (widget && NamedByLabel(window.kind))
         if (QLabel* label = precedingLabel(window))
             RelateToLabel(*widget, *label);
+    if (widget && window.kind == ViewKind::StaticText)
+        if (QLabel* label = labelBeside(window))
+            label->setBuddy(widget);  // related only: the value keeps its own text as its name
     return &view;
+}
+
+// A value shown as a text of its own ("Head:" 1), which has an id for the
+// program to write it by, is labelled by the text ending in a colon just to
+// its left on the same line, made before it.
+QLabel* WindowMirror::labelBeside(const WindowSnapshot& window) const
+{
+    if (window.id == kNoId)
+        return nullptr;
+    QLabel* nearest = nullptr;
+    LONG nearestGap = 0;
+    const LONG middle = window.rect.y + window.rect.cy / 2;
+    for (HWND sibling : childrenOf(window.parent)) {
+        auto it = views_.find(sibling);
+        WindowSnapshot other;
+        if (sibling == window.hwnd || it == views_.end() || it->second.kind != ViewKind::StaticText ||
+            !takeSnapshot(sibling, &other) || other.text.empty() || other.text.back() != ':')
+            continue;
+        const LONG otherMiddle = other.rect.y + other.rect.cy / 2;
+        const bool sameLine = (middle >= other.rect.y && middle < other.rect.y + other.rect.cy) ||
+                              (otherMiddle >= window.rect.y && otherMiddle < window.rect.y + window.rect.cy);
+        const LONG gap = window.rect.x - (other.rect.x + other.rect.cx);
+        if (sameLine && gap >= 0 && (!nearest || gap < nearestGap)) {
+            nearest = qobject_cast<QLabel*>(it->second.widget.data());
+            nearestGap = gap;
+        }
+    }
+    return nearest;
 }
 
 // The static text just before a control in its dialog's item order (which is
@@ -349,6 +384,8 @@ void WindowMirror::syncVisibility(QWidget& widget, const WindowSnapshot& window)
     if (window.topLevel && visible && !widget.isVisible()) {
         // A frame becomes a dialog after it is made; its window type counts from the first show.
         syncContent(widget, window);
+        // Qt's hints offer sizing and more whatever the frame allows: ours go on last.
+        applyMotifHints(widget, window);
         // An owned window (a dialog) stays above its owner.
         if (QWidget* owner = widgetOf(window.owner); owner && owner->window()->windowHandle()) {
             widget.winId();

@@ -65,6 +65,7 @@ private:
 
     View* create(const WindowSnapshot& window);
     QLabel* precedingLabel(const WindowSnapshot& window) const;
+    QLabel* labelBeside(const WindowSnapshot& window) const;
     // The widget the mirror places itself: not one a control's widget owns.
     QWidget* placedWidgetOf(HWND hwnd) const;
     void discard(HWND hwnd);

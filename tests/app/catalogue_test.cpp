@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "app/main_window.h"
 #include "catalog/catalog_record.h"
 #include "platform/pm/pm.h"
@@ -215,6 +217,13 @@ TEST_F(Catalogue, AFailedSaveAsksMessage8YesStaysNoCloses)
     // Leaving without the changes is a failure, named on standard error.
     EXPECT_EQ(status, kExitNotSaved);
     EXPECT_NE(err.find("port/PIRATE.DAT: not saved: "), std::string::npos) << err;
+    // Each message 8, which names no file, has the path and the reason on
+    // standard error beside it, the one answered Yes too.
+    std::size_t named = 0;
+    for (std::size_t at = err.find("brinekeg: port/PIRATE.DAT: not saved: "); at != std::string::npos;
+         at = err.find("brinekeg: port/PIRATE.DAT: not saved: ", at + 1))
+        ++named;
+    EXPECT_GE(named, 2u) << err;
     ASSERT_EQ(failures.size(), 2u);
     for (const auto& box : failures) {
         EXPECT_EQ(box.text, "Can't put in to port.  Save error.  Abort exit?");
@@ -225,4 +234,65 @@ TEST_F(Catalogue, AFailedSaveAsksMessage8YesStaysNoCloses)
     // file that was made in it before it moved.
     for (const auto& entry : std::filesystem::directory_iterator(home.file("port-gone")))
         EXPECT_EQ(entry.path().filename(), "PIRATE.DAT.lock");
+}
+
+struct UnusableFolderCase {
+    const char* name;
+    std::string (*prepare)(const ScratchHome& home);  // the data file's path
+    const char* why;                                  // what standard error and the box say
+    bool rootWritesAnyway;                            // root may write in any folder: not shown as root
+};
+
+// A data file that is not there is only written at Exit: a folder that
+// cannot take it is said at start-up, before the user's work, with the path
+// and the reason, and the program goes on.
+TEST_F(Catalogue, AtStartAFolderThatCannotTakeTheMissingDataFileIsSaidBeforeTheWork)
+{
+    const UnusableFolderCase cases[] = {
+        {"a folder that does not exist", [](const ScratchHome&) { return std::string("nowhere/PIRATE.DAT"); },
+         "nowhere/PIRATE.DAT: its folder nowhere does not exist", false},
+        {"a folder that takes no new file",
+         [](const ScratchHome& h) {
+             std::filesystem::create_directory(h.file("hold"));
+             std::filesystem::permissions(h.file("hold"), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_exec);
+             return std::string("hold/PIRATE.DAT");
+         },
+         "hold/PIRATE.DAT: its folder hold cannot take a new file: Permission denied", true},
+    };
+    for (const UnusableFolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootWritesAnyway && geteuid() == 0)
+            continue;
+        pm::clearMessageBoxLog();
+        const std::string path = c.prepare(home);
+        std::vector<pm::MessageBoxRecord> boxes;
+        testing::internal::CaptureStderr();
+        int status = runProgram({path}, [&](User& user) {
+            ASSERT_TRUE(user.answerMessageBox(MBID_OK)) << "message 13";
+            ASSERT_TRUE(user.answerMessageBox(MBID_NO)) << "no default booty";
+            ASSERT_TRUE(user.answerMessageBox(MBID_OK)) << "the folder's box";
+            HWND frame = user.waitForTopLevel(ID_MAINWINDOW);
+            ASSERT_NE(frame, 0u) << "the program starts";
+            boxes = pm::messageBoxLog();
+            user.chooseMenuItem(frame, IDM_EXIT);
+        });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << "nothing changed, nothing to save";
+        EXPECT_NE(err.find(std::string("brinekeg: ") + c.why), std::string::npos) << err;
+        ASSERT_EQ(boxes.size(), 3u) << "message 13, the default booty's question, then this";
+        EXPECT_EQ(boxes[2].caption, "Avast!");
+        EXPECT_NE(boxes[2].text.find(c.why), std::string::npos) << boxes[2].text;
+    }
+
+    // A folder that can take it says nothing.
+    pm::clearMessageBoxLog();
+    std::vector<pm::MessageBoxRecord> boxes;
+    runProgram({"PIRATE.DAT"}, [&](User& user) {
+        HWND frame = passStartupQuestions(user, MBID_NO);
+        ASSERT_NE(frame, 0u);
+        boxes = pm::messageBoxLog();
+        user.chooseMenuItem(frame, IDM_EXIT);
+    });
+    EXPECT_EQ(boxes.size(), 2u);
 }

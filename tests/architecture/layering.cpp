@@ -39,6 +39,7 @@ const std::vector<FolderRule>& sourceTreeRules()
         {"tests/platform/pm", {"platform/pm", "resources", "tests/support"}},
         {"tests/platform/dos", {"platform/dos", "tests/support/drives", "tests/support"}},
         {"tests/platform/qt", {"platform/qt", "tests/support"}, QtHeaders::Allowed},
+        {"tests/platform/qt_x11", {"platform/qt", "tests/support"}, QtHeaders::Allowed},
         {"tests/resources", {"resources", "tests/support"}},
         {"tests/program_state", {"program_state", "platform/automation", "tests/support"}},
         {"tests/catalog", {"catalog", "platform/automation", "tests/support"}},

@@ -9,6 +9,7 @@
 #include "catalog/catalog_state.h"
 #include "platform/pm/pm.h"
 #include "resources/Brinekeg.h"
+#include "tests/support/bell_counter.h"
 #include "tests/support/program/data_file_text.h"
 #include "tests/support/program/program_run.h"
 #include "tests/support/scratch_home.h"
@@ -257,8 +258,10 @@ TEST_F(Editing, FieldsStopAtTheirLimitsAndTheDiskCountAtNinetyNine)
 {
     home.write("PIRATE.DAT", kOneEntry);
     std::string name, version, comment;
+    std::vector<int> bells;  // rung by each field's one character too many
     LONG disksUp = -1, disksDown = -1;
     run([&](User& user, HWND frame) {
+        BellCounter bell;  // once the program has set up the display's own
         user.chooseMenuItem(frame, IDM_ADD);
         HWND dialog = openEntryDialog(user);
         struct Field {
@@ -270,10 +273,12 @@ TEST_F(Editing, FieldsStopAtTheirLimitsAndTheDiskCountAtNinetyNine)
             {ENTRY_NAME, 31, &name}, {ENTRY_VERSION, 15, &version}, {ENTRY_COMMENT, 80, &comment}};
         for (const Field& f : fields) {
             WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, f.id));
+            const int before = BellCounter::count();
             user.typeText(std::string(f.limit, 'x') + "y");
             HWND field = WinWindowFromID(dialog, f.id);
-            user.waitFor([&] { return User::textOf(field).size() >= f.limit; });
+            user.waitFor([&] { return User::textOf(field).size() >= f.limit && BellCounter::count() > before; });
             *f.got = User::textOf(field);
+            bells.push_back(BellCounter::count() - before);
         }
         WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, ENTRY_DISKCOUNT));
         for (int i = 0; i < 120; ++i)
@@ -290,6 +295,7 @@ TEST_F(Editing, FieldsStopAtTheirLimitsAndTheDiskCountAtNinetyNine)
     EXPECT_EQ(name, std::string(31, 'x'));
     EXPECT_EQ(version, std::string(15, 'x'));
     EXPECT_EQ(comment, std::string(80, 'x'));
+    EXPECT_EQ(bells, (std::vector<int>{1, 1, 1})) << "the bell says the last character was refused";
     EXPECT_EQ(disksUp, 99);
     EXPECT_EQ(disksDown, 0);
     // The 31-character name is stored whole.

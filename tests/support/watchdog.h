@@ -20,6 +20,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable done_;
+    bool started_ = false;  // the thread is waiting
     bool finished_ = false;
     std::string what_;
     std::thread thread_;

@@ -119,6 +119,16 @@ class Canvas:
         out += chunk(b"IEND", b"")
         return out
 
+    def doubled(self):
+        """The same picture at twice the size, each pixel a 2 x 2 square: the
+        art for a screen of twice the pixel density, as crisp as at 1x."""
+        twice = Canvas.__new__(Canvas)
+        twice.width, twice.height = self.width * 2, self.height * 2
+        twice.palette = self.palette
+        twice.index = self.index
+        twice.pixels = [[p for p in row for _ in (0, 1)] for row in self.pixels for _ in (0, 1)]
+        return twice
+
     def rgba(self, x, y):
         colour = self.palette[self.pixels[y][x]][1]
         return (0, 0, 0, 0) if colour is TRANSPARENT else colour + (255,)
@@ -444,6 +454,8 @@ def main():
     for name, canvas in pictures.items():
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(canvas.png())
+        with open(os.path.join(out, name + "@2x.png"), "wb") as f:
+            f.write(canvas.doubled().png())
     write_theme_icons(theme, pictures["icon_2000"])
 
 

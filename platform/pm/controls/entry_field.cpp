@@ -105,8 +105,8 @@ bool fitsWidth(HWND hwnd, const FieldFacts& field, const std::string& text)
 }
 
 // Replaces the selection with as much of `typed` as the text limit (and the
-// width) leaves room for; false, with nothing changed, when none of it fits.
-bool insert(HWND hwnd, const FieldFacts& field, std::string_view typed, Contents* c)
+// width) leaves room for; how much of it went in, 0 with nothing changed.
+std::size_t insert(HWND hwnd, const FieldFacts& field, std::string_view typed, Contents* c)
 {
     const std::size_t start = c->selectionStart();
     const std::string before = c->text.substr(0, start);
@@ -117,10 +117,10 @@ bool insert(HWND hwnd, const FieldFacts& field, std::string_view typed, Contents
     while (!piece.empty() && !fitsWidth(hwnd, field, before + std::string(piece) + after))
         piece.remove_suffix(1);
     if (piece.empty())
-        return false;
+        return 0;
     c->text = before + std::string(piece) + after;
     c->collapseTo(start + piece.size());
-    return true;
+    return piece.size();
 }
 
 // The cursor keys: where the cursor goes. Shift keeps the anchor, so it
@@ -272,7 +272,11 @@ MRESULT EntryField_UserPaste(HWND hwnd)
     FieldFacts field = factsOf(hwnd);
     if (!field.exists || (field.style & ES_READONLY) || !enabledForUser(hwnd))
         return FALSE;
-    if (!insert(hwnd, field, pastable(text), &field.contents))
+    const std::string piece = pastable(text);
+    const std::size_t inserted = insert(hwnd, field, piece, &field.contents);
+    if (inserted < piece.size())
+        WinAlarm(HWND_DESKTOP, WA_WARNING);  // the rest did not fit
+    if (!inserted)
         return FALSE;
     store(hwnd, field.contents);
     return TRUE;
@@ -322,9 +326,13 @@ bool EntryField_Char(HWND hwnd, MPARAM mp1, MPARAM mp2)
     const auto ch = static_cast<unsigned char>(SHORT1FROMMP(mp2) & 0xFF);
     if (!(flags & KC_CHAR) || ch < 0x20)
         return false;
-    // A character past the limit is refused; the key is still the field's.
-    if (!readOnly && insert(hwnd, field, std::string(1, static_cast<char>(ch)), &c))
+    // A character past the limit is refused, with the bell; the key is still the field's.
+    if (readOnly)
+        return true;
+    if (insert(hwnd, field, std::string(1, static_cast<char>(ch)), &c) > 0)
         store(hwnd, c);
+    else
+        WinAlarm(HWND_DESKTOP, WA_WARNING);
     return true;
 }
 

@@ -1,8 +1,14 @@
 #include "platform/pm/controls/list_box.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 
+#include "platform/pm/backend.h"
 #include "platform/pm/controls/control_events.h"
+#include "platform/pm/presparams.h"
+#include "platform/pm/styles.h"
 #include "platform/pm/win.h"
 
 namespace pm {
@@ -11,13 +17,40 @@ namespace {
 
 constexpr ListControl kListBox{itemListOf<ListBoxState>, LN_SELECT, false};
 
+std::string fontOf(HWND hwnd)
+{
+    char font[64] = {};
+    ULONG found = 0;
+    const ULONG size = WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, &found, sizeof font, font, 0);
+    return size ? std::string(font, strnlen(font, size)) : std::string(PM_DEFAULT_FONT);
+}
+
+// Unless LS_NOADJUSTPOS, the list is made as high as a whole number of items
+// (at least one) that fits the height it was given, its top edge kept, so
+// that no half item shows at the bottom.
+void fitWholeItems(Window& w, LONG itemHeight)
+{
+    if ((w.style & LS_NOADJUSTPOS) || itemHeight <= 0)
+        return;
+    const LONG inside = w.cy - 2 * kListBoxBorder;
+    const LONG items = std::max<LONG>(1, inside / itemHeight);
+    const LONG top = w.y + w.cy;
+    w.cy = items * itemHeight + 2 * kListBoxBorder;
+    w.y = top - w.cy;
+}
+
 MRESULT ListBox_Create(HWND hwnd)
 {
+    // The font's metrics come from the back end, which is never asked with the lock held.
+    const LONG itemHeight = haveBackend() ? listBoxItemHeight(backend().fontInfo(fontOf(hwnd))) : 0;
     WindowLockGuard lock(windowLock());
     Window* w = findWindow(hwnd);
     if (!w)
         return 1;
-    w->control = std::make_unique<ListBoxState>();
+    auto state = std::make_unique<ListBoxState>();
+    state->itemHeight = itemHeight;
+    fitWholeItems(*w, itemHeight);
+    w->control = std::move(state);
     return 0;
 }
 
@@ -46,6 +79,18 @@ MRESULT ListBox_UserItem(HWND hwnd, SHORT index, bool doubleClick)
 }
 
 }  // namespace
+
+LONG listBoxItemHeight(const FontInfo& font)
+{
+    return font.maxAscender + font.maxDescender + 2;
+}
+
+LONG listBoxItemHeightOf(HWND hwnd)
+{
+    WindowLockGuard lock(windowLock());
+    const auto* state = controlState<ListBoxState>(hwnd);
+    return state ? state->itemHeight : 0;
+}
 
 MRESULT ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {

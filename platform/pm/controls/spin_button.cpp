@@ -207,6 +207,16 @@ SpinRoom spinRoomOf(HWND hwnd)
     return {state->value<range.highest, state->value> range.lowest};
 }
 
+SpinReading spinReadingOf(HWND hwnd)
+{
+    WindowLockGuard lock(windowLock());
+    auto* state = controlState<SpinButtonState>(hwnd);
+    if (!state || !state->array.empty())
+        return {};
+    const Range range = rangeOf(*state);
+    return {true, state->value, range.lowest, range.highest};
+}
+
 MRESULT SpinButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {

@@ -28,4 +28,14 @@ struct SpinRoom {
 };
 SpinRoom spinRoomOf(HWND hwnd);
 
+// What a screen reader is told: the number shown and its limits, or, for a
+// spin button of texts, that it shows a text.
+struct SpinReading {
+    bool numeric = false;
+    LONG value = 0;
+    LONG lower = 0;
+    LONG upper = 0;
+};
+SpinReading spinReadingOf(HWND hwnd);
+
 }  // namespace pm

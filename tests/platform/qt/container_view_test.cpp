@@ -194,7 +194,7 @@ TEST_F(ContainerViewTest, PanesShowTheContainersRowsAndTheirOwnColumns)
     EXPECT_TRUE(view->rightPane().isVisible());
     EXPECT_TRUE(view->leftPane().horizontalHeader()->isVisible()) << "CA_DETAILSVIEWTITLES";
     EXPECT_FALSE(view->title().isVisible()) << "no CA_CONTAINERTITLE";
-    EXPECT_EQ(view->leftPane().accessibleName(), "Brinekeg, left pane");
+    EXPECT_EQ(view->leftPane().accessibleName(), "Brinekeg") << "the pane with the focus is named as the view";
     for (int c = 0; c < 3; ++c) {
         ContainerPane& pane = c == 0 ? view->leftPane() : view->rightPane();
         const int own = c - pane.firstColumn();
@@ -539,6 +539,18 @@ TEST_F(ContainerInWindow, TheContainersDecisionComesBackToTheView)
 
 namespace {
 
+QAccessibleInterface* focusedReader(QAccessibleInterface* within)
+{
+    if (!within)
+        return nullptr;
+    if (within->state().focused)
+        return within;
+    for (int i = 0; i < within->childCount(); ++i)
+        if (QAccessibleInterface* found = focusedReader(within->child(i)))
+            return found;
+    return nullptr;
+}
+
 // Column 0 (Name) lies in the left pane, columns 1 and 2 in the right one.
 class ContainerTitlesView : public ContainerViewTest {
 protected:
@@ -562,6 +574,49 @@ BOOL keepParrot(PRECORDCORE record, PVOID)
 }
 
 }  // namespace
+
+// Given the focus, the view's pane with the rows' names is what a screen
+// reader reads, named after the view, and the container's selected row is
+// selected there: the entry under the cursor is the one spoken.
+TEST_F(ContainerInWindow, AScreenReaderFindsTheFocusOnTheSelectedRow)
+{
+    CNRINFO info{};
+    char title[] = "Brinekeg";
+    info.pszCnrTitle = title;
+    WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_CNRTITLE));
+    auto* second = static_cast<PRECORDCORE>(PVOIDFROMMR(
+        WinSendMsg(cnr, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))))->preccNextRecord;
+    WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(second), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+    WinSetFocus(HWND_DESKTOP, cnr);
+    backend().flush();
+    QApplication::processEvents();
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(view().window());
+    QAccessibleInterface* focus = focusedReader(window);
+    ASSERT_NE(focus, nullptr) << "something has the reader's focus";
+    EXPECT_EQ(focus->object(), &view().leftPane());
+    EXPECT_EQ(focus->role(), QAccessible::Table);
+    EXPECT_EQ(focus->text(QAccessible::Name), "Brinekeg");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&view())->state().focused)
+        << "the view's own widget hands its focus on";
+
+    for (ContainerPane* pane : {&view().leftPane(), &view().rightPane()}) {
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(pane)->tableInterface();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->selectedRows(), QList<int>{1});
+        QAccessibleInterface* cell = table->cellAt(1, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->state().selected);
+        EXPECT_FALSE(table->cellAt(0, 0)->state().selected);
+    }
+    EXPECT_EQ(view().leftPane().currentIndex().row(), 1) << "the row a reader speaks on focus";
+
+    // The container's selection moves, and the reader's with it; nothing selected, nothing read.
+    WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(second), MPFROM2SHORT(FALSE, CRA_SELECTED));
+    backend().flush();
+    QApplication::processEvents();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&view().leftPane())->tableInterface()->selectedRows().isEmpty());
+}
 
 TEST_F(ContainerTitlesView, AClickOnATitleIsPostedAsTheContainersColumn)
 {

@@ -5,11 +5,16 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+
+
 #include <QLineEdit>
 #include <QMouseEvent>
 
 #include "platform/qt/entry_field_widgets.h"
 #include "tests/platform/qt/qt_session.h"
+#include "tests/support/bell_counter.h"
+
+using testing_support::BellCounter;
 
 namespace {
 
@@ -148,6 +153,67 @@ TEST_F(EntryFieldWidget, TypedKeysAreTheModelsToApply)
         return modelText(hwnd) == "a\x81"
                                   "b\x82";
     }));
+}
+
+namespace {
+
+struct TypedCase {
+    const char* name;
+    const char* typed;  // UTF-8, one key
+    const char* kept;   // code page 437
+    int bells;
+};
+
+}  // namespace
+
+// Nothing typed vanishes without a sign: what code page 437 cannot hold is
+// typed as its near form, and a character without one rings the bell, as a
+// full field does.
+TEST_F(EntryFieldWidget, ACharacterTheCodePageCannotHoldIsTypedAsItsNearFormOrRingsTheBell)
+{
+    const TypedCase cases[] = {
+        {"em dash", "\xe2\x80\x94", "-", 0},
+        {"en dash", "\xe2\x80\x93", "-", 0},
+        {"curly apostrophe", "\xe2\x80\x99", "'", 0},
+        {"opening curly quotes", "\xe2\x80\x9c", "\"", 0},
+        {"ellipsis", "\xe2\x80\xa6", "...", 0},
+        {"no-break space", "\xc2\xa0", " ", 0},
+        {"u umlaut, which it holds", "\xc3\xbc", "\x81", 0},
+        {"euro sign, which has no near form", "\xe2\x82\xac", "", 1},
+        {"a full field", "x", "", 1},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd = field("ab");
+        pmqt::ModelEntryField* edit = shown(hwnd);
+        const bool full = std::string(c.name) == "a full field";
+        WinSendMsg(hwnd, EM_SETTEXTLIMIT, MPFROMSHORT(full ? 2 : 8), 0);
+        WinSendMsg(hwnd, EM_SETSEL, MPFROM2SHORT(2, 2), 0);
+        BellCounter bells;
+        key(*edit, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(c.typed));
+        key(*edit, Qt::Key_unknown, Qt::NoModifier, "!");  // a mark that the key before it was handled
+        const std::string expected = std::string("ab") + c.kept + (full ? "" : "!");
+        EXPECT_TRUE(pumpUntil([&] { return modelText(hwnd) == expected && BellCounter::count() >= c.bells; }));
+        thread.pumpPending();
+        EXPECT_EQ(modelText(hwnd), expected);
+        EXPECT_EQ(BellCounter::count(), c.bells + (full ? 1 : 0)) << "the mark too rings at a full field";
+        WinDestroyWindow(hwnd);
+    }
+
+    // Composed and pasted text alike.
+    HWND hwnd = field("");
+    pmqt::ModelEntryField* edit = shown(hwnd);
+    BellCounter bells;
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf8("\xe2\x80\x9c"
+                                              "A\xe2\x80\x9d\xe2\x82\xac"));
+    QApplication::sendEvent(edit, &composed);
+    ASSERT_TRUE(pumpUntil([&] { return modelText(hwnd) == "\"A\""; }));
+    EXPECT_EQ(BellCounter::count(), 1) << "for the euro sign";
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\xe2\x80\x94\xe2\x80\xa6\xe2\x82\xac"));
+    key(*edit, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    ASSERT_TRUE(pumpUntil([&] { return modelText(hwnd) == "\"A\"-..."; }));
+    EXPECT_EQ(BellCounter::count(), 2);
 }
 
 TEST_F(EntryFieldWidget, ClicksAndDragsAreReportedAndTheModelPlacesTheCursor)

@@ -107,3 +107,49 @@ TEST_F(ListBoxWidget, ClicksArePostedAndTheModelSelects)
     EXPECT_EQ(recorder.messages(), (std::vector<RecordedMessage>{told(LN_SELECT), told(LN_ENTER)}));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), list) << "a click gives the list the focus";
 }
+
+namespace {
+
+struct HeightCase {
+    const char* name;
+    ULONG style;
+    bool fitted;  // made as high as whole items
+};
+
+}  // namespace
+
+// A list box is made as high as a whole number of its items, its top edge
+// kept, so none shows by half at the bottom; LS_NOADJUSTPOS keeps the height given.
+TEST_F(ListBoxWidget, AListShowsWholeItemsUnlessItsStyleKeepsItsHeight)
+{
+    const HeightCase cases[] = {
+        {"fitted", 0, true},
+        {"LS_NOADJUSTPOS", LS_NOADJUSTPOS, false},
+    };
+    for (const HeightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LONG given = 97;  // not a whole number of items in any font here
+        HWND made = WinCreateWindow(client, WC_LISTBOX, "", c.style | WS_VISIBLE, 240, 40, 120, given, client,
+                                    HWND_BOTTOM, 504, nullptr, nullptr);
+        for (const char* name : {"3\xab\" DD", "3\xab\" HD", "5\xac\" DD", "5\xac\" HD", "CD-ROM", "Zip", "Tape"})
+            WinSendMsg(made, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(name));
+        backend().flush();
+        QApplication::processEvents();
+        SWP pos{};
+        WinQueryWindowPos(made, &pos);
+        EXPECT_EQ(pos.y + pos.cy, 40 + given) << "the top edge stays";
+        auto* widget = dynamic_cast<pmqt::ModelListBox*>(widgetOf(made));
+        ASSERT_NE(widget, nullptr);
+        const int rowHeight = widget->visualItemRect(widget->item(0)).height();
+        ASSERT_GT(rowHeight, 0);
+        const int room = widget->viewport()->height();
+        if (c.fitted) {
+            EXPECT_LT(pos.cy, given);
+            EXPECT_EQ(room % rowHeight, 0) << room << " for items of " << rowHeight;
+            EXPECT_GE(room / rowHeight, 1);
+        } else {
+            EXPECT_EQ(pos.cy, given);
+        }
+        WinDestroyWindow(made);
+    }
+}

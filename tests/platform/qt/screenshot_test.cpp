@@ -2,6 +2,8 @@
 // picture and the mouse pointer with its hot spot.
 #include <filesystem>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -10,6 +12,7 @@
 
 #include "platform/pm/controls/static.h"
 #include "platform/pm/system_pointers.h"
+#include "platform/qt/pictures.h"
 #include "platform/qt/screenshot.h"
 #include "tests/platform/qt/qt_session.h"
 
@@ -19,13 +22,13 @@ constexpr ULONG kPictureId = 301;
 constexpr SHORT kHotX = 3;
 constexpr SHORT kHotY = 28;  // from the bottom
 
-// A 32 x 32 PNG, red on the left half, blue on the right.
-std::vector<unsigned char> makePng()
+// A PNG of side by side pixels, red on the left half, blue on the right.
+std::vector<unsigned char> makePng(int side = 32)
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            image.setPixelColor(x, y, x < 16 ? Qt::red : Qt::blue);
+    QImage image(side, side, QImage::Format_ARGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixelColor(x, y, x < side / 2 ? Qt::red : Qt::blue);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -36,10 +39,11 @@ std::vector<unsigned char> makePng()
 class Pictures : public qt_testing::QtSession {
 protected:
     std::vector<unsigned char> png = makePng();
+    std::vector<unsigned char> png2x = makePng(64);
     ImageResource images[3] = {
-        {kPictureId, ImageKind::Icon, png.data(), png.size()},
-        {kPictureId, ImageKind::Pointer, png.data(), png.size(), kHotX, kHotY},
-        {kPictureId, ImageKind::Bitmap, png.data(), png.size()},
+        {kPictureId, ImageKind::Icon, png.data(), png.size(), 0, 0, "Sailing ship", png2x.data(), png2x.size()},
+        {kPictureId, ImageKind::Pointer, png.data(), png.size(), kHotX, kHotY, nullptr, png2x.data(), png2x.size()},
+        {kPictureId, ImageKind::Bitmap, png.data(), png.size(), 0, 0, "Skeleton pirate"},
     };
     ResourceModule resources{{}, {}, {}, {}, {}, {}, images};
     HMODULE module = 0;
@@ -122,4 +126,42 @@ TEST_F(Pictures, ThePointerShowsItsPictureWithItsHotSpot)
 
     WinSetPointer(HWND_DESKTOP, 0);  // what default processing of a mouse move does
     EXPECT_EQ(shown->cursor().shape(), Qt::ArrowCursor);
+}
+
+// At twice the pixel density a picture is drawn from its art at twice the
+// size, not blown up from the small one; where there is none, the small one.
+TEST_F(Pictures, APictureHasArtAtTwiceTheDensity)
+{
+    const QPixmap twice = pmqt::resourcePixmap(images[0], 2.0);
+    EXPECT_EQ(twice.size(), QSize(64, 64)) << "its own pixels";
+    EXPECT_EQ(twice.devicePixelRatio(), 2.0);
+    EXPECT_EQ(twice.deviceIndependentSize(), QSizeF(32, 32)) << "the same size on the screen";
+    const QPixmap once = pmqt::resourcePixmap(images[0], 1.0);
+    EXPECT_EQ(once.size(), QSize(32, 32));
+    EXPECT_EQ(pmqt::resourcePixmap(images[2], 2.0).size(), QSize(32, 32)) << "no art at 2x: the small one";
+    const QIcon icon = pmqt::pointerIcon(WinLoadPointer(HWND_DESKTOP, module, kPictureId));
+    const QPixmap framed = icon.pixmap(QSize(32, 32), 2.0);
+    EXPECT_EQ(framed.size(), QSize(64, 64)) << "the window's icon has both";
+    EXPECT_EQ(framed.toImage().pixelColor(31, 10), QColor(Qt::red)) << "drawn, not blended, at the middle";
+    EXPECT_EQ(framed.toImage().pixelColor(32, 10), QColor(Qt::blue));
+}
+
+// A picture is named after what it shows; a text laid over it (the copy
+// dialog's speech balloon) is its description.
+TEST_F(Pictures, APictureIsNamedAndTheTextOverItDescribesIt)
+{
+    HWND hwnd = picture(SS_BITMAP);
+    WinSetWindowPos(hwnd, 0, 10, 10, 200, 150, SWP_MOVE | SWP_SIZE);
+    HWND balloon = WinCreateWindow(client, WC_STATIC, "Ahoy!  Insert the original disk", WS_VISIBLE | SS_TEXT,
+                                   40, 60, 100, 30, client, HWND_TOP, 2, nullptr, nullptr);
+    HWND aside = WinCreateWindow(client, WC_STATIC, "Status", WS_VISIBLE | SS_TEXT, 240, 60, 60, 20, client,
+                                 HWND_TOP, 3, nullptr, nullptr);
+    ASSERT_NE(balloon, 0u);
+    ASSERT_NE(aside, 0u);
+    backend().flush();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widgetOf(hwnd));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Graphic);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Skeleton pirate");
+    EXPECT_EQ(reader->text(QAccessible::Description), "Ahoy!  Insert the original disk");
 }

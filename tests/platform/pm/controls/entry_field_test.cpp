@@ -10,6 +10,7 @@
 #include "platform/pm/pm.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pm_thread.h"
+#include "tests/support/bell_counter.h"
 #include "tests/support/watchdog.h"
 
 using namespace testing_support;
@@ -87,34 +88,35 @@ TEST_F(EntryField, TheTextLimitHoldsForTypingSettingAndPasting)
         USHORT anchor, cursor;
         void (*act)(HWND);
         std::string expected;
+        int bells;  // a character the user typed or pasted that did not go in rings it
     };
     const Case cases[] = {
         {"typing stops at the default 32", -1, "", 0, 0, [](HWND f) { type(f, std::string(40, 'x')); },
-         std::string(32, 'x')},
+         std::string(32, 'x'), 8},
         {"typing stops at 31", 31, "", 0, 0, [](HWND f) { type(f, std::string(40, 'n')); },
-         std::string(31, 'n')},
+         std::string(31, 'n'), 9},
         {"setting cuts to the limit", 15, "", 0, 0,
-         [](HWND f) { WinSetWindowText(f, "0123456789abcdefghij"); }, "0123456789abcde"},
+         [](HWND f) { WinSetWindowText(f, "0123456789abcdefghij"); }, "0123456789abcde", 0},
         {"setting cuts to the default", -1, "", 0, 0,
-         [](HWND f) { WinSetWindowText(f, std::string(40, 'y').c_str()); }, std::string(32, 'y')},
+         [](HWND f) { WinSetWindowText(f, std::string(40, 'y').c_str()); }, std::string(32, 'y'), 0},
         {"a lower limit cuts the text", -1, "abcdefgh", 0, 0,
-         [](HWND f) { WinSendMsg(f, EM_SETTEXTLIMIT, MPFROMSHORT(5), 0); }, "abcde"},
+         [](HWND f) { WinSendMsg(f, EM_SETTEXTLIMIT, MPFROMSHORT(5), 0); }, "abcde", 0},
         {"a full field takes characters for its selection", 5, "abcde", 1, 3, [](HWND f) { type(f, "XYZ"); },
-         "aXYde"},
-        {"a full field refuses an insertion", 5, "abcde", 2, 2, [](HWND f) { type(f, "Z"); }, "abcde"},
+         "aXYde", 1},
+        {"a full field refuses an insertion", 5, "abcde", 2, 2, [](HWND f) { type(f, "Z"); }, "abcde", 1},
         {"a paste is cut to the room left", 8, "abcd", 2, 2,
          [](HWND f) {
              pm::postEntryFieldPaste(f, "123456");
              WinSendMsg(f, PMM_USERPASTE, 0, 0);
          },
-         "ab1234cd"},
+         "ab1234cd", 1},
         {"a paste replaces the selection with its first line", 32, "abcd", 1, 3,
          [](HWND f) {
              pm::postEntryFieldPaste(f, "x\ty\r\nsecond line");
              WinSendMsg(f, PMM_USERPASTE, 0, 0);
          },
-         "axyd"},
-        {"a zero limit takes nothing", 0, "", 0, 0, [](HWND f) { type(f, "q"); }, ""},
+         "axyd", 0},
+        {"a zero limit takes nothing", 0, "", 0, 0, [](HWND f) { type(f, "q"); }, "", 1},
     };
     for (const Case& c : cases) {
         HWND field = make();
@@ -122,8 +124,10 @@ TEST_F(EntryField, TheTextLimitHoldsForTypingSettingAndPasting)
             WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMSHORT(static_cast<USHORT>(c.limit)), 0);
         WinSetWindowText(field, c.initial);
         setSel(field, c.anchor, c.cursor);
+        BellCounter bells;
         c.act(field);
         EXPECT_EQ(text(field), c.expected) << c.name;
+        EXPECT_EQ(BellCounter::count(), c.bells) << c.name;
         WinDestroyWindow(field);
     }
 }
