@@ -126,24 +126,27 @@ MRESULT setLink(HWND hwnd, SHORT link)
     return TRUE;
 }
 
+// The new page, laid out first and then put in place in one step, so that
+// no one reading the state sees half of it.
 MRESULT setPage(HWND hwnd, const HelpPage* page, LONG top)
 {
     HelpTextState* state = ownState(hwnd);
     if (!state || !page)
         return FALSE;
+    const ViewSize size = viewSizeOf(hwnd);
+    HelpTextLayout layout = layoutHelpPage(*page, size.textWidth, backendMeasure());
+    std::vector<USHORT> panels;
+    for (const HelpLink& link : page->links)
+        panels.push_back(link.panel);
     {
         WindowLockGuard lock(windowLock());
         state->page = *page;
-        state->panels.clear();
-        for (const HelpLink& link : page->links)
-            state->panels.push_back(link.panel);
-        state->layout = {};
-        state->laidOutWidth = -1;
-        state->top = 0;
+        state->panels = std::move(panels);
+        state->layout = std::move(layout);
+        state->laidOutWidth = size.textWidth;
+        state->top = std::clamp<LONG>(top, 0, maxTopOf(*state, size.height));
         state->currentLink = -1;
     }
-    layOut(hwnd, *state);
-    setTop(hwnd, *state, top);
     // The whole text, for whoever reads the window's text (a screen reader).
     std::string text = page->heading + "\n\n" + page->text;
     WinSetWindowText(hwnd, text.c_str());
