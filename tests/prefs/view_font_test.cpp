@@ -258,6 +258,6 @@ TEST_F(ViewFont, TheHelpButtonShowsTheFontCommandsPanel)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].panel, HELP_PANEL_FONT);
     EXPECT_TRUE(shown[0].found);
-    EXPECT_EQ(shown[0].title, "Font");
+    EXPECT_EQ(shown[0].title, "Settings > Font");
     EXPECT_TRUE(stillOpen) << "help leaves the dialog open";
 }
