@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/startup_boxes.h"
+#include "catalog/catalog_read_ahead.h"
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/details_view.h"
@@ -209,6 +210,7 @@ void ReleaseDataFile()
 
 void ShutdownApp()
 {
+    FinishReadingAhead();
     PmStopWatchingSessionEnd();
     ReleaseDataFile();
     if (helpInstance)
@@ -269,6 +271,8 @@ int RunBrinekeg(int argc, char** argv)
         ShutdownApp();
         return kExitStartupFailed;
     }
+    // While the window is made, the file is read on a thread of its own.
+    StartReadingAhead(dataFilePath);
     if (!createMainWindow()) {
         reportFailure("cannot create its main window");
         AbortStartup();
@@ -289,7 +293,9 @@ int RunBrinekeg(int argc, char** argv)
     }
     MarkSortColumn(detailsView);
     WinSetFocus(HWND_DESKTOP, detailsView);
-    if (!LoadCatalog(dataFilePath)) {
+    // A file that needs a message (missing, damaged) is read again by
+    // LoadCatalog, which shows it.
+    if (!TakeReadAhead(detailsView) && !LoadCatalog(dataFilePath)) {
         // LoadCatalog has already said what it found, if it found anything.
         reportFailedLoad();
         AbortStartup();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "catalog/data_file.h"
 #include "catalog/data_file_problem.h"
@@ -23,30 +24,71 @@ constexpr const char* kRowEnd = "\r\n";
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as any file the user makes
 
 // The columns, left to right: the title in the header row and the text of
-// an entry's field.
+// an entry's field, where it lies (a number is written into scratch).
+using Scratch = char[16];
 struct Column {
     const char* title;
-    std::string (*text)(const SoftwareEntry& e);
+    std::string_view (*text)(const SoftwareEntry& e, Scratch& scratch);
 };
 
 const Column kColumns[] = {
-    {"Name", [](const SoftwareEntry& e) { return std::string(e.name); }},
-    {"Version", [](const SoftwareEntry& e) { return std::string(e.version); }},
-    {"Disks", [](const SoftwareEntry& e) { return std::to_string(e.diskCount); }},
-    {"Software Type", [](const SoftwareEntry& e) { return std::string(SoftwareTypeName(e.softwareType)); }},
-    {"Disk Type", [](const SoftwareEntry& e) { return std::string(DiskTypeName(e.diskType)); }},
-    {"Native OS", [](const SoftwareEntry& e) { return std::string(OsName(e.nativeOs)); }},
-    {"Piracy Class", [](const SoftwareEntry& e) { return std::string(PiracyClassName(e.piracyClass)); }},
-    {"Protection", [](const SoftwareEntry& e) { return std::string(ProtectionName(e.protection)); }},
-    {"Obsolete", [](const SoftwareEntry& e) { return std::string(ObsoleteName(e.obsolete)); }},
-    {"Install", [](const SoftwareEntry& e) { return std::string(e.installCommand); }},
-    {"Run", [](const SoftwareEntry& e) { return std::string(e.runCommand); }},
-    {"Comment", [](const SoftwareEntry& e) { return std::string(e.comment); }},
+    {"Name", [](const SoftwareEntry& e, Scratch&) { return std::string_view(e.name); }},
+    {"Version", [](const SoftwareEntry& e, Scratch&) { return std::string_view(e.version); }},
+    {"Disks",
+     [](const SoftwareEntry& e, Scratch& scratch) {
+         const int n = std::snprintf(scratch, sizeof scratch, "%ld", static_cast<long>(e.diskCount));
+         return std::string_view(scratch, static_cast<std::size_t>(n));
+     }},
+    {"Software Type", [](const SoftwareEntry& e, Scratch&) { return std::string_view(SoftwareTypeName(e.softwareType)); }},
+    {"Disk Type", [](const SoftwareEntry& e, Scratch&) { return std::string_view(DiskTypeName(e.diskType)); }},
+    {"Native OS", [](const SoftwareEntry& e, Scratch&) { return std::string_view(OsName(e.nativeOs)); }},
+    {"Piracy Class", [](const SoftwareEntry& e, Scratch&) { return std::string_view(PiracyClassName(e.piracyClass)); }},
+    {"Protection", [](const SoftwareEntry& e, Scratch&) { return std::string_view(ProtectionName(e.protection)); }},
+    {"Obsolete", [](const SoftwareEntry& e, Scratch&) { return std::string_view(ObsoleteName(e.obsolete)); }},
+    {"Install", [](const SoftwareEntry& e, Scratch&) { return std::string_view(e.installCommand); }},
+    {"Run", [](const SoftwareEntry& e, Scratch&) { return std::string_view(e.runCommand); }},
+    {"Comment", [](const SoftwareEntry& e, Scratch&) { return std::string_view(e.comment); }},
 };
 
-bool needsQuotes(std::string_view text)
+// What one look at a field's bytes finds: whether it must be quoted, and
+// whether any byte is beyond ASCII (and so becomes more than one in UTF-8).
+struct FieldBytes {
+    bool needsQuotes = false;
+    bool beyondAscii = false;
+};
+
+FieldBytes Scan(std::string_view cp437)
 {
-    return text.find_first_of(",\"\r\n") != std::string_view::npos;
+    FieldBytes found;
+    for (char c : cp437) {
+        const auto byte = static_cast<unsigned char>(c);
+        found.beyondAscii |= byte >= 0x80;
+        found.needsQuotes |= c == ',' || c == '"' || c == '\r' || c == '\n';
+    }
+    return found;
+}
+
+// The field as RFC 4180 wants it, in UTF-8, appended to out. Most fields are
+// plain ASCII that needs no quotes, and go over as they are.
+void AppendField(std::string& out, std::string_view cp437)
+{
+    const FieldBytes found = Scan(cp437);
+    if (!found.needsQuotes && !found.beyondAscii) {
+        out.append(cp437);
+        return;
+    }
+    const std::string utf8 = found.beyondAscii ? platform::cp437ToUtf8(cp437) : std::string(cp437);
+    if (!found.needsQuotes) {
+        out += utf8;
+        return;
+    }
+    out += '"';
+    for (char c : utf8) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 void appendHeader(std::string& out)
@@ -54,7 +96,7 @@ void appendHeader(std::string& out)
     bool first = true;
     for (const Column& column : kColumns) {
         out += first ? "" : ",";
-        out += CsvField(column.title);
+        AppendField(out, column.title);
         first = false;
     }
     out += kRowEnd;
@@ -63,9 +105,10 @@ void appendHeader(std::string& out)
 void appendRow(std::string& out, const SoftwareEntry& e)
 {
     bool first = true;
+    Scratch scratch;
     for (const Column& column : kColumns) {
         out += first ? "" : ",";
-        out += CsvField(column.text(e));
+        AppendField(out, column.text(e, scratch));
         first = false;
     }
     out += kRowEnd;
@@ -138,17 +181,9 @@ bool writeTo(PCSZ outPath, const std::string& csv, std::string* problem)
 
 std::string CsvField(std::string_view cp437)
 {
-    const std::string utf8 = platform::cp437ToUtf8(cp437);
-    if (!needsQuotes(utf8))
-        return utf8;
-    std::string quoted = "\"";
-    for (char c : utf8) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
+    std::string field;
+    AppendField(field, cp437);
+    return field;
 }
 
 std::string CatalogCsv(const std::vector<SoftwareEntry*>& entries)

@@ -9,6 +9,7 @@
 #include "platform/pm/types.h"
 
 struct SoftwareEntry;
+struct EntrySortKeys;
 
 // Keyword numbers: the index of each keyword in fileKeywords.
 constexpr ULONG KEYWORD_VERSION = 1;
@@ -47,10 +48,27 @@ enum class CatalogRead {
 // Reads the file into the definition tables, entryCount and `entries`, which
 // then holds entryCount entries allocated one by one for the caller (the
 // strings, the keywords and the fixed tables must be loaded), and, when
-// asked, `keys` each entry's LeadingSortKey. On anything but Read, entries
-// is empty, entryCount 0, and LastDataFileProblem says why.
+// asked, `keys` each entry's first two sort key parts (for
+// SortEntriesForView). On anything but Read, entries is empty, entryCount 0,
+// and LastDataFileProblem says why.
 CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries,
-                            std::vector<std::uint64_t>* keys = nullptr);
+                            std::vector<EntrySortKeys>* keys = nullptr);
+// The entries ReadCatalogFile read, into the view in one insertion; inOrder
+// when SortEntriesForView has put them in the view's order. TRUE when they
+// are in the view (entries is then empty); FALSE, every entry freed and
+// entryCount 0, when the view cannot take them.
+BOOL PutEntriesInView(PCSZ path, HWND view, std::vector<SoftwareEntry*>& entries, BOOL inOrder);
+
+// How many pieces ReadCatalogFile reads a catalogue's entries in, each on a
+// thread of its own: 0 (the program's) lets it choose by the number of
+// entries and processors; any other number is the most it uses whatever the
+// size, 1 reading the entries in turn. For tests that hold the two ways of
+// reading against each other.
+extern unsigned entryReadingPieces;
+// How many pieces the last ReadCatalogFile read the entries in; 1 when it
+// read them in turn (a small catalogue, or a file it could not hold still).
+extern unsigned entryPiecesLastRead;
+
 // Frees entries that ReadCatalogFile handed out and no record owns.
 void FreeCatalogEntries(std::vector<SoftwareEntry*>& entries);
 

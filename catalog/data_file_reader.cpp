@@ -1,6 +1,11 @@
 // Reading the data file: the signature and VERSION lines, the header sections
 // and the four-line entry records; LoadCatalog then puts every entry into the
 // view in one insertion.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -26,6 +31,7 @@
 #include "catalog/software_entry.h"
 #include "catalog/sort_orders.h"
 #include "platform/base/ascii.h"
+#include "platform/base/tasks_together.h"
 #include "platform/pm/dialogs/dialog.h"
 #include "platform/pm/win.h"
 #include "program_state/message_catalogue.h"
@@ -68,6 +74,7 @@ constexpr long LARGEST_COUNT = 65535;
 struct Reading {
     LineFile lines;
     std::vector<char> value;       // ParseKeywordLine's buffer, grown to the longest keyword line
+    std::vector<char> line;        // a copy of a borrowed line for ParseKeywordLine, which writes to it
     const char* damage = nullptr;  // what made a readable file damaged, when it is known
 };
 
@@ -154,7 +161,29 @@ ULONG KeywordOfLine(Reading& r)
     if (r.value.size() < size) {
         r.value.resize(size);
     }
-    return ParseKeywordLine(r.lines.text, r.value.data(), static_cast<ULONG>(size));
+    PSZ line = r.lines.text;
+    if (r.lines.borrowed) {
+        // A borrowed line has no NUL of its own and is only looked at.
+        if (r.line.size() < size) {
+            r.line.resize(size);
+        }
+        std::memcpy(r.line.data(), r.lines.text, r.lines.length);
+        r.line[r.lines.length] = '\0';
+        line = r.line.data();
+    }
+    return ParseKeywordLine(line, r.value.data(), static_cast<ULONG>(size));
+}
+
+// Whether the length characters at a are those at b, case folded as
+// CompareNoCase folds them.
+bool SameNoCase(PCSZ a, PCSZ b, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        if (ascii::toLower(a[i]) != ascii::toLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Whether the line is a SOFTWARE keyword line. The line as the writer puts
@@ -167,32 +196,32 @@ bool IsSoftwareLine(Reading& r)
     const std::size_t length = std::strlen(keyword);
     // Spelt as the writer spells it, the common case, it is one comparison.
     if (text[0] == '%' && r.lines.length == length + 1 &&
-        (std::memcmp(text + 1, keyword, length) == 0 || CompareNoCase(text + 1, keyword) == 0)) {
+        (std::memcmp(text + 1, keyword, length) == 0 || SameNoCase(text + 1, keyword, length))) {
         return true;
     }
     return KeywordOfLine(r) == KEYWORD_SOFTWARE;
 }
 
 // A decimal number as the C library reads one in its "C" locale, whatever
-// the user's: leading white space and a sign allowed, no digits giving 0 with
-// *end at text. nullopt for one beyond 32 bits: cut, it would be written back
-// as another number.
-std::optional<LONG> DecimalAt(PCSZ text, PCSZ* end)
+// the user's, from text up to limit (its end): leading white space and a
+// sign allowed, no digits giving 0 with *end at text. nullopt for one beyond
+// 32 bits: cut, it would be written back as another number.
+std::optional<LONG> DecimalAt(PCSZ text, PCSZ limit, PCSZ* end)
 {
     PCSZ p = text;
-    while (ascii::isSpace(*p))
+    while (p < limit && ascii::isSpace(*p))
         ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
+    const bool negative = p < limit && *p == '-';
+    if (p < limit && (*p == '-' || *p == '+'))
         ++p;
-    if (!ascii::isDigit(*p)) {
+    if (p == limit || !ascii::isDigit(*p)) {
         *end = text;
         return 0;
     }
     // Saturates one past the largest magnitude, so that overflow stays visible.
     constexpr std::int64_t kBeyond = std::int64_t{INT32_MAX} + 2;
     std::int64_t magnitude = 0;
-    for (; ascii::isDigit(*p); ++p)
+    for (; p < limit && ascii::isDigit(*p); ++p)
         magnitude = std::min(magnitude * 10 + (*p - '0'), kBeyond);
     *end = p;
     const std::int64_t value = negative ? -magnitude : magnitude;
@@ -206,7 +235,7 @@ std::optional<LONG> DecimalAt(PCSZ text, PCSZ* end)
 // which is never taken as its low bits. *end is where the count's digits end.
 std::optional<USHORT> CountOf(PCSZ value, PCSZ* end)
 {
-    const std::optional<LONG> count = DecimalAt(value, end);
+    const std::optional<LONG> count = DecimalAt(value, value + std::strlen(value), end);
     if (!count || *count < 0 || *count > LARGEST_COUNT) {
         return std::nullopt;
     }
@@ -350,7 +379,7 @@ const char* ReadBlanks(PCSZ value)
     PCSZ at = value;
     for (USHORT i = 1; i <= t.diskTypeCount && i <= MAX_DISKTYPES; ++i) {
         PCSZ end = nullptr;
-        const std::optional<LONG> stock = DecimalAt(at, &end);
+        const std::optional<LONG> stock = DecimalAt(at, at + std::strlen(at), &end);
         if (!stock) {
             return "a blank stock does not fit in 32 bits";
         }
@@ -480,7 +509,7 @@ Step ReadEntry(Reading& r, SoftwareEntry& e)
     e.protection = b[LETTERS_COLUMN + 4];
     e.obsolete = b[LETTERS_COLUMN + 5];
     PCSZ countEnd = nullptr;
-    const std::optional<LONG> diskCount = DecimalAt(b + DISKCOUNT_COLUMN, &countEnd);
+    const std::optional<LONG> diskCount = DecimalAt(b + DISKCOUNT_COLUMN, b + bLength, &countEnd);
     if (!diskCount) {
         return Damage(r, "a number of disks does not fit in 32 bits");
     }
@@ -529,22 +558,234 @@ void FreeEntries(SoftwareEntry** entries, std::size_t count)
     }
 }
 
-// The entries: entryCount records into entries, carved side by side from one block,
-// and each one's leading sort key into keys while the entry is still in the
-// cache; on failure every entry is freed.
-Step ReadEntries(Reading& r, SoftwareEntry** entries, std::uint64_t* keys)
+// How reading a run of entries ended; for the last run, the rest of the file's lines too.
+enum class RunEnd {
+    Read,          // every entry, and after the last run nothing but blank lines
+    EntryDamaged,  // an entry is damaged or missing
+    RestDamaged,   // lines follow the last entry
+};
+
+// The entries first to first + count - 1, each one's leading sort key
+// into keys while the entry is still in the cache, and after the last
+// entry of the file the check that nothing follows it.
+RunEnd ReadRun(Reading& r, SoftwareEntry** entries, EntrySortKeys* keys, std::size_t first, std::size_t count,
+               bool last)
 {
-    if (!NewEntries(entries, entryCount)) {
-        return Damage(r, "no memory for the entries");
-    }
-    for (std::size_t i = 0; i < entryCount; ++i) {
+    for (std::size_t i = first; i < first + count; ++i) {
         if (ReadEntry(r, *entries[i]) != Step::Continue) {
-            FreeEntries(entries, entryCount);
-            return Step::Failed;
+            return RunEnd::EntryDamaged;
         }
-        keys[i] = LeadingSortKey(*entries[i]);
+        keys[i] = {SortKeyAt(*entries[i], 0), SortKeyAt(*entries[i], 1)};
     }
-    return Step::Continue;
+    if (last && NothingFollowsTheEntries(r) != Step::Continue) {
+        return RunEnd::RestDamaged;
+    }
+    return RunEnd::Read;
+}
+
+// A large catalogue's entries are read in pieces, each on a processor of its
+// own, so that the page faults of each piece's fresh entries are taken on
+// its own processor and the parse spreads too. Fewer entries than this to a
+// piece would not pay for its thread.
+constexpr std::size_t FEWEST_ENTRIES_A_PIECE = 4096;
+constexpr std::size_t MOST_PIECES = 8;
+// The file is read for the pieces at once: a file larger than this (a
+// valid one is far smaller) is read line by line as a small one is.
+constexpr std::size_t LARGEST_FILE_IN_PIECES = std::size_t{1} << 30;
+// Lines of an entry record.
+constexpr std::size_t LINES_AN_ENTRY = 4;
+
+// The file, mapped for reading only: the pieces' lines are looked at where
+// the file lies, never copied or written.
+class MappedFile {
+public:
+    MappedFile(int fd, std::size_t size) : size_(size)
+    {
+        void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        bytes_ = at == MAP_FAILED ? nullptr : static_cast<const char*>(at);
+    }
+    ~MappedFile()
+    {
+        if (bytes_) {
+            ::munmap(const_cast<char*>(bytes_), size_);
+        }
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const char* bytes() const { return bytes_; }
+    std::size_t size() const { return size_; }
+
+private:
+    const char* bytes_ = nullptr;
+    std::size_t size_;
+};
+
+// While the file is mapped, nobody may cut it short, which would make a
+// piece's look at its lines fault: a read lease holds off any other open
+// for writing and any truncation until it is given back, right after the
+// parse. The kernel tells the holder of a lease that someone waits with a
+// signal; it is one ignored unless handled, so that the wait is all it does.
+// A file that is open for writing already, another user's file or one on a
+// file system without leases gets no lease, and is read line by line.
+class ReadLease {
+public:
+    explicit ReadLease(int fd)
+        : fd_(fd), held_(::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
+    {
+    }
+    ~ReadLease()
+    {
+        if (held_) {
+            ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        }
+    }
+    ReadLease(const ReadLease&) = delete;
+    ReadLease& operator=(const ReadLease&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_;
+};
+
+// One piece: its entries and the lines that hold them, read on its own.
+struct Piece {
+    Reading r;
+    std::size_t first = 0;  // its first entry
+    std::size_t count = 0;  // of its entries
+    const char* from = nullptr;
+    RunEnd end = RunEnd::Read;
+};
+
+// The line feeds from from up to end, counted 64 bytes at a time in a loop
+// the compiler turns into vector instructions: a fraction of a millisecond
+// for the largest catalogue.
+std::size_t LineFeeds(const char* from, const char* end)
+{
+    constexpr std::ptrdiff_t BLOCK = 64;
+    std::size_t n = 0;
+    for (; end - from >= BLOCK; from += BLOCK) {
+        unsigned char inBlock = 0;
+        for (std::ptrdiff_t i = 0; i < BLOCK; ++i) {
+            inBlock += from[i] == '\n';
+        }
+        n += inBlock;
+    }
+    for (; from < end; ++from) {
+        n += *from == '\n';
+    }
+    return n;
+}
+
+// Where the line after `lines` line ends, counted from from, starts; nullptr
+// when the bytes up to limit hold fewer line ends.
+const char* AfterLineEnds(const char* from, const char* limit, std::size_t lines)
+{
+    for (; lines > 0; --lines) {
+        const void* lineFeed = std::memchr(from, '\n', static_cast<std::size_t>(limit - from));
+        if (!lineFeed) {
+            return nullptr;
+        }
+        from = static_cast<const char*>(lineFeed) + 1;
+    }
+    return from;
+}
+
+// How many pieces the entries are read in: as many as the processors, the
+// most a piece's thread pays for, and entryReadingPieces, when set, allow.
+std::size_t PiecesFor(std::size_t entries)
+{
+    if (entryReadingPieces > 0) {
+        return std::min<std::size_t>(entryReadingPieces, std::max<std::size_t>(entries, 1));
+    }
+    return std::max<std::size_t>(
+        1, std::min({base::processorCount(), MOST_PIECES, entries / FEWEST_ENTRIES_A_PIECE}));
+}
+
+// Splits the entries' lines, from `from` to the end of the file, into about
+// as many pieces at entry boundaries, each told its first entry, first byte
+// and the number of the line before it. The line ends are counted first, so
+// that a piece's first line is known exactly: entry k starts at line 4k
+// after the header. A file with fewer lines than the
+// entries need gets fewer pieces; the last one then runs to the end of the
+// file, where it fails as the file runs out.
+std::size_t SplitIntoPieces(std::vector<Piece>& pieces, const char* from, const char* end,
+                            std::size_t headerLines)
+{
+    const std::size_t n = pieces.size();
+    const std::size_t bytes = static_cast<std::size_t>(end - from);
+    auto chunk = [&](std::size_t j) { return from + bytes / n * j; };
+    pieces[0].first = 0;
+    pieces[0].from = from;
+    std::size_t before = 0;  // line ends before chunk j
+    std::size_t made = 1;
+    for (std::size_t j = 1; j < n; ++j) {
+        before += LineFeeds(chunk(j - 1), chunk(j));
+        // The first entry whose first line starts after the chunk's start.
+        const std::size_t entry = (before + LINES_AN_ENTRY) / LINES_AN_ENTRY;
+        const char* at = entry < entryCount
+                             ? AfterLineEnds(chunk(j), end, entry * LINES_AN_ENTRY - before)
+                             : nullptr;
+        if (!at || entry <= pieces[made - 1].first) {
+            break;
+        }
+        pieces[made].first = entry;
+        pieces[made].from = at;
+        ++made;
+    }
+    for (std::size_t j = 0; j < made; ++j) {
+        Piece& p = pieces[j];
+        p.count = (j + 1 < made ? pieces[j + 1].first : entryCount) - p.first;
+        const char* to = j + 1 < made ? pieces[j + 1].from : end;
+        OpenLineSpan(p.r.lines, p.from, static_cast<std::size_t>(to - p.from),
+                     headerLines + p.first * LINES_AN_ENTRY);
+    }
+    return made;
+}
+
+// Reads the entries in pieces on threads of their own, when the catalogue
+// is large enough; nullopt when it is read line by line in r instead (a
+// small catalogue, or a file that cannot be mapped). Otherwise the reading
+// of the first piece that failed, in the file's order, so that the damage
+// told is the first in the file as a reading in turn would find it, or
+// nullptr when every piece was read.
+struct PiecesRead {
+    std::vector<Piece> pieces;
+    std::size_t made = 0;  // of the pieces, the ones the entries were split into
+    const Piece* failed = nullptr;
+};
+bool ReadInPieces(Reading& r, SoftwareEntry** entries, EntrySortKeys* keys, PiecesRead& read)
+{
+    const std::size_t wanted = PiecesFor(entryCount);
+    if (wanted < 2) {
+        return false;
+    }
+    const ReadLease lease(r.lines.fd);
+    struct stat info { };
+    if (!lease.held() || ::fstat(r.lines.fd, &info) != 0 || info.st_size <= 0 ||
+        static_cast<std::uint64_t>(info.st_size) > LARGEST_FILE_IN_PIECES) {
+        return false;
+    }
+    const MappedFile file(r.lines.fd, static_cast<std::size_t>(info.st_size));
+    const std::size_t start = NextLineOffset(r.lines);
+    if (!file.bytes() || start > file.size()) {
+        return false;
+    }
+    read.pieces = std::vector<Piece>(wanted);
+    const std::size_t made =
+        SplitIntoPieces(read.pieces, file.bytes() + start, file.bytes() + file.size(), r.lines.lineNumber);
+    read.made = made;
+    base::runTogether(made, [&](std::size_t j) {
+        Piece& p = read.pieces[j];
+        MakeEntriesReady(entries, p.first, p.count);
+        p.end = ReadRun(p.r, entries, keys, p.first, p.count, j + 1 == made);
+    });
+    for (std::size_t j = 0; j < made && !read.failed; ++j) {
+        if (read.pieces[j].end != RunEnd::Read) {
+            read.failed = &read.pieces[j];
+        }
+    }
+    return true;
 }
 
 // Records why a read failed: a file that could not be read is unreadable,
@@ -611,7 +852,10 @@ BOOL UseDefaultOrEmpty()
 
 }  // namespace
 
-CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std::vector<std::uint64_t>* keys)
+unsigned entryReadingPieces = 0;
+unsigned entryPiecesLastRead = 0;
+
+CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std::vector<EntrySortKeys>* keys)
 {
     entries.clear();
     entryCount = 0;
@@ -643,8 +887,8 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
     if (entryCount == 0) {
         return NothingFollowsTheEntries(r) == Step::Continue ? CatalogRead::Read : Fail(r, path);
     }
-    std::vector<std::uint64_t> unwanted;
-    std::vector<std::uint64_t>& leading = keys ? *keys : unwanted;
+    std::vector<EntrySortKeys> unwanted;
+    std::vector<EntrySortKeys>& leading = keys ? *keys : unwanted;
     try {
         entries.resize(entryCount);
         leading.resize(entryCount);
@@ -652,13 +896,32 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
         entries.clear();
         return Fail(r, path, "no memory for the entries");
     }
-    if (ReadEntries(r, entries.data(), leading.data()) != Step::Continue) {
+    // Entries read in pieces are written by several threads at once, each
+    // taking the faults of its own part.
+    const bool inPieces = PiecesFor(entryCount) > 1;
+    if (!NewEntries(entries.data(), entryCount, inPieces ? base::Filling::ByItsWriters : base::Filling::Gradually)) {
         entries.clear();
-        return Fail(r, path, r.damage ? r.damage : "an entry record is damaged or missing");
+        return Fail(r, path, "no memory for the entries");
     }
-    if (NothingFollowsTheEntries(r) != Step::Continue) {
+    PiecesRead pieces;
+    const Reading* failed = nullptr;
+    RunEnd end = RunEnd::Read;
+    const bool readInPieces = ReadInPieces(r, entries.data(), leading.data(), pieces);
+    entryPiecesLastRead = readInPieces ? static_cast<unsigned>(pieces.made) : 1;
+    if (readInPieces) {
+        if (pieces.failed) {
+            failed = &pieces.failed->r;
+            end = pieces.failed->end;
+        }
+    } else {
+        end = ReadRun(r, entries.data(), leading.data(), 0, entryCount, true);
+        failed = end == RunEnd::Read ? nullptr : &r;
+    }
+    if (failed) {
         FreeCatalogEntries(entries);
-        return Fail(r, path);
+        return end == RunEnd::EntryDamaged
+                   ? Fail(*failed, path, failed->damage ? failed->damage : "an entry record is damaged or missing")
+                   : Fail(*failed, path);
     }
     CloseLineFile(r.lines);
     return CatalogRead::Read;
@@ -674,7 +937,7 @@ BOOL LoadCatalog(PCSZ path)
 {
     catalogDirty = 0;
     std::vector<SoftwareEntry*> entries;
-    std::vector<std::uint64_t> keys;
+    std::vector<EntrySortKeys> keys;
     switch (ReadCatalogFile(path, entries, &keys)) {
     case CatalogRead::Read:
         break;
@@ -690,20 +953,26 @@ BOOL LoadCatalog(PCSZ path)
     case CatalogRead::Unreadable:
         return FALSE;
     }
+    // The entries go to the view in the order it would give them, and it
+    // takes that order as it is. Without memory for the sort, the view
+    // sorts them itself.
+    const BOOL inOrder = !entries.empty() && SortEntriesForView(entries.data(), keys.data(), entryCount);
+    return PutEntriesInView(path, detailsView, entries, inOrder);
+}
+
+BOOL PutEntriesInView(PCSZ path, HWND view, std::vector<SoftwareEntry*>& entries, BOOL inOrder)
+{
     if (entries.empty()) {
         return TRUE;
     }
-    // The entries go to the view in the order it would give them: it then
-    // only checks that order, one comparison of neighbours each. Without
-    // memory for that, the view sorts them itself.
-    SortEntriesForView(entries.data(), keys.data(), entryCount);
-    if (!InsertRecords(detailsView, entries.data(), entryCount)) {
+    if (!InsertRecords(view, entries.data(), static_cast<ULONG>(entries.size()), inOrder)) {
         FreeCatalogEntries(entries);
         entryCount = 0;
         SetDataFileProblem(DataFileTrouble::Damaged, path, "damaged: the entries cannot be put in the view",
                            0);
         return FALSE;
     }
+    entries.clear();  // the records' now
     return TRUE;
 }
 

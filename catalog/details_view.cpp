@@ -145,7 +145,7 @@ BOOL SetupDetailsView(HWND view)
     return TRUE;
 }
 
-CatalogRecord* InsertRecords(HWND view, SoftwareEntry* const* entries, ULONG n)
+CatalogRecord* InsertRecords(HWND view, SoftwareEntry* const* entries, ULONG n, BOOL inOrder)
 {
     PRECORDCORE first = static_cast<PRECORDCORE>(
         PVOIDFROMMR(WinSendMsg(view, CM_ALLOCRECORD, MPFROMLONG(CATALOG_RECORD_EXTRA), MPFROMLONG(n))));
@@ -160,6 +160,7 @@ CatalogRecord* InsertRecords(HWND view, SoftwareEntry* const* entries, ULONG n)
     insert.fInvalidateRecord = TRUE;
     insert.zOrder = CMA_TOP;
     insert.cRecordsInsert = n;
+    insert.fInOrder = inOrder;
     if (!WinSendMsg(view, CM_INSERTRECORD, MPFROMP(first), MPFROMP(&insert))) {
         std::vector<PRECORDCORE> made;
         for (PRECORDCORE r = first; r && made.size() < n; r = r->preccNextRecord) {

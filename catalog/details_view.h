@@ -11,10 +11,12 @@
 BOOL SetupDetailsView(HWND view);
 
 // Makes n records from entries and inserts them in one call, each placed by
-// the sort function. The first new record, or nullptr when they cannot be
-// made or inserted. After success the entries belong to the records; the
+// the sort function; inOrder when the entries come in its stable order
+// already (SortEntriesForView), which the view then takes without comparing
+// them among themselves. The first new record, or nullptr when they cannot
+// be made or inserted. After success the entries belong to the records; the
 // array stays the caller's.
-CatalogRecord* InsertRecords(HWND view, SoftwareEntry* const* entries, ULONG n);
+CatalogRecord* InsertRecords(HWND view, SoftwareEntry* const* entries, ULONG n, BOOL inOrder = FALSE);
 
 // Fills n records, following their next-record links, from entries[0..n-1].
 void FillRecords(SoftwareEntry* const* entries, CatalogRecord* record, ULONG n);

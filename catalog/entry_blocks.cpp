@@ -75,7 +75,7 @@ void SoftwareEntry::operator delete(void* entry, const std::nothrow_t&) noexcept
     operator delete(entry);
 }
 
-bool NewEntries(SoftwareEntry** entries, std::size_t n)
+bool NewEntries(SoftwareEntry** entries, std::size_t n, base::Filling filling)
 {
     if (n == 0) {
         return true;
@@ -84,7 +84,7 @@ bool NewEntries(SoftwareEntry** entries, std::size_t n)
         return false;
     }
     const std::size_t bytes = sizeof(SoftwareEntry) * n;
-    auto* memory = static_cast<unsigned char*>(base::allocateZeroedBlock(bytes, base::Filling::Gradually));
+    auto* memory = static_cast<unsigned char*>(base::allocateZeroedBlock(bytes, filling));
     if (!memory) {
         return false;
     }
@@ -103,4 +103,13 @@ bool NewEntries(SoftwareEntry** entries, std::size_t n)
         entries[i] = carved + i;
     }
     return true;
+}
+
+void MakeEntriesReady(SoftwareEntry* const* entries, std::size_t first, std::size_t count)
+{
+    if (count == 0) {
+        return;
+    }
+    // NewEntries carves its entries side by side from the block's start.
+    base::makeReadyPart(entries[0], entries[first], count * sizeof(SoftwareEntry));
 }

@@ -8,7 +8,14 @@
 #include <cstddef>
 
 #include "catalog/software_entry.h"
+#include "platform/base/zeroed_block.h"
 
 // Fills entries[0] to entries[n - 1] with n zeroed entries; false without
-// memory (nothing is then allocated).
-bool NewEntries(SoftwareEntry** entries, std::size_t n);
+// memory (nothing is then allocated). filling: how the caller goes through
+// them (one reader from the first on, or several readers each in its part).
+bool NewEntries(SoftwareEntry** entries, std::size_t n, base::Filling filling = base::Filling::Gradually);
+
+// Makes the pages of entries[first] to entries[first + count - 1], carved by
+// one NewEntries ByItsWriters, ready at once: for each of the writers, before
+// it fills its part.
+void MakeEntriesReady(SoftwareEntry* const* entries, std::size_t first, std::size_t count);

@@ -14,3 +14,13 @@
 // by the caller while the entry was fresh in memory. FALSE, entries
 // unchanged, when there is no memory for the sort.
 BOOL SortEntriesForView(SoftwareEntry** entries, const std::uint64_t* keys, ULONG n);
+
+// The first two eight-byte parts of an entry's key chain (SortKeyAt 0 and 1),
+// taken while the entry was fresh in memory: with the second one too, runs
+// of entries whose leading parts tie are settled without going back to the
+// entries for the most of them.
+struct EntrySortKeys {
+    std::uint64_t leading;
+    std::uint64_t second;
+};
+BOOL SortEntriesForView(SoftwareEntry** entries, const EntrySortKeys* keys, ULONG n);

@@ -28,6 +28,7 @@ bool MakeRoom(LineFile& lines)
     const std::size_t kept = lines.end - lines.start;
     if (lines.start > 0) {
         std::memmove(lines.buffer, lines.buffer + lines.start, kept);
+        lines.bufferOffset += lines.start;
         lines.nul -= lines.start;
         lines.start = 0;
         lines.end = kept;
@@ -91,7 +92,9 @@ void TakeLine(LineFile& lines, std::size_t to, bool lineFeed)
     const std::size_t nul = lines.nul - lines.start;
     lines.length = nul < length ? nul : length;
     lines.holdsNul = nul < length;
-    text[length] = '\0';
+    if (!lines.borrowed) {
+        text[length] = '\0';
+    }
     lines.text = text;
     lines.start = lineFeed ? to + 1 : to;
     lines.scanned = 0;
@@ -123,12 +126,20 @@ bool TooLong(LineFile& lines, std::size_t to, bool lineFeed)
 LineFile::~LineFile()
 {
     CloseLineFile(*this);
-    std::free(buffer);
+    if (!borrowed) {
+        std::free(buffer);
+    }
 }
 
 BOOL OpenLineFile(LineFile& lines, PCSZ path)
 {
     CloseLineFile(lines);
+    if (lines.borrowed) {
+        lines.buffer = nullptr;
+        lines.capacity = 0;
+        lines.borrowed = false;
+    }
+    lines.bufferOffset = 0;
     lines.failed = FALSE;
     lines.error = 0;
     lines.missing = lines.notPlainFile = lines.tooLong = false;
@@ -160,7 +171,7 @@ BOOL OpenLineFile(LineFile& lines, PCSZ path)
 
 BOOL ReadLine(LineFile& lines)
 {
-    if (lines.fd < 0 || lines.failed) {
+    if ((lines.fd < 0 && !lines.borrowed) || lines.failed) {
         return FALSE;
     }
     for (;;) {
@@ -205,4 +216,34 @@ void CloseLineFile(LineFile& lines)
         ::close(lines.fd);
         lines.fd = -1;
     }
+}
+
+void OpenLineSpan(LineFile& lines, const char* bytes, std::size_t size, std::size_t linesBefore)
+{
+    CloseLineFile(lines);
+    if (!lines.borrowed) {
+        std::free(lines.buffer);
+    }
+    // Never written through: a borrowed buffer is only read (TakeLine
+    // leaves its line ends in place).
+    lines.buffer = const_cast<char*>(bytes);
+    lines.borrowed = true;
+    lines.capacity = size;
+    lines.bufferOffset = 0;
+    lines.start = lines.scanned = 0;
+    lines.end = size;
+    lines.atEnd = true;
+    lines.nul = FirstNul(lines, 0);
+    lines.text = nullptr;
+    lines.length = 0;
+    lines.holdsNul = false;
+    lines.failed = FALSE;
+    lines.error = 0;
+    lines.missing = lines.notPlainFile = lines.tooLong = false;
+    lines.lineNumber = linesBefore;
+}
+
+std::size_t NextLineOffset(const LineFile& lines)
+{
+    return lines.bufferOffset + lines.start;
 }

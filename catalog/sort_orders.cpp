@@ -272,13 +272,20 @@ SHORT CompareRecords(PRECORDCORE a, PRECORDCORE b, PVOID)
 // the key, is a NUL.
 static_assert(ENTRY_NAME_SIZE > sizeof(std::uint64_t) && ENTRY_VERSION_SIZE > sizeof(std::uint64_t));
 
-std::uint64_t LeadingSortKey(const SoftwareEntry& e)
+static_assert(LONGEST_KEY_CHAIN == 1 + ENTRY_NAME_SIZE + ENTRY_VERSION_SIZE + 3);
+
+std::uint64_t SortKeyAt(const SoftwareEntry& e, std::size_t part)
 {
     constexpr int KEY_BYTES = sizeof(std::uint64_t);
     const KeyChain* chain = ChainOf(sortOrder);
+    std::size_t skip = KEY_BYTES * part;  // bytes of the chain before this part
     std::uint64_t key = 0;
     int room = KEY_BYTES;  // bytes of key still free
     auto put = [&](unsigned char byte) {
+        if (skip > 0) {
+            --skip;
+            return;
+        }
         key = (key << 8) | byte;
         --room;
     };
@@ -289,7 +296,17 @@ std::uint64_t LeadingSortKey(const SoftwareEntry& e)
             // key leaves no room for the keys after it.
             const unsigned char* text =
                 reinterpret_cast<const unsigned char*>(sortKey == Name ? e.name : e.version);
-            for (std::size_t i = 0; room > 0 && text[i] != '\0'; ++i) {
+            std::size_t i = 0;
+            if (skip > 0) {
+                const std::size_t length = std::strlen(reinterpret_cast<const char*>(text));
+                if (skip > length) {  // the whole text and its NUL lie before this part
+                    skip -= length + 1;
+                    continue;
+                }
+                i = skip;
+                skip = 0;
+            }
+            for (; room > 0 && text[i] != '\0'; ++i) {
                 put(foldTable[text[i]]);
             }
             if (room > 0) {
@@ -301,4 +318,9 @@ std::uint64_t LeadingSortKey(const SoftwareEntry& e)
     }
     // Left-aligned: the bytes not filled compare as the lowest.
     return room == KEY_BYTES ? 0 : key << (8 * room);
+}
+
+std::uint64_t LeadingSortKey(const SoftwareEntry& e)
+{
+    return SortKeyAt(e, 0);
 }

@@ -38,3 +38,15 @@ int CompareEntries(const SoftwareEntry& a, const SoftwareEntry& b);
 // Where two entries' numbers differ, CompareEntries orders them the same way;
 // where they are equal, only CompareEntries can tell.
 std::uint64_t LeadingSortKey(const SoftwareEntry& e);
+
+// The longest key chain in bytes: a software type, a name and a version
+// with their NULs, and three more letters.
+constexpr std::size_t LONGEST_KEY_CHAIN = 1 + 32 + 16 + 3;
+// How many eight-byte parts the longest chain fills.
+constexpr std::size_t SORT_KEY_PARTS = (LONGEST_KEY_CHAIN + 7) / 8;
+
+// Bytes 8 * part to 8 * part + 7 of the same chain, as one number, the bytes
+// past the chain's end as 0; part 0 is LeadingSortKey. Where two entries'
+// parts before this one are equal and this one differs, CompareEntries
+// orders them the same way; where every part is equal, so are the entries.
+std::uint64_t SortKeyAt(const SoftwareEntry& e, std::size_t part);

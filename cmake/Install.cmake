@@ -39,8 +39,13 @@ install(CODE "
   set(BRINEKEG_DATA_DIR \"${BRINEKEG_DATA_DIR}\")
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallManualPage.cmake)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/drives.md
-              ${PROJECT_SOURCE_DIR}/packaging/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/docs/drives.md ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brinekeg)
+# The README's links to docs/ lead to the documents installed beside it.
+install(CODE "
+  set(BRINEKEG_README_SOURCE \"${PROJECT_SOURCE_DIR}/README.md\")
+  set(BRINEKEG_DOC_DIR \"${CMAKE_INSTALL_DATADIR}/doc/brinekeg\")
+  set(BRINEKEG_INSTALLED_DOCS drives.md)")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallReadme.cmake)
 
 include(${PROJECT_SOURCE_DIR}/cmake/Package.cmake)

@@ -30,11 +30,14 @@ const RemappedField* fieldOf(USHORT listId)
     return nullptr;
 }
 
-CatalogRecord* queryRecord(CatalogRecord* after)
+// The view's first record; the view keeps each inserted record's
+// next-record link in item order, so the rest follow from it without a
+// message each.
+CatalogRecord* firstRecord()
 {
-    const USHORT which = after ? CMA_NEXT : CMA_FIRST;
-    return reinterpret_cast<CatalogRecord*>(
-        WinSendMsg(detailsView, CM_QUERYRECORD, MPFROMP(after), MPFROM2SHORT(which, CMA_ITEMORDER)));
+    const MRESULT first = WinSendMsg(detailsView, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER));
+    return first == static_cast<MRESULT>(-1) ? nullptr
+                                               : AsCatalogRecord(static_cast<PRECORDCORE>(PVOIDFROMMR(first)));
 }
 
 void remapRecord(const RemappedField& field, const RemapTable& table, CatalogRecord* record)
@@ -53,7 +56,7 @@ BOOL RemapEntries(USHORT listId, const RemapTable& table)
     const RemappedField* field = fieldOf(listId);
     if (!field)
         return FALSE;
-    for (CatalogRecord* record = queryRecord(nullptr); record; record = queryRecord(record))
+    for (CatalogRecord* record = firstRecord(); record; record = AsCatalogRecord(record->core.preccNextRecord))
         remapRecord(*field, table, record);
     WinSendMsg(detailsView, CM_INVALIDATERECORD, 0, MPFROM2SHORT(0, CMA_ERASE));
     return TRUE;

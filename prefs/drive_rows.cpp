@@ -97,9 +97,9 @@ std::string folderWords(const DriveRow& row)
         std::string(row.capacity ? row.capacity->name : dos::drives::DefaultFormat().name);
     if (images == 0)
         return start + ": no images in it, so it holds a blank " + blanks +
-               " disk; copies go in as copy-0001.img and on.";
+               " disk; each copy goes in named after what it copies.";
     return start + ": " + std::to_string(images) + (images == 1 ? " image" : " images") +
-           " in it, read as originals in name order; copies go in as copy-0001.img and on.";
+           " in it, read as originals in name order; each copy goes in named after what it copies.";
 }
 
 std::string kindWords(const DriveRow& row)

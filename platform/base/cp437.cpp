@@ -84,8 +84,16 @@ std::string cp437ToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text)
-        appendUtf8(out, cp437ToUnicode(static_cast<unsigned char>(c)));
+    // ASCII is the same in UTF-8: a run of it goes over at once.
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = at;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+            ++end;
+        out.append(text.substr(at, end - at));
+        if (end < text.size())
+            appendUtf8(out, cp437ToUnicode(static_cast<unsigned char>(text[end++])));
+        at = end;
+    }
     return out;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 #include <thread>
+#include <unistd.h>
+#include <algorithm>
 
 namespace base {
 
@@ -94,7 +96,7 @@ void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
     auto* header = new (memory) BlockHeader{mapped, Helper::None};
     if (filling == Filling::AtOnce) {
         populate(static_cast<unsigned char*>(memory), mapped);
-    } else {
+    } else if (filling == Filling::Gradually) {
         header->helper.store(Helper::Running);
         try {
             std::thread(makeReady, header).detach();
@@ -104,6 +106,26 @@ void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
         }
     }
     return header + 1;
+}
+
+void makeReadyPart(void* block, void* at, std::size_t bytes) noexcept
+{
+    if (!block || bytes == 0) {
+        return;
+    }
+    const BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+    if (header->mapped == 0) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto mappingStart = reinterpret_cast<std::uintptr_t>(header);
+    const std::uintptr_t mappingEnd = mappingStart + header->mapped;
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(at) / page * page;
+    const std::uintptr_t to = std::min(mappingEnd, reinterpret_cast<std::uintptr_t>(at) + bytes);
+    if (from < mappingStart || from >= to) {
+        return;
+    }
+    populate(reinterpret_cast<unsigned char*>(from), to - from);
 }
 
 void freeZeroedBlock(void* block) noexcept

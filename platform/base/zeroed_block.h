@@ -18,10 +18,18 @@ enum class Filling {
     // Straight through: all pages are made ready at once, before the block is
     // handed over, which costs less than a fault for each.
     AtOnce,
+    // By several writers at once, each in its own part: nothing is made ready
+    // ahead, so that each writer's faults are taken on its own processor.
+    ByItsWriters,
 };
 
 // bytes of zeroed memory, aligned for any scalar; nullptr without memory.
 void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept;
+
+// Makes the pages of bytes from `at` on, inside block, ready at once, which
+// costs less than a fault at each first write: for a writer of a part of a
+// block that is filled ByItsWriters. Nothing for a small block.
+void makeReadyPart(void* block, void* at, std::size_t bytes) noexcept;
 
 // Frees a block from allocateZeroedBlock (nullptr is ignored).
 void freeZeroedBlock(void* block) noexcept;

@@ -113,6 +113,10 @@ struct RECORDINSERT {
     ULONG fInvalidateRecord;
     ULONG zOrder;  // CMA_TOP or CMA_BOTTOM
     ULONG cRecordsInsert;
+    // TRUE: the caller vouches that the records come in the sort function's
+    // stable order already (a load sorts its batch itself), so they are
+    // placed without comparing them among themselves.
+    ULONG fInOrder;
 };
 
 // Positions and options of record and column messages.

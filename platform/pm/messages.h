@@ -199,6 +199,8 @@ constexpr ULONG PMM_USERITEM =
     0x0F12;  // the user chose item mp1 of this list or combo box (value set: mp1 (row, column)): mp2 1 for a double click
 constexpr ULONG PMM_USERSPIN =
     0x0F13;  // the user pressed an arrow of this spin button: mp1 TRUE up, FALSE down
+constexpr ULONG PMM_USERSCROLL =
+    0x0F15;  // the user scrolled this view (wheel, scroll bar): mp1 its new top, pixels from the top of its content
 constexpr ULONG PMM_USERFONT =
     0x0F14;  // the user chose a font in this font dialog; the choice waits in its state
 constexpr ULONG PMM_USERFILE =

@@ -10,6 +10,7 @@
 #include "platform/qt/file_chooser.h"
 #include "platform/qt/font_chooser.h"
 #include "platform/qt/frame_widget.h"
+#include "platform/qt/help_text_widgets.h"
 #include "platform/qt/list_box_widgets.h"
 #include "platform/qt/menu_bar_widget.h"
 #include "platform/qt/spin_button_widgets.h"
@@ -51,6 +52,8 @@ QWidget* createChild(const WindowSnapshot& window, QWidget* parent)
         return new ModelListBox(window.hwnd, parent);
     case ViewKind::ValueSet:
         return new ModelValueSet(window.hwnd, parent);
+    case ViewKind::HelpText:
+        return new ModelHelpText(window.hwnd, parent);
     case ViewKind::LeftPane:
     case ViewKind::RightPane:
         return nullptr;  // the container's view has them; the mirror adopts them
@@ -76,6 +79,7 @@ Qt::FocusPolicy focusPolicyOf(ViewKind kind)
     case ViewKind::ComboBox:
     case ViewKind::ListBox:
     case ViewKind::ValueSet:
+    case ViewKind::HelpText:
         return Qt::TabFocus;
     default:
         return Qt::NoFocus;
@@ -168,6 +172,9 @@ void syncContent(QWidget& widget, const WindowSnapshot& window)
         break;
     case ViewKind::ValueSet:
         static_cast<ModelValueSet&>(widget).sync(window);
+        break;
+    case ViewKind::HelpText:
+        static_cast<ModelHelpText&>(widget).sync(window);
         break;
     default:
         break;

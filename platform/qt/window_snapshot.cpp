@@ -8,6 +8,7 @@
 #include "platform/pm/dialogs/file_dialog_state.h"
 #include "platform/pm/dialogs/font_dialog_state.h"
 #include "platform/pm/frame.h"
+#include "platform/pm/help/help_text_view.h"
 #include "platform/pm/presparams.h"
 #include "platform/pm/styles.h"
 #include "platform/pm/system_pointers.h"
@@ -104,6 +105,8 @@ ViewKind kindOf(const std::string& className, ULONG style)
         return ViewKind::ListBox;
     if (className == WC_VALUESET)
         return ViewKind::ValueSet;
+    if (className == pm::WC_HELPTEXT)
+        return ViewKind::HelpText;
     if (className == WC_STATIC) {
         switch (style & SS_TYPEMASK) {
         case SS_GROUPBOX:

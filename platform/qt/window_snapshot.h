@@ -34,6 +34,7 @@ enum class ViewKind {
     ListBox,     // ModelListBox (QListWidget)
     ValueSet,    // ModelValueSet: a grid of colour patches
     FontDialog,  // ModelFontChooser: a top-level QFontDialog
+    HelpText,    // ModelHelpText: the help window's text view
     FileDialog,  // ModelFileChooser: a top-level QFileDialog
     Plain,       // QWidget: clients and classes without a widget of their own
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/pm/help/help_log.h"
+#include "platform/pm/help/help_text_view.h"
 #include "platform/pm/help/help_window.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
@@ -241,9 +242,30 @@ TEST_F(HelpRequests, TheMainWindowItsMenuAndAMessageBox)
     }
 }
 
-TEST_F(HelpRequests, TheHelpWindowFollowsLinksAndClosesOnEscape)
+// The titles of the links a help window's text shows, in order.
+std::vector<std::string> linkTitles(const pm::HelpTextSnapshot& view)
+{
+    std::vector<std::string> titles;
+    for (const pm::HelpTextLine& line : view.layout.lines) {
+        if (line.kind != pm::HelpLineKind::Link)
+            continue;
+        if (static_cast<std::size_t>(line.link) >= titles.size())
+            titles.push_back(line.text);
+        else
+            titles.back() += " " + line.text;
+    }
+    return titles;
+}
+
+std::string headingOf(const pm::HelpTextSnapshot& view)
+{
+    return view.layout.lines.empty() ? std::string() : view.layout.lines.front().text;
+}
+
+TEST_F(HelpRequests, TheHelpWindowFollowsLinksGoesBackAndClosesOnEscape)
 {
     std::vector<std::string> links;
+    std::vector<std::string> headingsBack;
     bool keysInFixedPitch = false;
     bool closedByEscape = false;
     EXPECT_EQ(run([&](User& user, HWND frame) {
@@ -252,34 +274,40 @@ TEST_F(HelpRequests, TheHelpWindowFollowsLinksAndClosesOnEscape)
                   ASSERT_TRUE(waitForPanel(user, 0));
                   const HWND window = waitForHelpWindow(user);
                   ASSERT_NE(window, 0u);
-                  const HWND list = helpControl(window, pm::helpWindowLinksId);
-                  ASSERT_EQ(user.waitForFocusIn(window), list);
-                  const LONG count = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0));
-                  for (SHORT i = 0; i < count; ++i) {
-                      char text[128] = "";
-                      WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof text), MPFROMP(text));
-                      links.push_back(text);
-                  }
-                  // Down to the second link and Enter.
-                  user.pressKey(VK_DOWN);
+                  const HWND text = helpControl(window, pm::helpWindowTextId);
+                  ASSERT_EQ(user.waitForFocusIn(window), text);
+                  links = linkTitles(pm::helpTextSnapshotOf(text));
+                  EXPECT_EQ(static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(text, pm::HTM_QUERYLINK, 0, 0))), 0);
+                  // Tab to the second link and Enter.
+                  user.pressKey(VK_TAB);
                   user.pressKey(VK_ENTER);
                   ASSERT_TRUE(waitForPanel(user, 1));
                   ASSERT_EQ(helpWindow(), window) << "the panel replaces the index";
 
-                  // The keys panel, followed by a click from the panel on using help.
+                  // Help on help, and a click on its first link: the keys.
                   user.pressKey(VK_F1);
                   ASSERT_TRUE(waitForPanel(user, 2));
-                  const HWND usingLinks = helpControl(window, pm::helpWindowLinksId);
-                  ASSERT_TRUE(user.waitFor([&] { return WinQueryFocus(HWND_DESKTOP) == usingLinks; }));
-                  user.chooseItem(usingLinks, 0);
+                  ASSERT_TRUE(user.waitFor([&] { return WinQueryFocus(HWND_DESKTOP) == text; }));
+                  user.chooseItem(text, 0);
                   ASSERT_TRUE(waitForPanel(user, 3));
-                  // The panel is logged before it is shown: its font comes a moment later.
                   keysInFixedPitch = user.waitFor([&] {
-                      char font[64] = "";
-                      WinQueryPresParam(helpControl(window, pm::helpWindowTextId), PP_FONTNAMESIZE, 0, nullptr,
-                                        sizeof font, font, QPF_NOINHERIT);
-                      return std::string(font) == pm::helpFixedPitchFont;
+                      const pm::HelpTextSnapshot view = pm::helpTextSnapshotOf(text);
+                      return view.layout.lines.size() > 1 && view.layout.lines[1].kind == pm::HelpLineKind::Fixed;
                   });
+
+                  // Back three times, by Alt+Left, Backspace and the Back button.
+                  const auto backTo = [&](const std::function<void()>& press) {
+                      const std::string before = headingOf(pm::helpTextSnapshotOf(text));
+                      press();
+                      user.waitFor([&] { return headingOf(pm::helpTextSnapshotOf(text)) != before; });
+                      headingsBack.push_back(headingOf(pm::helpTextSnapshotOf(text)));
+                  };
+                  backTo([&] { user.pressKey(VK_LEFT, KC_ALT); });
+                  backTo([&] { user.pressKey(VK_BACKSPACE); });
+                  backTo([&] { user.pressButton(WinWindowFromID(window, FID_CLIENT), pm::helpWindowBackId); });
+                  EXPECT_TRUE(user.waitFor([&] {
+                      return !WinIsWindowEnabled(helpControl(window, pm::helpWindowBackId));
+                  })) << "nothing before the index";
 
                   ASSERT_NE(user.waitForFocusIn(window), 0u);
                   user.pressKey(VK_ESC);
@@ -296,7 +324,109 @@ TEST_F(HelpRequests, TheHelpWindowFollowsLinksAndClosesOnEscape)
     EXPECT_EQ(log[2].panel, 4002) << "F1 in the help window";
     EXPECT_EQ(log[3].panel, 4001);
     EXPECT_TRUE(keysInFixedPitch);
+    EXPECT_EQ(headingsBack, (std::vector<std::string>{"Using help", links[1], "Help index"}));
     EXPECT_TRUE(closedByEscape);
+}
+
+// The keys panel in a window too small for it: the keys scroll it to its
+// last line, and back to the top.
+TEST_F(HelpRequests, ALongPanelScrollsToItsEndInASmallWindow)
+{
+    struct Seen {
+        LONG top = -1, maxTop = -1, lastLineBottom = -1, viewHeight = -1;
+    };
+    Seen afterEnd, afterHome, afterPageDown;
+    EXPECT_EQ(run([&](User& user, HWND frame) {
+                  user.chooseMenuItem(frame, SC_HELPKEYS);
+                  ASSERT_TRUE(waitForPanel(user, 0));
+                  const HWND window = waitForHelpWindow(user);
+                  ASSERT_NE(window, 0u);
+                  WinSetWindowPos(window, 0, 0, 0, 480, 300, SWP_SIZE);
+                  const HWND text = helpControl(window, pm::helpWindowTextId);
+                  ASSERT_EQ(user.waitForFocusIn(window), text);
+                  const auto seen = [&] {
+                      const pm::HelpTextSnapshot view = pm::helpTextSnapshotOf(text);
+                      const pm::HelpTextLine& last = view.layout.lines.back();
+                      return Seen{view.top, view.maxTop, last.y + last.height, view.viewHeight};
+                  };
+                  user.pressKey(VK_END);
+                  user.waitFor([&] { return seen().top > 0; });
+                  afterEnd = seen();
+                  user.pressKey(VK_HOME);
+                  user.waitFor([&] { return seen().top == 0; });
+                  afterHome = seen();
+                  user.pressKey(VK_PAGEDOWN);
+                  user.waitFor([&] { return seen().top > 0; });
+                  afterPageDown = seen();
+              }),
+              0);
+    EXPECT_GT(afterEnd.maxTop, 0) << "the panel is longer than the window";
+    EXPECT_EQ(afterEnd.top, afterEnd.maxTop);
+    EXPECT_LE(afterEnd.lastLineBottom, afterEnd.top + afterEnd.viewHeight) << "the last line is in view";
+    EXPECT_EQ(afterHome.top, 0);
+    EXPECT_GT(afterPageDown.top, 0);
+    EXPECT_LT(afterPageDown.top, afterPageDown.viewHeight) << "a page, less a line";
+}
+
+// Tab goes through the links of the text, then Back (once there is a panel
+// to go back to) and OK, and round again; Shift+Tab the other way.
+TEST_F(HelpRequests, TabGoesThroughTheLinksThenBackAndOk)
+{
+    struct Stop {
+        USHORT id;   // the control with the focus
+        SHORT link;  // the text's current link
+        bool operator==(const Stop&) const = default;
+    };
+    std::vector<Stop> forward, backward, withBack;
+    std::size_t linkCount = 0;
+    std::string afterBack;
+    EXPECT_EQ(run([&](User& user, HWND frame) {
+                  user.askMenuItemHelp(frame, IDM_PIRATE);
+                  ASSERT_TRUE(waitForPanel(user, 0));
+                  const HWND window = waitForHelpWindow(user);
+                  const HWND text = helpControl(window, pm::helpWindowTextId);
+                  ASSERT_EQ(user.waitForFocusIn(window), text);
+                  linkCount = linkTitles(pm::helpTextSnapshotOf(text)).size();
+                  const auto stop = [&] {
+                      return Stop{idOf(WinQueryFocus(HWND_DESKTOP)),
+                                  static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(text, pm::HTM_QUERYLINK, 0, 0)))};
+                  };
+                  // Each key moves the focus or the link: wait for the change.
+                  const auto press = [&](USHORT key, USHORT modifiers, std::vector<Stop>& into) {
+                      const Stop before = stop();
+                      user.pressKey(key, modifiers);
+                      user.waitFor([&] { return !(stop() == before); });
+                      into.push_back(stop());
+                  };
+                  forward.push_back(stop());
+                  for (std::size_t i = 0; i < linkCount + 1; ++i)
+                      press(VK_TAB, 0, forward);
+                  press(VK_BACKTAB, KC_SHIFT, backward);
+                  press(VK_BACKTAB, KC_SHIFT, backward);
+                  // The last link followed: now Back is in the round.
+                  user.pressKey(VK_ENTER);
+                  ASSERT_TRUE(waitForPanel(user, 1));
+                  const std::string followed = headingOf(pm::helpTextSnapshotOf(text));
+                  withBack.push_back(stop());
+                  while (withBack.back().id != pm::helpWindowBackId && withBack.size() < 20)
+                      press(VK_TAB, 0, withBack);
+                  user.pressKey(VK_ENTER);
+                  user.waitFor([&] { return headingOf(pm::helpTextSnapshotOf(text)) != followed; });
+                  afterBack = headingOf(pm::helpTextSnapshotOf(text));
+              }),
+              0);
+    ASSERT_GE(linkCount, 2u);
+    const auto link = [](SHORT n) { return Stop{pm::helpWindowTextId, n}; };
+    std::vector<Stop> expected;
+    for (std::size_t i = 0; i < linkCount; ++i)
+        expected.push_back(link(static_cast<SHORT>(i)));
+    expected.push_back({pm::helpWindowOkId, -1});  // Back is off: nothing to go back to
+    expected.push_back(link(0));
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, (std::vector<Stop>{{pm::helpWindowOkId, -1}, link(static_cast<SHORT>(linkCount - 1))}));
+    ASSERT_GE(withBack.size(), 2u);
+    EXPECT_EQ(withBack.back().id, pm::helpWindowBackId);
+    EXPECT_EQ(afterBack, "Software > Pirate") << "Enter on Back";
 }
 
 }  // namespace

@@ -99,6 +99,17 @@ const SetRow setRows[] = {
       {"Other", "1", 'B', 'B', 'B', 'B'},
       {"same", "1", 'B', 'B', 'B', 'B'},
       {"SAME", "1", 'B', 'B', 'B', 'B'}}},
+    {"names sharing their first 24 bytes, the rest and the versions deciding",
+     {{"Jolly Roger Deluxe Editb", "1.2", 'B', 'B', 'B', 'B'},
+      {"Jolly Roger Deluxe Edition", "1.10", 'B', 'B', 'B', 'B'},
+      {"jolly roger deluxe edition", "1.1", 'B', 'B', 'B', 'B'},
+      {"Jolly Roger Deluxe Edita", "9", 'B', 'B', 'B', 'B'},
+      {"Jolly Roger Deluxe Edition", "1.1", 'C', 'B', 'B', 'B'}}},
+    {"whole chains equal but for their last letter",
+     {{name31.c_str(), "fifteen chars 1", 'B', 'B', 'B', 'C'},
+      {name31.c_str(), "fifteen chars 1", 'B', 'B', 'B', 'B'},
+      {name31.c_str(), "fifteen chars 1", 'B', 'B', 'C', 'A'},
+      {name31.c_str(), "fifteen chars 1", 'B', 'C', 'A', 'A'}}},
     {"letters that differ in keys an order does not use",
      {{"x", "1", 'C', 'B', 'B', 'B'}, {"x", "1", 'B', 'B', 'B', 'B'}, {"x", "1", 'D', 'B', 'B', 'B'}}},
 };
@@ -119,6 +130,16 @@ std::vector<std::string> ViewOrder(std::vector<SoftwareEntry*> entries)
     return comments;
 }
 
+std::vector<std::string> CommentsOf(const std::vector<SoftwareEntry*>& entries)
+{
+    std::vector<std::string> comments;
+    for (const SoftwareEntry* e : entries) {
+        comments.push_back(e->comment);
+    }
+    return comments;
+}
+
+// Sorted with the leading key parts alone.
 std::vector<std::string> SortedForView(std::vector<SoftwareEntry*> entries)
 {
     std::vector<std::uint64_t> keys;
@@ -126,11 +147,18 @@ std::vector<std::string> SortedForView(std::vector<SoftwareEntry*> entries)
         keys.push_back(LeadingSortKey(*e));
     }
     EXPECT_TRUE(SortEntriesForView(entries.data(), keys.data(), static_cast<ULONG>(entries.size())));
-    std::vector<std::string> comments;
+    return CommentsOf(entries);
+}
+
+// Sorted with the first two parts, as a load takes them.
+std::vector<std::string> SortedForViewWithTwoParts(std::vector<SoftwareEntry*> entries)
+{
+    std::vector<EntrySortKeys> keys;
     for (const SoftwareEntry* e : entries) {
-        comments.push_back(e->comment);
+        keys.push_back({SortKeyAt(*e, 0), SortKeyAt(*e, 1)});
     }
-    return comments;
+    EXPECT_TRUE(SortEntriesForView(entries.data(), keys.data(), static_cast<ULONG>(entries.size())));
+    return CommentsOf(entries);
 }
 
 // Many entries from a small alphabet: names share long prefixes, differ in
@@ -179,6 +207,8 @@ TEST_F(EntryOrder, IsTheSortFunctionsStableOrderForEveryOrder)
             sortOrder = order;
             SCOPED_TRACE(std::string(row.what) + ", order " + order);
             EXPECT_EQ(SortedForView(pointers), ViewOrder(pointers));
+        EXPECT_EQ(SortedForViewWithTwoParts(pointers), ViewOrder(pointers));
+            EXPECT_EQ(SortedForViewWithTwoParts(pointers), ViewOrder(pointers));
         }
     }
 }
@@ -194,6 +224,7 @@ TEST_F(EntryOrder, IsTheSortFunctionsStableOrderOnManyNearlyEqualEntries)
         sortOrder = order;
         SCOPED_TRACE(std::string("order ") + order);
         EXPECT_EQ(SortedForView(pointers), ViewOrder(pointers));
+        EXPECT_EQ(SortedForViewWithTwoParts(pointers), ViewOrder(pointers));
     }
 }
 

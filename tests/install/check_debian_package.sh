@@ -46,6 +46,7 @@ dpkg-deb -x "$deb" "$work/root"
 check_files "$work/root/usr" "$id"
 check_icons "$work/root/usr" "$id"
 check_manual_page "$work/root/usr" /usr
+check_readme_links "$work/root/usr"
 entry=$work/root/usr/share/applications/$id.desktop
 check_starts "$work/root/usr/bin/brinekeg" "$catalogue" "$entry"
 

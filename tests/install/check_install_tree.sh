@@ -28,6 +28,7 @@ check_icons "$prefix" "$id"
 check_desktop_entry "$prefix" "$id"
 check_metainfo "$prefix" "$id" "$version"
 check_manual_page "$prefix" "$prefix"
+check_readme_links "$prefix"
 entry=$prefix/share/applications/$id.desktop
 check_starts "$prefix/bin/brinekeg" "$catalogue" "$entry"
 

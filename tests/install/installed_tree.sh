@@ -110,6 +110,22 @@ check_manual_page() {
     done
 }
 
+# check_readme_links ROOT: the installed README, rendered to HTML as a
+# browser or a file manager's preview shows it, links only to files that are
+# installed beside it, the drives document among them.
+check_readme_links() {
+    local root=$1 doc=$1/share/doc/brinekeg html link links
+    echo "--- links of $doc/README.md, rendered"
+    html=$(cmark "$doc/README.md") || { fail "cmark cannot render the README"; return; }
+    links=$(grep -o 'href="[^"]*"' <<<"$html" | sed 's/^href="//; s/"$//' | grep -v -e '^[a-z]*:' -e '^#' | sort -u)
+    echo "$links"
+    grep -qx 'drives.md' <<<"$links" || fail "the installed README does not link to drives.md beside it"
+    while read -r link; do
+        [ -z "$link" ] && continue
+        [ -f "$doc/${link%%#*}" ] || fail "the installed README links to $link, which is not installed beside it"
+    done <<<"$links"
+}
+
 # check_starts PROGRAM CATALOGUE ENTRY: reaches its main window without message 13,
 # and its window class is the launcher's StartupWMClass (from ENTRY).
 check_starts() {

@@ -217,6 +217,10 @@ TEST_F(ViewFont, TheDescriptionPaneFitsTheNewFontNowAndAtTheNextStart)
         ASSERT_NE(dialog, 0u);
         user.chooseFont(dialog, choice("Tms Rmn", MAKEFIXED(24, 0), pm::FontSlant::Italic));
         end(user, dialog, DID_OK);
+        // The program lays the client out again on its own thread once the
+        // dialog is gone: the pane is looked at when it has changed (or the
+        // wait gave up, and the checks below say so).
+        user.waitFor([&] { return heightOf(w.pane) != before; });
         after = heightOf(w.pane);
     });
     run([&](User&, HWND frame) {
@@ -254,6 +258,6 @@ TEST_F(ViewFont, TheHelpButtonShowsTheFontCommandsPanel)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].panel, HELP_PANEL_FONT);
     EXPECT_TRUE(shown[0].found);
-    EXPECT_EQ(shown[0].title, "Font");
+    EXPECT_EQ(shown[0].title, "Settings > Font");
     EXPECT_TRUE(stillOpen) << "help leaves the dialog open";
 }

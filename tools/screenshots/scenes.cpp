@@ -1,11 +1,15 @@
 #include "tools/screenshots/scenes.h"
 
 #include <functional>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <string>
 
 #include "platform/dos/drives/drive_table.h"
 #include "platform/dos/drives/standard_formats.h"
+#include "platform/pm/help/help_text_view.h"
+#include "platform/pm/help/help_window.h"
 #include "platform/pm/pm.h"
 #include "program_state/shell_state.h"
 #include "resources/Brinekeg.h"
@@ -131,6 +135,59 @@ std::function<HWND(User&)> showDrivesWithKind(int kind, std::string path)
     };
 }
 
+
+// The help window, as a user finds it: the visible frame with its title.
+HWND helpWindow()
+{
+    HWND found = 0;
+    const HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    while (HWND hwnd = WinGetNextWindow(e))
+        if (User::textOf(hwnd) == "Brinekeg Help" && WinIsWindowVisible(hwnd))
+            found = hwnd;
+    WinEndEnumWindows(e);
+    return found;
+}
+
+HWND helpText()
+{
+    return WinWindowFromID(WinWindowFromID(helpWindow(), FID_CLIENT), pm::helpWindowTextId);
+}
+
+std::string helpHeading()
+{
+    const pm::HelpTextSnapshot view = pm::helpTextSnapshotOf(helpText());
+    return view.layout.lines.empty() ? std::string() : view.layout.lines.front().text;
+}
+
+// The help window once it shows the panel with this title.
+HWND waitForPanel(User& user, const std::string& title)
+{
+    if (user.waitFor([&] { return helpWindow() && helpHeading() == title; }))
+        return helpWindow();
+    const HWND focus = WinQueryFocus(HWND_DESKTOP);
+    std::fprintf(stderr, "screenshots: the help window shows \"%s\", not \"%s\" (the focus on %lx, id %u, text %lx)\n",
+                 helpHeading().c_str(), title.c_str(), static_cast<unsigned long>(focus),
+                 WinQueryWindowUShort(focus, QWS_ID), static_cast<unsigned long>(helpText()));
+    return 0;
+}
+
+// A click into the help text before typing, as a user makes sure of where
+// the keys go: Qt's offscreen platform may hand the activation back to the
+// main window once the help window is shown.
+void clickIntoHelpText(User& user)
+{
+    const HWND text = helpText();
+    user.click(text);
+    user.waitFor([&] { return WinQueryFocus(HWND_DESKTOP) == text; });
+}
+
+void leaveHelpOpen(User&, HWND) {}
+
+void closeHelp(User& user, HWND window)
+{
+    user.pressKey(VK_ESC);
+    user.waitFor([&] { return !WinIsWindow(0, window); });
+}
 }  // namespace
 
 void PrepareSceneDrives()
@@ -212,5 +269,71 @@ std::vector<Scene> Scenes()
         {"dialog-1800-drives-usb.png", showDrivesWithKind(2, "/dev/sdb"), cancel},
         {"dialog-1800-drives-image.png", showDrivesWithKind(3, "~/floppies/sea-chart-1.img"), cancel},
         {"dialog-1800-drives-folder.png", showDrivesWithKind(4, ""), cancel},
+    };
+}
+
+std::vector<Scene> HelpScenes()
+{
+    return {
+        // F1 on Software > Pirate: what a first copy needs.
+        {"help-4013-pirate.png",
+         [](User& user) {
+             user.waitForFocusIn(user.waitForTopLevel(ID_MAINWINDOW));
+             user.askMenuItemHelp(mainWindow(), IDM_PIRATE);
+             return waitForPanel(user, "Software > Pirate");
+         },
+         leaveHelpOpen},
+        // A click on its first link: the drives.
+        {"help-4003-drives.png",
+         [](User& user) {
+             user.chooseItem(helpText(), 0);
+             return waitForPanel(user, "Drives and disk images");
+         },
+         leaveHelpOpen},
+        // A click on the Drives panel's link to the files.
+        {"help-4004-files.png",
+         [](User& user) {
+             user.chooseItem(helpText(), 4);
+             return waitForPanel(user, "Files Brinekeg keeps");
+         },
+         leaveHelpOpen},
+        // Back: the Drives panel again, at the link followed, Back still leading to Pirate.
+        {"help-back-after-link.png",
+         [](User& user) {
+             user.pressButton(WinWindowFromID(helpWindow(), FID_CLIENT), pm::helpWindowBackId);
+             return waitForPanel(user, "Drives and disk images");
+         },
+         closeHelp},
+        // Help > Keys help in a window of 480 by 300, scrolled to its end with End.
+        {"help-4001-keys-scrolled-to-end.png",
+         [](User& user) {
+             user.chooseMenuItem(mainWindow(), SC_HELPKEYS);
+             HWND window = waitForPanel(user, "Keys");
+             if (!window)
+                 return window;
+             WinSetWindowPos(window, 0, 0, 0, 480, 300, SWP_SIZE);
+             clickIntoHelpText(user);
+             user.pressKey(VK_END);
+             const HWND text = helpText();
+             user.waitFor([&] {
+                 const pm::HelpTextSnapshot view = pm::helpTextSnapshotOf(text);
+                 return view.maxTop > 0 && view.top == view.maxTop;
+             });
+             return window;
+         },
+         closeHelp},
+        // The Pirate panel in a narrow window: its paragraphs reflowed to the width.
+        {"help-4013-pirate-narrow.png",
+         [](User& user) {
+             user.askMenuItemHelp(mainWindow(), IDM_PIRATE);
+             HWND window = waitForPanel(user, "Software > Pirate");
+             if (!window)
+                 return window;
+             WinSetWindowPos(window, 0, 0, 0, 320, 460, SWP_SIZE);
+             const HWND text = helpText();
+             user.waitFor([&] { return pm::helpTextSnapshotOf(text).maxTop > 0; });
+             return window;
+         },
+         closeHelp},
     };
 }

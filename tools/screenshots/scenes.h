@@ -22,3 +22,7 @@ void PrepareSceneDrives();
 
 // In the order they are taken, from the first message box at start-up on.
 std::vector<Scene> Scenes();
+
+// The help window, in a run with the help library: panels for a first copy,
+// a link followed and Back, a long panel scrolled to its end.
+std::vector<Scene> HelpScenes();

@@ -19,14 +19,17 @@ void copySampleCatalogue(const std::string& dir)
     std::filesystem::copy_file(BRINEKEG_SAMPLE_CATALOGUE, dir + "/PIRATE.DAT");
 }
 
-std::string makeScratchHome()
+std::string makeScratchHome(bool withHelp)
 {
     std::string dir = (std::filesystem::temp_directory_path() / "brinekeg-shots-XXXXXX").string();
     if (!mkdtemp(dir.data()))
         return {};
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-    unsetenv("HELP");
+    if (withHelp)
+        setenv("HELP", BRINEKEG_HELP_DIR, 1);
+    else
+        unsetenv("HELP");
     std::filesystem::current_path(dir);
     copySampleCatalogue(dir);
     return dir;
@@ -35,13 +38,15 @@ std::string makeScratchHome()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
+    // --help: the help window's scenes, with the help library.
+    const bool help = argc >= 2 && std::string(argv[1]) == "--help";
+    if (argc < (help ? 3 : 2)) {
+        std::fprintf(stderr, "usage: %s [--help] <output directory>\n", argv[0]);
         return 2;
     }
-    std::filesystem::path out = std::filesystem::absolute(argv[1]);
+    std::filesystem::path out = std::filesystem::absolute(argv[help ? 2 : 1]);
     std::filesystem::create_directories(out);
-    std::string home = makeScratchHome();
+    std::string home = makeScratchHome(help);
     if (home.empty())
         return 2;
 
@@ -49,7 +54,7 @@ int main(int argc, char** argv)
     int failures = 0;
     std::thread photographer([&] {
         automation::User user;
-        for (const Scene& scene : Scenes()) {
+        for (const Scene& scene : help ? HelpScenes() : Scenes()) {
             HWND window = scene.show(user);
             std::string path = (out / scene.file).string();
             if (!window || !PmQtSaveWindowImageFromAnyThread(window, path.c_str())) {
@@ -63,7 +68,7 @@ int main(int argc, char** argv)
         if (HWND frame = automation::User::findTopLevel(ID_MAINWINDOW))
             user.chooseMenuItem(frame, IDM_EXIT);
     });
-    // Without the help library beside it, the program starts with message 13.
+    // Without the help library, the program starts with message 13.
     char name[] = "brinekeg";
     char* args[] = {name, nullptr};
     int status = RunBrinekeg(1, args);

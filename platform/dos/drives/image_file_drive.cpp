@@ -125,10 +125,7 @@ APIRET ImageFileDrive::open()
     fd_ = fd;
     device_ = opened.st_dev;
     inode_ = opened.st_ino;
-    // Watched from before the path is resolved again, so nothing between
-    // the two goes unseen.
-    if (pathWatch_.watch(path_, fd_) && !resolvesToOpenedFile())
-        pathWatch_.stop();
+    watchPath();
     written_ = false;
     geometry_.reset();
     return NO_ERROR;
@@ -143,8 +140,25 @@ void ImageFileDrive::close()
         fdatasync(fd_);
     ::close(fd_);  // also gives up the lock
     fd_ = -1;
-    pathWatch_.stop();
+    // The watch stays for the next open of the same file: a copy opens the
+    // drive once for every disk of its run.
     rememberFileAtPath();  // this drive's own writes are no change of disk
+}
+
+// One watch for the run: the one kept from the last open still serves when
+// it was set up for this same file and has seen nothing of its path since;
+// otherwise a new one begins. Either way it watches from before the path is
+// resolved again, so nothing between the two goes unseen.
+void ImageFileDrive::watchPath()
+{
+    const bool kept = pathWatch_.watching() && watchedDevice_ == device_ && watchedInode_ == inode_ &&
+                      pathWatch_.unchanged();
+    if (!kept && !pathWatch_.watch(path_, fd_))
+        return;
+    watchedDevice_ = device_;
+    watchedInode_ = inode_;
+    if (!resolvesToOpenedFile())
+        pathWatch_.stop();
 }
 
 // What a write cut short by the end of its process left beside the image.
@@ -440,9 +454,7 @@ APIRET ImageFileDrive::finishWrite()
         device_ = opened.st_dev;
         inode_ = opened.st_ino;
     }
-    pathWatch_.stop();
-    if (pathWatch_.watch(path_, fd_) && !resolvesToOpenedFile())
-        pathWatch_.stop();
+    watchPath();  // the new file is another one: watched anew
     written_ = false;
     noteOwnChange();
     return NO_ERROR;

@@ -71,6 +71,7 @@ public:
     };
 
 private:
+    void watchPath();
     void rememberFileAtPath();
     APIRET beginNewFile();
     void dropNewFile();
@@ -90,7 +91,9 @@ private:
     int fd_ = -1;
     dev_t device_ = 0;  // the identity of the file opened
     ino_t inode_ = 0;
-    PathWatch pathWatch_;  // spares resolving the path after every write
+    PathWatch pathWatch_;  // spares resolving the path after every write; kept from one open to the next
+    dev_t watchedDevice_ = 0;  // the identity of the file pathWatch_ was set up for
+    ino_t watchedInode_ = 0;
     bool writeProtected_ = false;
     bool written_ = false;                      // since the open: flush at close
     std::optional<BIOSPARAMETERBLOCK> setBpb_;  // handed to the drive by setParameters

@@ -33,6 +33,7 @@ public:
     // watch to be had.
     bool watch(const std::string& path, int fd);
     void stop();
+    bool watching() const { return !watched_.empty(); }
 
     // True only when watching and nothing has happened to the path since
     // the watch began or the last call.

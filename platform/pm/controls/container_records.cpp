@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/base/tasks_together.h"
 #include "platform/base/zeroed_block.h"
 #include "platform/pm/controls/container_state.h"
 #include "platform/pm/controls/control_changed.h"
@@ -21,6 +22,10 @@ namespace {
 
 constexpr MRESULT kErrorRecord = ~MRESULT(0);
 constexpr std::size_t kRecordAlignment = alignof(RecordHeader);
+// An allocation of many records is written in parts, each on a thread of its
+// own; fewer records than this to a part would not pay for its thread.
+constexpr std::size_t kRecordsAPart = 4096;
+constexpr std::size_t kMostParts = 8;
 
 std::size_t roundedUp(std::size_t bytes)
 {
@@ -82,12 +87,14 @@ void stableSort(std::vector<PRECORDCORE>& records, SortOrder order)
 }
 
 // Places a batch among the records already in order: the batch is sorted
-// stably first, then each goes after the last record that is not greater
-// than it, so equal records keep the order they were inserted in.
+// stably first (unless its caller vouched for its order), then each goes
+// after the last record that is not greater than it, so equal records keep
+// the order they were inserted in.
 std::vector<PRECORDCORE> sortedInsertion(const std::vector<PRECORDCORE>& existing,
-                                         std::vector<PRECORDCORE>& batch, SortOrder order)
+                                         std::vector<PRECORDCORE>& batch, SortOrder order, bool batchInOrder)
 {
-    stableSort(batch, order);
+    if (!batchInOrder)
+        stableSort(batch, order);
     if (existing.empty())
         return std::move(batch);
     std::vector<PRECORDCORE> merged;
@@ -152,9 +159,16 @@ MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG cou
         return 0;
     // All of them in one allocation, zeroed as the caller's bytes must be:
     // a catalogue's thousands of records cost one allocation, not one each.
-    // The loop below writes to every record, so its pages are made ready at once.
+    // Every record is written below: a few thousand on this thread, their
+    // pages made ready at once; more in parts on threads of their own, each
+    // taking the faults of its part on its own processor.
     const std::size_t size = front + stride * count;
-    BYTE* bytes = static_cast<BYTE*>(base::allocateZeroedBlock(size, base::Filling::AtOnce));
+    const std::size_t parts = count >= 2 * kRecordsAPart ? std::min<std::size_t>(
+                                                               {base::processorCount(), kMostParts,
+                                                                count / kRecordsAPart})
+                                                         : 1;
+    BYTE* bytes = static_cast<BYTE*>(
+        base::allocateZeroedBlock(size, parts > 1 ? base::Filling::ByItsWriters : base::Filling::AtOnce));
     if (!bytes)
         return 0;
     try {
@@ -164,16 +178,22 @@ MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG cou
         return 0;
     }
     auto* block = new (bytes) RecordBlock{state.hwnd, count, count, static_cast<ULONG>(stride)};
-    PRECORDCORE first = nullptr;
-    PRECORDCORE* link = &first;
-    for (ULONG i = 0; i < count; ++i) {
-        auto* header = new (bytes + front + stride * i) RecordHeader{block, kRecordMagic, kNotInserted};
-        auto* record = new (recordOf(header)) RECORDCORE{};
-        record->cb = sizeof(RECORDCORE);
-        *link = record;
-        link = &record->preccNextRecord;
-    }
-    return MRFROMP(first);
+    BYTE* records = bytes + front;
+    base::runTogether(parts, [&](std::size_t part) {
+        const ULONG from = static_cast<ULONG>(count * part / parts);
+        const ULONG to = static_cast<ULONG>(count * (part + 1) / parts);
+        if (parts > 1)
+            base::makeReadyPart(bytes, records + stride * from, stride * (to - from));
+        for (ULONG i = from; i < to; ++i) {
+            auto* header = new (records + stride * i) RecordHeader{block, kRecordMagic, kNotInserted};
+            auto* record = new (recordOf(header)) RECORDCORE{};
+            record->cb = sizeof(RECORDCORE);
+            // Linked in the order they lie in: the next one starts a stride on.
+            record->preccNextRecord =
+                i + 1 < count ? recordOf(reinterpret_cast<RecordHeader*>(records + stride * (i + 1))) : nullptr;
+        }
+    });
+    return MRFROMP(recordOf(reinterpret_cast<RecordHeader*>(records)));
 }
 
 MRESULT Container_FreeRecord(ContainerState& state, PRECORDCORE* records, ULONG count)
@@ -226,7 +246,8 @@ MRESULT Container_InsertRecord(ContainerState& state, PRECORDCORE first, const R
 
     std::vector<PRECORDCORE> records;
     if (state.sortRecord) {
-        records = sortedInsertion(state.records, batch, SortOrder{state.sortRecord, nullptr});
+        records = sortedInsertion(state.records, batch, SortOrder{state.sortRecord, nullptr},
+                                  insert->cb >= sizeof(RECORDINSERT) && insert->fInOrder);
     } else {
         records.reserve(state.records.size() + batch.size());
         records.assign(state.records.begin(), state.records.begin() + at);

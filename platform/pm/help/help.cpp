@@ -125,9 +125,7 @@ ULONG displayPanel(HWND hwnd, HelpInstance& instance, USHORT id)
     page.text = panel->text;
     page.fixedPitch = panel->fixedPitch;
     page.links = linksOf(instance, panel->links);
-    if (!page.links.empty()) {
-        page.text += "\n\nSee also:";
-    }
+    page.linksHeading = "See also:";
     showInWindow(hwnd, instance, page);
     return 0;
 }
@@ -146,7 +144,7 @@ ULONG displayIndex(HWND hwnd, HelpInstance& instance)
                      [](const HelpPanel* a, const HelpPanel* b) { return a->title < b->title; });
     HelpPage page;
     page.heading = "Help index";
-    page.text = "Choose a topic and press Enter, or click it.";
+    page.text = "Choose a topic with Tab and press Enter, or click it.";
     for (const HelpPanel* panel : panels) {
         page.links.push_back({panel->id, panelHeading(instance, panel->id, panel->title)});
     }

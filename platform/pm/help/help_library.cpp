@@ -10,7 +10,9 @@
 //   :panel 4010 Add            a panel: decimal id 1..65535, then its title
 //   :fixed                     inside a panel: its text keeps its columns
 //   :link 4011                 inside a panel: a reference to another panel
-//   Any other line is text of the panel above it. Text before the first
+//   Any other line is text of the panel above it: the help window joins
+//   the lines of a paragraph (up to a blank line) and reflows them to its
+//   width, but keeps the lines of a :fixed panel. Text before the first
 //   panel and unknown ":" commands are skipped.
 //
 // The file is never trusted: lines over maxHelpLineBytes, panels with a bad

@@ -1,16 +1,13 @@
-// The help window: a standard frame whose client holds a static text with
-// the panel, a list box with the panels it links to and an OK button. OK,
-// Enter on OK, Escape and Close destroy it; it never ends the program's
-// message loop.
+// The help window: a standard frame whose client holds the text view, a
+// Back button and an OK button. OK, Enter on OK, Escape and Close destroy
+// it; it never ends the program's message loop.
 #include "platform/pm/help/help_window.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
+#include <vector>
 
-#include "platform/pm/backend.h"
 #include "platform/pm/frame.h"
-#include "platform/pm/presparams.h"
+#include "platform/pm/help/help_text_view.h"
 #include "platform/pm/win.h"
 
 namespace pm {
@@ -23,21 +20,21 @@ constexpr LONG windowHeight = 520;
 constexpr LONG margin = 8;
 constexpr LONG buttonWidth = 80;
 constexpr LONG buttonHeight = 28;
-constexpr LONG fallbackLineHeight = 16;
-// Posted to the client to open the selected link once the key or click that
-// chose it has been handled.
-constexpr ULONG followLinkMessage = WM_USER + 1;
+
+// A page the window showed, how far it was scrolled and its current link.
+struct Visited {
+    HelpPage page;
+    LONG top = 0;
+    SHORT link = -1;
+};
 
 // The client's window words.
 struct HelpWindowState {
     HelpWindowSetup setup;
-    std::vector<USHORT> links;  // panel of each item of the link list
-    HWND focusBefore = 0;       // where the focus was when help was asked for
-};
-
-// The link list's own procedure, under ours, kept in the list's window words.
-struct LinkListWords {
-    PFNWP ownProc = nullptr;
+    HelpPage page;                 // shown now
+    bool showing = false;          // page holds a shown page
+    std::vector<Visited> history;  // the pages before it, the last shown last
+    HWND focusBefore = 0;          // where the focus was when help was asked for
 };
 
 HelpWindowState* stateOf(HWND client)
@@ -45,87 +42,42 @@ HelpWindowState* stateOf(HWND client)
     return static_cast<HelpWindowState*>(WinQueryWindowPtr(client, QWL_USER));
 }
 
-LONG lineHeight()
+HWND control(HWND client, USHORT id)
 {
-    if (!haveBackend()) {
-        return fallbackLineHeight;
-    }
-    const FontInfo font = backend().fontInfo(PM_DEFAULT_FONT);
-    return std::max<LONG>(1, font.maxAscender + font.maxDescender + font.externalLeading);
+    return WinWindowFromID(client, id);
 }
 
-bool hasLinks(HWND client)
-{
-    const HelpWindowState* state = stateOf(client);
-    return state && !state->links.empty();
-}
-
-// OK at the bottom; the link list, when there are links, above it with
-// the lower part of the rest; the text on top.
+// Back and OK side by side at the bottom, the text above them.
 void layoutClient(HWND client, LONG cx, LONG cy)
 {
-    if (HWND ok = WinWindowFromID(client, helpWindowOkId)) {
-        WinSetWindowPos(ok, 0, (cx - buttonWidth) / 2, margin, buttonWidth, buttonHeight,
+    const LONG buttonsLeft = (cx - 2 * buttonWidth - margin) / 2;
+    if (HWND back = control(client, helpWindowBackId))
+        WinSetWindowPos(back, 0, buttonsLeft, margin, buttonWidth, buttonHeight, SWP_MOVE | SWP_SIZE);
+    if (HWND ok = control(client, helpWindowOkId))
+        WinSetWindowPos(ok, 0, buttonsLeft + buttonWidth + margin, margin, buttonWidth, buttonHeight,
                         SWP_MOVE | SWP_SIZE);
-    }
-    const LONG width = std::max<LONG>(0, cx - 2 * margin);
-    LONG bottom = margin + buttonHeight + margin;
-    if (HWND links = WinWindowFromID(client, helpWindowLinksId)) {
-        const bool shown = hasLinks(client);
-        const LONG wanted = static_cast<LONG>(shown ? stateOf(client)->links.size() + 1 : 0) * lineHeight();
-        const LONG height = std::min(wanted, std::max<LONG>(0, (cy - bottom - margin) * 3 / 5));
-        WinSetWindowPos(links, 0, margin, bottom, width, height, SWP_MOVE | SWP_SIZE);
-        WinShowWindow(links, shown && height > 0);
-        if (shown) {
-            bottom += height + margin;
-        }
-    }
-    if (HWND text = WinWindowFromID(client, helpWindowTextId)) {
-        WinSetWindowPos(text, 0, margin, bottom, width, std::max<LONG>(0, cy - bottom - margin),
-                        SWP_MOVE | SWP_SIZE);
-    }
+    const LONG bottom = margin + buttonHeight + margin;
+    if (HWND text = control(client, helpWindowTextId))
+        WinSetWindowPos(text, 0, margin, bottom, std::max<LONG>(0, cx - 2 * margin),
+                        std::max<LONG>(0, cy - bottom - margin), SWP_MOVE | SWP_SIZE);
 }
 
 void relayout(HWND client)
 {
     RECTL rect;
-    if (WinQueryWindowRect(client, &rect)) {
+    if (WinQueryWindowRect(client, &rect))
         layoutClient(client, rect.xRight, rect.yTop);
-    }
-}
-
-// A click on a link opens it, as Enter does; the list's own procedure
-// selects it first.
-MRESULT LinkListProc(HWND list, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    auto* words = static_cast<LinkListWords*>(WinQueryWindowPtr(list, QWL_USER));
-    if (!words || !words->ownProc) {
-        return WinDefWindowProc(list, msg, mp1, mp2);
-    }
-    const PFNWP own = words->ownProc;
-    if (msg == WM_DESTROY) {
-        WinSetWindowPtr(list, QWL_USER, nullptr);
-        delete words;
-    }
-    const MRESULT result = own(list, msg, mp1, mp2);
-    if (msg == PMM_USERITEM && result) {
-        WinPostMsg(WinQueryWindow(list, QW_OWNER), followLinkMessage, 0, 0);
-    }
-    return result;
 }
 
 MRESULT createControls(HWND client)
 {
     WinSetWindowPtr(client, QWL_USER, new HelpWindowState);
+    registerHelpTextClass();
     // A control class that is missing only leaves the window without it.
-    WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK, 0, 0, 0, 0,
-                    client, HWND_TOP, helpWindowTextId, nullptr, nullptr);
-    if (HWND links = WinCreateWindow(client, WC_LISTBOX, "", WS_TABSTOP, 0, 0, 0, 0, client, HWND_TOP,
-                                     helpWindowLinksId, nullptr, nullptr)) {
-        auto* words = new LinkListWords;
-        WinSetWindowPtr(links, QWL_USER, words);
-        words->ownProc = WinSubclassWindow(links, LinkListProc);
-    }
+    WinCreateWindow(client, WC_HELPTEXT, "", WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, client, HWND_TOP,
+                    helpWindowTextId, nullptr, nullptr);
+    WinCreateWindow(client, WC_BUTTON, "~Back", WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0, 0,
+                    0, 0, client, HWND_TOP, helpWindowBackId, nullptr, nullptr);
     WinCreateWindow(client, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 0, 0, 0, 0,
                     client, HWND_TOP, helpWindowOkId, nullptr, nullptr);
     return 0;
@@ -148,17 +100,72 @@ void closeHelpWindow(HWND client)
         WinSetFocus(HWND_DESKTOP, back);
 }
 
-void followSelectedLink(HWND client)
+// The first link is ready for Enter when it can be seen without scrolling.
+void focusText(HWND client)
 {
-    const HelpWindowState* state = stateOf(client);
-    const HWND list = WinWindowFromID(client, helpWindowLinksId);
-    if (!state || !list || !state->setup.instance) {
+    const HWND text = control(client, helpWindowTextId);
+    if (!text) {
+        WinSetFocus(HWND_DESKTOP, control(client, helpWindowOkId));
         return;
     }
-    const SHORT index = SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
-    if (index >= 0 && static_cast<std::size_t>(index) < state->links.size()) {
-        WinSendMsg(state->setup.instance, HM_DISPLAY_HELP, MPFROMSHORT(state->links[index]),
-                   MPFROMSHORT(HM_RESOURCEID));
+    WinSetFocus(HWND_DESKTOP, text);
+    const HelpTextSnapshot view = helpTextSnapshotOf(text);
+    for (const HelpTextLine& line : view.layout.lines) {
+        if (line.kind == HelpLineKind::Link) {
+            const bool seen = line.y >= view.top && line.y + line.height <= view.top + view.viewHeight;
+            WinSendMsg(text, HTM_SETLINK, MPFROMSHORT(static_cast<USHORT>(seen ? line.link : -1)), 0);
+            return;
+        }
+    }
+}
+
+void show(HWND client, HelpWindowState& state, const HelpPage& page, LONG top)
+{
+    state.page = page;
+    state.showing = true;
+    if (HWND text = control(client, helpWindowTextId))
+        WinSendMsg(text, HTM_SETPAGE, MPFROMP(&state.page), MPFROMLONG(static_cast<ULONG>(top)));
+    WinEnableWindow(control(client, helpWindowBackId), !state.history.empty());
+}
+
+LONG currentTop(HWND client)
+{
+    const HWND text = control(client, helpWindowTextId);
+    return text ? static_cast<LONG>(LONGFROMMR(WinSendMsg(text, HTM_QUERYTOP, 0, 0))) : 0;
+}
+
+SHORT currentLink(HWND client)
+{
+    const HWND text = control(client, helpWindowTextId);
+    return text ? static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(text, HTM_QUERYLINK, 0, 0))) : SHORT(-1);
+}
+
+// The page shown goes into the history when another takes its place; the
+// same panel asked for again (F1 twice) is not a step to go back through.
+void remember(HWND client, HelpWindowState& state, const HelpPage& next)
+{
+    if (!state.showing || state.page == next)
+        return;
+    state.history.push_back({state.page, currentTop(client), currentLink(client)});
+    if (state.history.size() > helpWindowHistoryLength)
+        state.history.erase(state.history.begin());
+}
+
+void goBack(HWND client)
+{
+    HelpWindowState* state = stateOf(client);
+    if (!state || state->history.empty())
+        return;
+    const Visited previous = std::move(state->history.back());
+    state->history.pop_back();
+    show(client, *state, previous.page, previous.top);
+    // Back where the user was: the link they followed is the current one.
+    const HWND text = control(client, helpWindowTextId);
+    if (text && previous.link >= 0) {
+        WinSetFocus(HWND_DESKTOP, text);
+        WinSendMsg(text, HTM_SETLINK, MPFROMSHORT(static_cast<USHORT>(previous.link)), 0);
+    } else {
+        focusText(client);
     }
 }
 
@@ -171,24 +178,80 @@ void showUsingHelp(HWND client)
     }
 }
 
-// Tab goes between the link list (when shown) and OK.
-void moveFocus(HWND client)
+void followLink(HWND client, USHORT panel)
 {
-    const HWND ok = WinWindowFromID(client, helpWindowOkId);
-    const HWND links = WinWindowFromID(client, helpWindowLinksId);
-    const bool onLinks = links && WinQueryFocus(HWND_DESKTOP) == links;
-    WinSetFocus(HWND_DESKTOP, !onLinks && links && WinIsWindowVisible(links) ? links : ok);
+    const HelpWindowState* state = stateOf(client);
+    if (state && state->setup.instance && panel)
+        WinSendMsg(state->setup.instance, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID));
+}
+
+// The index of the text's last link, -1 when it has none.
+SHORT lastLink(HWND text)
+{
+    SHORT last = -1;
+    for (const HelpTextLine& line : helpTextSnapshotOf(text).layout.lines)
+        if (line.kind == HelpLineKind::Link)
+            last = std::max(last, line.link);
+    return last;
+}
+
+// The tab order: the text (each of its links), Back while it can go back,
+// OK, and round again. The text takes its first or last link as the focus
+// comes to it.
+void moveFocus(HWND client, bool forward)
+{
+    const HWND text = control(client, helpWindowTextId);
+    const HWND back = control(client, helpWindowBackId);
+    const HWND ok = control(client, helpWindowOkId);
+    std::vector<HWND> order;
+    for (HWND hwnd : {text, back, ok})
+        if (hwnd && WinIsWindowEnabled(hwnd))
+            order.push_back(hwnd);
+    if (order.empty())
+        return;
+    const auto at = std::find(order.begin(), order.end(), WinQueryFocus(HWND_DESKTOP));
+    std::size_t index = at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin());
+    index = forward ? (index + 1) % order.size() : (index + order.size() - 1) % order.size();
+    WinSetFocus(HWND_DESKTOP, order[index]);
+    if (order[index] == text)
+        WinSendMsg(text, HTM_SETLINK, MPFROMSHORT(static_cast<USHORT>(forward ? 0 : lastLink(text))), 0);
+}
+
+bool isScrollKey(USHORT key)
+{
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PAGEUP:
+    case VK_PAGEDOWN:
+    case VK_HOME:
+    case VK_END:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Keys the controls leave: Escape closes, F1 explains the help window, Tab
-// moves on, Enter on OK closes. Enter on a link was taken by the list.
+// moves on, Alt+Left and Backspace go back, Enter presses Back or closes,
+// the scroll keys scroll the text wherever the focus is.
 MRESULT clientChar(HWND client, MPARAM mp1, MPARAM mp2)
 {
     const USHORT flags = SHORT1FROMMP(mp1);
-    if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY) || (flags & (KC_ALT | KC_CTRL))) {
+    if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY))
+        return FALSE;
+    const USHORT key = SHORT2FROMMP(mp2);
+    if (flags & KC_ALT) {
+        if (key == VK_LEFT && !(flags & KC_CTRL)) {
+            goBack(client);
+            return TRUE;
+        }
         return FALSE;
     }
-    switch (SHORT2FROMMP(mp2)) {
+    if (flags & KC_CTRL)
+        return FALSE;
+    const HWND focus = WinQueryFocus(HWND_DESKTOP);
+    switch (key) {
     case VK_ESC:
         closeHelpWindow(client);
         return TRUE;
@@ -196,25 +259,43 @@ MRESULT clientChar(HWND client, MPARAM mp1, MPARAM mp2)
         showUsingHelp(client);
         return TRUE;
     case VK_TAB:
+        moveFocus(client, !(flags & KC_SHIFT));
+        return TRUE;
     case VK_BACKTAB:
-        moveFocus(client);
+        moveFocus(client, false);
+        return TRUE;
+    case VK_BACKSPACE:
+        goBack(client);
         return TRUE;
     case VK_ENTER:
     case VK_NEWLINE:
-        if (WinQueryFocus(HWND_DESKTOP) == WinWindowFromID(client, helpWindowOkId)) {
+        if (focus == control(client, helpWindowBackId))
+            goBack(client);
+        else
             closeHelpWindow(client);
-        }
         return TRUE;
     default:
+        if (isScrollKey(key) && focus != control(client, helpWindowTextId)) {
+            if (HWND text = control(client, helpWindowTextId))
+                return WinSendMsg(text, WM_CHAR, mp1, mp2);
+        }
         return FALSE;
     }
 }
 
-MRESULT clientControl(HWND client, MPARAM mp1)
+MRESULT clientCommand(HWND client, USHORT id)
 {
-    if (SHORT1FROMMP(mp1) == helpWindowLinksId && SHORT2FROMMP(mp1) == LN_ENTER) {
-        WinPostMsg(client, followLinkMessage, 0, 0);
-    }
+    if (id == helpWindowOkId)
+        closeHelpWindow(client);
+    else if (id == helpWindowBackId)
+        goBack(client);
+    return 0;
+}
+
+MRESULT clientControl(HWND client, MPARAM mp1, MPARAM mp2)
+{
+    if (SHORT1FROMMP(mp1) == helpWindowTextId && SHORT2FROMMP(mp1) == HTN_FOLLOW)
+        followLink(client, SHORT1FROMMP(mp2));
     return 0;
 }
 
@@ -230,17 +311,11 @@ MRESULT HelpClientProc(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2)
         layoutClient(client, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
         return 0;
     case WM_COMMAND:
-        if (SHORT1FROMMP(mp1) == helpWindowOkId) {
-            closeHelpWindow(client);
-        }
-        return 0;
+        return clientCommand(client, SHORT1FROMMP(mp1));
     case WM_CONTROL:
-        return clientControl(client, mp1);
+        return clientControl(client, mp1, mp2);
     case WM_CHAR:
         return clientChar(client, mp1, mp2);
-    case followLinkMessage:
-        followSelectedLink(client);
-        return 0;
     case WM_CLOSE:
         // Default processing would end the message loop of the whole program.
         closeHelpWindow(client);
@@ -292,39 +367,6 @@ HWND createHelpWindow(HWND owner, const std::string& title)
     return frame;
 }
 
-void showText(HWND client, const HelpPage& page)
-{
-    const HWND text = WinWindowFromID(client, helpWindowTextId);
-    if (!text) {
-        return;
-    }
-    if (page.fixedPitch) {
-        WinSetPresParam(text, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(helpFixedPitchFont) + 1),
-                        helpFixedPitchFont);
-    } else {
-        WinRemovePresParam(text, PP_FONTNAMESIZE);
-    }
-    WinSetWindowText(text, (page.heading + "\n\n" + page.text).c_str());
-}
-
-void showLinks(HWND client, const HelpPage& page)
-{
-    HelpWindowState* state = stateOf(client);
-    const HWND list = WinWindowFromID(client, helpWindowLinksId);
-    if (!state || !list) {
-        return;
-    }
-    state->links.clear();
-    WinSendMsg(list, LM_DELETEALL, 0, 0);
-    for (const HelpLink& link : page.links) {
-        state->links.push_back(link.panel);
-        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(link.title.c_str()));
-    }
-    if (!page.links.empty()) {
-        WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
-    }
-}
-
 }  // namespace
 
 HWND showHelpWindow(HWND frame, HWND owner, const HelpWindowSetup& setup, const HelpPage& page)
@@ -338,18 +380,20 @@ HWND showHelpWindow(HWND frame, HWND owner, const HelpWindowSetup& setup, const 
         }
     }
     const HWND client = WinWindowFromID(frame, FID_CLIENT);
-    if (HelpWindowState* state = stateOf(client)) {
-        state->setup = setup;
-        if (isNew)
-            state->focusBefore = focusBefore;
-    }
-    showText(client, page);
-    showLinks(client, page);
+    HelpWindowState* state = stateOf(client);
+    if (!state)
+        return frame;
+    state->setup = setup;
+    if (isNew)
+        state->focusBefore = focusBefore;
     relayout(client);
+    remember(client, *state, page);
+    show(client, *state, page, 0);
+    // The focus is in the window before it is shown and activated, so that
+    // the drawing back end, seeing the window activated, finds it there and
+    // does not move it to the frame.
+    focusText(client);
     WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
-    // With links the first is ready for Enter; without, Enter closes.
-    const HWND links = WinWindowFromID(client, helpWindowLinksId);
-    WinSetFocus(HWND_DESKTOP, links && hasLinks(client) ? links : WinWindowFromID(client, helpWindowOkId));
     return frame;
 }
 

@@ -4,22 +4,28 @@
 // Each figure stands beside its baseline, measured in turns in the same run:
 // - LoadCatalog of a file in random order, and of the same entries as
 //   SaveCatalog leaves them (sorted), against reading the file's lines with
-//   std::getline, each in a fresh process;
+//   std::getline, each in a fresh process; on two kinds of file, one of
+//   random names and one whose names share long prefixes in runs (ties of
+//   the leading sort key that only the whole names settle);
 // - SaveCatalog of the loaded catalogue against writing the same bytes to a
 //   new file and flushing them (write + fsync);
 // - for reference, no goal: writing once to each page of as much fresh
 //   memory as the loaded entries and their records fill, against getline.
 //   What a first load cannot go below, whatever its parsing and sorting cost.
-// Run by hand:  build/tests/benchmarks/catalog/fresh_process_benchmark [rounds]
-// One sample by hand (for a profiler):  ... --child generate FILE, then
+// Run by hand:  build/tests/benchmarks/catalog/fresh_process_benchmark [rounds] [--before OTHER]
+// With --before, OTHER (this benchmark as built from an earlier commit) loads
+// the same files as a third side in every round, and the load rows are
+// printed for both builds, each against the getline samples of its round.
+// One sample by hand (for a profiler):  ... --child generate FILE [prefixes], then
 // ... --child load FILE (or getline FILE, save FILE NEWFILE, write FILE NEWFILE,
-// touch BYTES).
+// touch BYTES; anonymous FILE prints the bytes of anonymous memory a load adds).
 // It measures and prints; it passes no judgement.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -120,6 +126,27 @@ double TouchFreshMemory(std::size_t bytes)
     return MsSince(start);
 }
 
+// The process's anonymous resident memory, in bytes, as the kernel counts it.
+double RssAnonymous()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("RssAnon:", 0) == 0) {
+            return std::strtod(line.c_str() + std::strlen("RssAnon:"), nullptr) * 1024;
+        }
+    }
+    Die("no RssAnon in /proc/self/status");
+}
+
+// What a load of path adds to the anonymous memory the process holds.
+double AnonymousBytesOfLoad(const char* path)
+{
+    StartCatalogueProgram();
+    const double before = RssAnonymous();
+    LoadOrDie(path);
+    return RssAnonymous() - before;
+}
+
 double WriteAndFlush(const char* from, const char* to)
 {
     std::ifstream in(from, std::ios::binary);
@@ -139,8 +166,11 @@ int Child(int argc, char** argv)
 {
     const std::string mode = argv[2];
     double ms = 0;
-    if (mode == "generate" && argc == 4) {
-        std::ofstream(argv[3], std::ios::binary) << GeneratedCatalogue();
+    if (mode == "generate" && (argc == 4 || argc == 5)) {
+        const GeneratedNames names = argc == 5 && std::strcmp(argv[4], "prefixes") == 0
+                                         ? GeneratedNames::LongPrefixes
+                                         : GeneratedNames::Random;
+        std::ofstream(argv[3], std::ios::binary) << GeneratedCatalogue(names);
     } else if (mode == "getline" && argc == 4) {
         ms = GetlineLines(argv[3]);
     } else if (mode == "load" && argc == 4) {
@@ -153,6 +183,8 @@ int Child(int argc, char** argv)
         ms = TouchFreshMemory(std::strtoull(argv[3], nullptr, 10));
     } else if (mode == "sort" && argc == 5) {
         ms = Save(argv[3], argv[4]);
+    } else if (mode == "anonymous" && argc == 4) {
+        ms = AnonymousBytesOfLoad(argv[3]);  // bytes, not milliseconds
     } else {
         Die("unknown child mode");
     }
@@ -164,10 +196,11 @@ int Child(int argc, char** argv)
 
 std::string self;
 
-// Runs one sample in a fresh process and returns its milliseconds.
-double Sample(const std::string& arguments)
+// Runs one sample of program (a build of this benchmark) in a fresh process
+// and returns its milliseconds.
+double Sample(const std::string& program, const std::string& arguments)
 {
-    const std::string command = "'" + self + "' --child " + arguments;
+    const std::string command = "'" + program + "' --child " + arguments;
     std::FILE* child = ::popen(command.c_str(), "r");
     if (!child) {
         Die("cannot start a child");
@@ -182,9 +215,53 @@ double Sample(const std::string& arguments)
     return ms;
 }
 
-struct Side {
-    std::string arguments;
+double Sample(const std::string& arguments)
+{
+    return Sample(self, arguments);
+}
+
+// One row: the program's side and its baseline, and for a load row, when an
+// earlier build is given, that build's load of the same file.
+struct Row {
+    side_by_side::Pair pair;
+    std::string program, baseline;  // child arguments
+    bool loads = false;             // the earlier build runs it too
+    std::vector<double> beforeMs;
 };
+
+// The sides of one round in turns: each round starts with another side, so
+// that no side always finds the caches as the same other side left them.
+void RunRound(Row& row, int round, const std::string& before)
+{
+    enum Which { Program, Baseline, Before };
+    std::vector<Which> sides = {Program, Baseline};
+    if (row.loads && !before.empty()) {
+        sides.push_back(Before);
+    }
+    std::rotate(sides.begin(), sides.begin() + (round % sides.size()), sides.end());
+    for (Which side : sides) {
+        switch (side) {
+        case Program:
+            row.pair.programMs.push_back(Sample(row.program));
+            break;
+        case Baseline:
+            row.pair.baselineMs.push_back(Sample(row.baseline));
+            break;
+        case Before:
+            row.beforeMs.push_back(Sample(before, row.program));
+            break;
+        }
+    }
+}
+
+// The load average as the kernel gives it, for the report.
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
 
 }  // namespace
 
@@ -193,9 +270,17 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
         return Child(argc, argv);
     }
-    const int rounds = argc >= 2 ? std::atoi(argv[1]) : 21;
+    int rounds = 21;
+    std::string before;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc) {
+            before = std::filesystem::canonical(argv[++i]).string();
+        } else {
+            rounds = std::atoi(argv[i]);
+        }
+    }
     if (rounds < 1) {
-        Die("usage: fresh_process_benchmark [rounds]");
+        Die("usage: fresh_process_benchmark [rounds] [--before OTHER-BUILD]");
     }
     self = std::filesystem::canonical("/proc/self/exe").string();
     std::string pattern = (std::filesystem::temp_directory_path() / "brinekeg-fresh-XXXXXX").string();
@@ -205,45 +290,64 @@ int main(int argc, char** argv)
     const std::string folder = pattern;
     const std::string random = folder + "/RANDOM.DAT";
     const std::string sorted = folder + "/SORTED.DAT";
+    const std::string prefixes = folder + "/PREFIXES.DAT";
+    const std::string prefixesSorted = folder + "/PREFIXES-SORTED.DAT";
     const std::string saved = folder + "/SAVED.DAT";
     const std::string written = folder + "/WRITTEN.DAT";
-    std::ofstream(random, std::ios::binary) << GeneratedCatalogue();
+    const std::string randomBytes = GeneratedCatalogue(GeneratedNames::Random);
+    const std::string prefixBytes = GeneratedCatalogue(GeneratedNames::LongPrefixes);
+    std::ofstream(random, std::ios::binary) << randomBytes;
+    std::ofstream(prefixes, std::ios::binary) << prefixBytes;
     Sample("sort " + random + " " + sorted);
+    Sample("sort " + prefixes + " " + prefixesSorted);
 
-    struct Row {
-        side_by_side::Pair pair;
-        std::string program, baseline;  // child arguments
+    auto load = [](const char* work, double goal, const std::string& file) {
+        return Row{{work, "LoadCatalog", "getline", goal, {}, {}}, "load " + file, "getline " + file, true, {}};
     };
     std::vector<Row> rows = {
-        {{"Load, file in random order, fresh process", "LoadCatalog", "getline", 3.0, {}, {}},
-         "load " + random,
-         "getline " + random},
-        {{"Load, saved (sorted) file, fresh process", "LoadCatalog", "getline", 2.0, {}, {}},
-         "load " + sorted,
-         "getline " + sorted},
+        load("Load, random names, random order", 3.0, random),
+        load("Load, random names, saved order", 2.0, sorted),
+        load("Load, long prefixes, random order", 3.0, prefixes),
+        load("Load, long prefixes, saved order", 2.0, prefixesSorted),
         {{"Save, atomically", "SaveCatalog", "write+fsync", 3.0, {}, {}},
          "save " + sorted + " " + saved,
-         "write " + sorted + " " + written},
+         "write " + sorted + " " + written,
+         false,
+         {}},
         {{"Fresh memory a load fills, touched once", "touch " + std::to_string(LoadedBytes() >> 20) + " MiB",
           "getline", 0, {}, {}},
          "touch " + std::to_string(LoadedBytes()),
-         "getline " + sorted},
+         "getline " + sorted,
+         false,
+         {}},
     };
+    const std::string loadBefore = LoadAverage();
     for (int round = 0; round < rounds; ++round) {
         for (Row& row : rows) {
-            if (side_by_side::ProgramFirst(round)) {
-                row.pair.programMs.push_back(Sample(row.program));
-                row.pair.baselineMs.push_back(Sample(row.baseline));
-            } else {
-                row.pair.baselineMs.push_back(Sample(row.baseline));
-                row.pair.programMs.push_back(Sample(row.program));
-            }
+            RunRound(row, round, before);
         }
     }
-    std::printf("%d entries, %ju bytes; every sample a fresh process\n", static_cast<int>(GENERATED_ENTRIES),
-                static_cast<std::uintmax_t>(std::filesystem::file_size(random)));
+    const SharedPrefixes randomShared = SharedPrefixesOf(randomBytes);
+    const SharedPrefixes prefixShared = SharedPrefixesOf(prefixBytes);
+    std::printf("%d entries, %zu bytes (random names) and %zu bytes (long prefixes); every sample a fresh process\n",
+                static_cast<int>(GENERATED_ENTRIES), randomBytes.size(), prefixBytes.size());
+    std::printf("entries sharing their first 8 folded name bytes: random names %.0f %% (runs up to %zu), "
+                "long prefixes %.0f %% (runs up to %zu)\n",
+                100 * randomShared.share, randomShared.longestRun, 100 * prefixShared.share,
+                prefixShared.longestRun);
+    std::printf("load average before the run %s, after it %s\n", loadBefore.c_str(), LoadAverage().c_str());
+    if (!before.empty()) {
+        std::printf("before: %s\n", before.c_str());
+    }
     side_by_side::PrintHeader();
     for (const Row& row : rows) {
+        if (!row.beforeMs.empty()) {
+            side_by_side::Pair earlier = row.pair;
+            earlier.work += " (before)";
+            earlier.program = "LoadCatalog before";
+            earlier.programMs = row.beforeMs;
+            side_by_side::Print(earlier);
+        }
         side_by_side::Print(row.pair);
     }
     std::filesystem::remove_all(folder);

@@ -1,6 +1,10 @@
 #include "tests/benchmarks/catalog/generated_catalogue.h"
 
+#include <algorithm>
+#include <map>
 #include <random>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -21,9 +25,51 @@ std::string Word(std::mt19937& random, std::size_t length)
     return word;
 }
 
+// A letter to start and end a name with: the reader trims trailing blanks,
+// and a shared prefix must stay shared.
+char Letter(std::mt19937& random)
+{
+    std::uniform_int_distribution<int> pick(0, 25);
+    return static_cast<char>('a' + pick(random));
+}
+
+// The names of every entry. Long prefixes: a run starts at one name in
+// eleven or so; its length is even from 2 to 33, which puts about 63 % of
+// the names in runs.
+std::vector<std::string> Names(std::mt19937& random, GeneratedNames kind)
+{
+    std::uniform_int_distribution<std::size_t> nameLength(8, 31);
+    std::vector<std::string> names;
+    names.reserve(GENERATED_ENTRIES);
+    if (kind == GeneratedNames::Random) {
+        while (names.size() < GENERATED_ENTRIES) {
+            names.push_back(Word(random, nameLength(random)));
+        }
+        return names;
+    }
+    std::bernoulli_distribution startsRun(0.089);
+    std::uniform_int_distribution<std::size_t> runLength(2, 33);
+    std::uniform_int_distribution<std::size_t> prefixLength(8, 24);
+    while (names.size() < GENERATED_ENTRIES) {
+        if (!startsRun(random)) {
+            names.push_back(Letter(random) + Word(random, nameLength(random) - 1));
+            continue;
+        }
+        const std::string prefix = Letter(random) + Word(random, prefixLength(random) - 2) + Letter(random);
+        const std::size_t n = std::min(runLength(random), GENERATED_ENTRIES - names.size());
+        std::uniform_int_distribution<std::size_t> restLength(1, 31 - prefix.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            names.push_back(prefix + Word(random, restLength(random)));
+        }
+    }
+    // In no particular order: the runs' members lie anywhere in the file.
+    std::shuffle(names.begin(), names.end(), random);
+    return names;
+}
+
 }  // namespace
 
-std::string GeneratedCatalogue()
+std::string GeneratedCatalogue(GeneratedNames kind)
 {
     std::mt19937 random(1991);
     std::string file = "BRINEKEG\r\n%VERSION=1.10\r\n%DISKTYPES=16\r\n";
@@ -48,10 +94,8 @@ std::string GeneratedCatalogue()
     std::uniform_int_distribution<int> letter32(0, 32);
     std::uniform_int_distribution<int> os(0, 4);
     std::uniform_int_distribution<int> disks(0, 99);
-    std::uniform_int_distribution<std::size_t> nameLength(8, 31);
-    for (ULONG i = 0; i < GENERATED_ENTRIES; ++i) {
-        // A name's start repeats now and then, so the later keys get their turn.
-        std::string name = Word(random, nameLength(random));
+    const std::vector<std::string> names = Names(random, kind);
+    for (const std::string& name : names) {
         std::string b = Padded(Padded(name, 31) + Word(random, 6), 46);
         b += static_cast<char>('A' + letter16(random));
         b += static_cast<char>('A' + letter16(random));
@@ -64,4 +108,31 @@ std::string GeneratedCatalogue()
         file += "%SOFTWARE\r\n" + b + "\r\n" + c + "\r\n" + Word(random, 80) + "\r\n";
     }
     return file;
+}
+
+SharedPrefixes SharedPrefixesOf(const std::string& file)
+{
+    std::map<std::string, std::size_t> runs;
+    std::istringstream in(file);
+    std::string line;
+    std::size_t entries = 0;
+    bool nameNext = false;
+    while (std::getline(in, line)) {
+        if (nameNext) {
+            std::string key = line.substr(0, 8);
+            std::transform(key.begin(), key.end(), key.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+            ++runs[key];
+            ++entries;
+        }
+        nameNext = line == "%SOFTWARE\r";
+    }
+    std::size_t shared = 0, longest = 0;
+    for (const auto& [key, count] : runs) {
+        if (count > 1) {
+            shared += count;
+        }
+        longest = std::max(longest, count);
+    }
+    return {entries ? static_cast<double>(shared) / static_cast<double>(entries) : 0, longest};
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/fork_skip.h"
 #include "tests/support/row_name.h"
@@ -29,6 +31,7 @@ const BlockCase blockCases[] = {
     {"SmallAtOnce", 4000, base::Filling::AtOnce},
     {"LargeGradually", 24 * 1024 * 1024 + 13, base::Filling::Gradually},
     {"LargeAtOnce", 24 * 1024 * 1024 + 13, base::Filling::AtOnce},
+    {"LargeByItsWriters", 24 * 1024 * 1024 + 13, base::Filling::ByItsWriters},
 };
 
 class ZeroedBlock : public ::testing::TestWithParam<BlockCase> { };
@@ -56,6 +59,33 @@ TEST_P(ZeroedBlock, IsZeroedAndKeepsWhatIsWritten)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ZeroedBlock, ::testing::ValuesIn(blockCases),
                          testing_support::RowNamedBy<&BlockCase::name>());
+
+// Parts made ready by their writers, at odd places and sizes up to the
+// block's last byte, in a large block and a small one: the block stays
+// zeroed, and the pages are resident afterwards where the block is mapped.
+TEST(ZeroedBlockParts, AreMadeReadyAndStayZeroed)
+{
+    for (std::size_t size : {std::size_t{4000}, std::size_t{8 * 1024 * 1024 + 13}}) {
+        auto* bytes = static_cast<unsigned char*>(base::allocateZeroedBlock(size, base::Filling::ByItsWriters));
+        ASSERT_NE(bytes, nullptr);
+        const std::size_t third = size / 3;
+        base::makeReadyPart(bytes, bytes + 1, third);
+        base::makeReadyPart(bytes, bytes + third + 1, size - third - 1);
+        base::makeReadyPart(bytes, bytes + size - 1, 1);
+        base::makeReadyPart(bytes, bytes, 0);
+        if (size > 1024 * 1024) {  // looked at before any read could fault a page in
+            const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+            auto* first = reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(bytes) / page * page);
+            const std::size_t pages = (bytes + size - first + page - 1) / page;
+            std::vector<unsigned char> resident(pages);
+            ASSERT_EQ(::mincore(first, pages * page, resident.data()), 0);
+            EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }),
+                      static_cast<std::ptrdiff_t>(pages));
+        }
+        EXPECT_TRUE(std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; })) << size;
+        base::freeZeroedBlock(bytes);
+    }
+}
 
 // Freed at once, while the other thread is still making its pages ready,
 // over and over: neither side may use what the other let go of (the

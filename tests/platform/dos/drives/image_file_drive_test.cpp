@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -580,6 +583,67 @@ TEST_F(ImageFile, AFinishedWriteReplacesTheImageWholeWithItsPermissions)
     ASSERT_EQ(::stat(image.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_TRUE(HiddenFilesIn(home.file("")).empty());
+}
+
+namespace {
+
+// The watches the process's notification instance holds, by their
+// descriptors as the kernel lists them (a new watch gets a new one); empty
+// when it holds none.
+std::vector<int> InotifyWatches()
+{
+    std::vector<int> watches;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(fd.path(), error).string() != "anon_inode:inotify")
+            continue;
+        std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
+        for (std::string line; std::getline(info, line);)
+            if (line.rfind("inotify wd:", 0) == 0)
+                watches.push_back(std::atoi(line.c_str() + std::strlen("inotify wd:")));
+    }
+    std::sort(watches.begin(), watches.end());
+    return watches;
+}
+
+}  // namespace
+
+// A copy opens the drive once for every disk of its run: the watch set up at
+// the first open serves them all while nothing happens to the path, and a
+// change between two opens is still seen by the open after it.
+TEST_F(ImageInAFolder, OneWatchServesEveryOpenOfTheSameFile)
+{
+    SetDriveTable({{'A', std::make_shared<ImageFileDrive>(home.file("disks/a.img"))}});
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    const std::vector<int> watches = InotifyWatches();
+    if (watches.empty()) {
+        DosClose(handle);
+        GTEST_SKIP() << "the scratch folder is on a file system whose changes may go unnoticed";
+    }
+    EXPECT_EQ(writeTrack(handle, 0, 0), NO_ERROR);
+    DosClose(handle);
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    EXPECT_EQ(InotifyWatches(), watches);
+    EXPECT_EQ(writeTrack(handle, 0, 1), NO_ERROR);
+    DosClose(handle);
+
+    // Replaced while closed: the next open takes the new file, and watches it.
+    home.write("disks/new.img", std::string(1474560, '\0'));
+    fs::rename(home.file("disks/new.img"), home.file("disks/a.img"));
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    EXPECT_EQ(writeTrack(handle, 0, 0), NO_ERROR);
+    fs::rename(home.file("disks/a.img"), home.file("disks/a.old"));
+    EXPECT_EQ(writeTrack(handle, 0, 1), ERROR_WRITE_FAULT);
+    DosClose(handle);
+
+    // Back at its path, the file is watched again from the next open on.
+    fs::rename(home.file("disks/a.old"), home.file("disks/a.img"));
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    EXPECT_EQ(writeTrack(handle, 1, 0), NO_ERROR);
+    fs::remove(home.file("disks/a.img"));
+    EXPECT_EQ(writeTrack(handle, 1, 1), ERROR_WRITE_FAULT);
+    DosClose(handle);
 }
 
 // The image named through a symbolic link: the new file is made beside the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 
 #include "platform/pm/controls/container_state.h"
 #include "tests/platform/pm/controls/container_test_fixture.h"
@@ -93,6 +94,46 @@ TEST_F(ContainerTest, SortedInsertionCostsLogarithmicComparisonsPerRecord)
         got.push_back(asTest(r)->key);
     ASSERT_EQ(got.size(), n + 1);
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+}
+
+// Many records are made in parts on threads of their own: each still comes
+// zeroed beyond its size field, once, linked to the next, and all of them go
+// into the view.
+TEST_F(ContainerTest, ManyRecordsComeZeroedAndLinkedOnce)
+{
+    constexpr ULONG n = 40000;
+    auto* first = static_cast<PRECORDCORE>(
+        PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(kExtra), MPFROMSHORT(static_cast<USHORT>(n)))));
+    ASSERT_NE(first, nullptr);
+    std::set<PRECORDCORE> seen;
+    ULONG dirty = 0;
+    for (PRECORDCORE r = first; r && seen.size() <= n; r = r->preccNextRecord) {
+        seen.insert(r);
+        const TestRecord* t = asTest(r);
+        if (r->cb != sizeof(RECORDCORE) || r->flRecordAttr != 0 || r->pszIcon || r->pszText || r->pszName ||
+            r->pszTree || t->name || t->key != 0 || t->tag != 0)
+            ++dirty;
+    }
+    EXPECT_EQ(seen.size(), n);
+    EXPECT_EQ(dirty, 0u);
+    ASSERT_EQ(insert(asTest(first), n), n);
+    EXPECT_EQ(tagsInItemOrder().size(), n);
+}
+
+// A batch its caller has sorted (a load) is taken as it comes: no comparison
+// among its own records, and only a binary search each among those already in.
+TEST_F(ContainerTest, ABatchVouchedInOrderIsPlacedWithoutComparingItsRecords)
+{
+    setSort(byKey);
+    comparisons = 0;
+    ASSERT_EQ(insertInOrder(allocate({10, 20, 20, 30}), 4), 4u);
+    EXPECT_EQ(comparisons, 0u);
+    EXPECT_EQ(tagsInItemOrder(), (std::vector<ULONG>{1, 2, 3, 4}));
+
+    comparisons = 0;
+    ASSERT_EQ(insertInOrder(allocate({5, 20, 40}, {101, 102, 103}), 3), 7u);
+    EXPECT_LE(comparisons, 3 * 3u);
+    EXPECT_EQ(tagsInItemOrder(), (std::vector<ULONG>{101, 1, 2, 3, 102, 4, 103}));
 }
 
 TEST_F(ContainerTest, WithoutSortFunctionRecordsGoWhereAsked)

@@ -104,6 +104,18 @@ ULONG ContainerTest::insert(TestRecord* first, ULONG count, PRECORDCORE order)
     return LONGFROMMR(WinSendMsg(cnr, CM_INSERTRECORD, MPFROMP(first), MPFROMP(&ri)));
 }
 
+ULONG ContainerTest::insertInOrder(TestRecord* first, ULONG count)
+{
+    RECORDINSERT ri{};
+    ri.cb = sizeof ri;
+    ri.pRecordOrder = PmCmaPosition(CMA_END);
+    ri.fInvalidateRecord = TRUE;
+    ri.zOrder = CMA_TOP;
+    ri.cRecordsInsert = count;
+    ri.fInOrder = TRUE;
+    return LONGFROMMR(WinSendMsg(cnr, CM_INSERTRECORD, MPFROMP(first), MPFROMP(&ri)));
+}
+
 void ContainerTest::setSort(PFNCNRSORT sort)
 {
     CNRINFO info{};

@@ -62,6 +62,8 @@ protected:
     // n fresh records, keys and tags as given (tags default to 1, 2, 3 ...).
     TestRecord* allocate(const std::vector<ULONG>& keys, std::vector<ULONG> tags = {});
     ULONG insert(TestRecord* first, ULONG count, PRECORDCORE order = PmCmaPosition(CMA_END));
+    // Inserts a batch its caller vouches is in the sort function's order (fInOrder).
+    ULONG insertInOrder(TestRecord* first, ULONG count);
     void setSort(PFNCNRSORT sort);
 
     // Tags of the container's records walked with CM_QUERYRECORD.

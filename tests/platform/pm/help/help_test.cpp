@@ -484,4 +484,43 @@ TEST_F(HelpTest, HelpWindowShowsThePanelAndCloses)
     EXPECT_FALSE(WinIsWindow(thread.hab(), last));
 }
 
+// Back goes through the panels the window showed, newest first: the same
+// panel asked for twice is one step, and the oldest go once the history is
+// full.
+TEST_F(HelpTest, BackGoesThroughThePanelsShownAtMostTheHistorysLength)
+{
+    const HWND instance = createWorkingInstance();
+    const auto display = [&](USHORT panel) {
+        WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID));
+    };
+    display(4000);
+    const HWND window = findHelpWindow();
+    ASSERT_NE(window, 0u);
+    const HWND client = WinWindowFromID(window, FID_CLIENT);
+    const HWND back = WinWindowFromID(client, pm::helpWindowBackId);
+    ASSERT_NE(back, 0u);
+    EXPECT_FALSE(WinIsWindowEnabled(back)) << "nothing shown before the first panel";
+    display(4010);
+    display(4010);
+    EXPECT_TRUE(WinIsWindowEnabled(back));
+    // The button's command is posted: each click waits for the panel to change.
+    const auto clickBack = [&] {
+        const std::string before = helpWindowText(window);
+        WinSendMsg(back, BM_CLICK, 0, 0);
+        return thread.pumpUntil([&] { return helpWindowText(window) != before; });
+    };
+    ASSERT_TRUE(clickBack());
+    EXPECT_EQ(helpWindowText(window), "Brinekeg\n\nThe main deck.");
+    EXPECT_FALSE(WinIsWindowEnabled(back)) << "the panel asked for twice was one step";
+
+    // More panels than the history holds: Back reaches only the newest.
+    const std::size_t shown = pm::helpWindowHistoryLength + 5;
+    for (std::size_t i = 0; i < shown; ++i)
+        display(i % 2 ? 4011 : 4010);
+    std::size_t backs = 0;
+    while (WinIsWindowEnabled(back) && backs <= shown && clickBack())
+        ++backs;
+    EXPECT_EQ(backs, pm::helpWindowHistoryLength);
+}
+
 }  // namespace
