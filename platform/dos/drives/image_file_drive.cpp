@@ -388,10 +388,26 @@ APIRET ImageFileDrive::beginNewFile()
     return NO_ERROR;
 }
 
+// In the kernel where it can (no trip through this process, and a clone of
+// the extents on file systems that share them); through a buffer elsewhere.
 bool ImageFileDrive::copyWholeFile(int from, int to, std::uint64_t bytes)
 {
+    std::uint64_t at = 0;
+    while (at < bytes) {
+        loff_t in = static_cast<loff_t>(at), out = static_cast<loff_t>(at);
+        const ssize_t n = copy_file_range(from, &in, to, &out, static_cast<std::size_t>(bytes - at), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+            break;  // not between these two: the buffer copies the rest
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;  // the file grew shorter meanwhile: what is there is copied
+        at += static_cast<std::uint64_t>(n);
+    }
     std::vector<BYTE> buffer(std::size_t{64} * 1024);
-    for (std::uint64_t at = 0; at < bytes;) {
+    while (at < bytes) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes - at));
         const ssize_t n = readAt(from, buffer.data(), want, at);
         if (n <= 0)

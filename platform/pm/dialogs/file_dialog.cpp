@@ -6,6 +6,7 @@
 
 #include "platform/pm/backend.h"
 #include "platform/pm/controls/control_changed.h"
+#include "platform/pm/dialogs/centre_on_parent.h"
 #include "platform/pm/dialogs/dialog.h"
 #include "platform/pm/dialogs/dialog_template.h"
 #include "platform/pm/message_queue.h"
@@ -49,18 +50,6 @@ struct Setup {
     const FILEDLG* record;
     PmFileDialogKind kind;
 };
-
-void centreOnParent(HWND dialog)
-{
-    SWP parent{}, own{};
-    HWND parentWindow = WinQueryWindow(dialog, QW_PARENT);
-    if (parentWindow == HWND_DESKTOP || !WinQueryWindowPos(parentWindow, &parent)) {
-        parent.cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-        parent.cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    }
-    WinQueryWindowPos(dialog, &own);
-    WinSetWindowPos(dialog, 0, (parent.cx - own.cx) / 2, (parent.cy - own.cy) / 2, 0, 0, SWP_MOVE);
-}
 
 MRESULT FileDlg_Init(HWND dialog, const Setup* setup)
 {

@@ -17,20 +17,6 @@ using namespace dos::drives;
 
 namespace {
 
-std::vector<std::vector<std::string>> LogLines(const std::string& text)
-{
-    std::vector<std::vector<std::string>> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
-        lines.push_back(fields);
-    }
-    return lines;
-}
-
 class BadSectorCopy : public CopyDialog {
 protected:
     BadSectorCopy()

@@ -1,6 +1,7 @@
 #include "tests/duplicate/dialogs/copy_dialog_fixture.h"
 
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 #include "catalog/definition_tables.h"
@@ -22,6 +23,20 @@ using namespace dos::drives;
 BIOSPARAMETERBLOCK MediumOf(const char* format)
 {
     return ParameterBlockOf(*FormatNamed(format));
+}
+
+std::vector<std::vector<std::string>> LogLines(const std::string& text)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        lines.push_back(fields);
+    }
+    return lines;
 }
 
 std::vector<BYTE> Pattern(std::size_t bytes, BYTE seed)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalog/software_entry.h"
 #include "duplicate/workers/copy_job.h"
@@ -27,6 +28,8 @@ inline const std::string kInsertBlank = "Insert a blank formatted diskette into 
 
 BIOSPARAMETERBLOCK MediumOf(const char* format);
 std::vector<BYTE> Pattern(std::size_t bytes, BYTE seed = 0);
+// The copy log's lines, each split into its tab-separated fields.
+std::vector<std::vector<std::string>> LogLines(const std::string& text);
 
 // What the dialog shows, read as the user sees it.
 struct Look {

@@ -42,20 +42,6 @@ std::string Sha256sumOf(const std::string& path)
     return digest;
 }
 
-std::vector<std::vector<std::string>> LogLines(const std::string& text)
-{
-    std::vector<std::vector<std::string>> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
-        lines.push_back(fields);
-    }
-    return lines;
-}
-
 // Two originals in the A folder, the copies going to the B folder, which
 // verifies.
 class CopyLogRun : public CopyDialog {
