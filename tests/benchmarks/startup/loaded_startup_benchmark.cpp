@@ -112,10 +112,7 @@ int main(int argc, char** argv)
     if (!watch.connected())
         Die("cannot connect to " + server.display());
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "brinekeg-loaded-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        Die("no scratch folder");
-    startup_benchmark::scratch = pattern;
+    startup_benchmark::MakeScratch("brinekeg-loaded");
     RunCatalogueChild("generate " + startup_benchmark::scratch + "/RANDOM.DAT");
     RunCatalogueChild("sort " + startup_benchmark::scratch + "/RANDOM.DAT " + startup_benchmark::scratch +
                       "/SAVED.DAT");

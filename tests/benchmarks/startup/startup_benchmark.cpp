@@ -56,10 +56,7 @@ int main(int argc, char** argv)
     if (!watch.connected())
         Die("cannot connect to " + server.display());
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "brinekeg-startup-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        Die("no scratch folder");
-    startup_benchmark::scratch = pattern;
+    startup_benchmark::MakeScratch("brinekeg-startup");
     const Side program = MakeSide("program", BRINEKEG_PROGRAM, "Brinekeg", startup_benchmark::scratch, server.display());
     const Side baseline = MakeSide("baseline", BARE_QT_WINDOW, "Bare Qt main window", startup_benchmark::scratch,
                                    server.display());

@@ -36,6 +36,14 @@ void Die(const std::string& what)
     std::exit(2);  // the X server and any side still running end with us
 }
 
+void MakeScratch(const std::string& prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        Die("no scratch folder");
+    scratch = pattern;
+}
+
 namespace {
 
 

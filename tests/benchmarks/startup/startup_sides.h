@@ -20,6 +20,10 @@ constexpr const char* kEmptyCatalogue = "BRINEKEG\r\n%VERSION=1.10\r\n%NUMENTRYS
 // The scratch folder of the run, removed when the run fails as well.
 extern std::string scratch;
 
+// Makes the run's scratch folder under the system's temporary folder, its
+// name starting with prefix; dies when it cannot.
+void MakeScratch(const std::string& prefix);
+
 // Says what went wrong, removes the scratch folder and ends with status 2.
 [[noreturn]] void Die(const std::string& what);
 
