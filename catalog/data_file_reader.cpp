@@ -253,28 +253,48 @@ bool OnlyBlanks(PCSZ text)
     return true;
 }
 
-// Copies at most `width` characters from `column` on of a line `length`
-// characters long (none when it is shorter), without their trailing spaces.
-template <std::size_t Size>
-void TakeColumns(char (&field)[Size], PCSZ text, std::size_t length, std::size_t column, std::size_t width)
+// Of at most `width` characters from `column` on of a line `length`
+// characters long (none when it is shorter), and at most `limit`, how many
+// are left without their trailing spaces; *from is where they start.
+std::size_t TrimmedColumns(PCSZ text, std::size_t length, std::size_t column, std::size_t width,
+                           std::size_t limit, std::size_t* from)
 {
-    static_assert(Size > 0);
-    const std::size_t from = std::min(column, length);
-    std::size_t count = std::min({width, length - from, Size - 1});
+    *from = std::min(column, length);
+    std::size_t count = std::min({width, length - *from, limit});
     // As TrimTrailingBlanks would, but before the copy: the fields are
     // padded, and most of a padded field is blanks, so they are looked at
     // eight at a time first.
     constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020;
     std::uint64_t last8 = 0;
     while (count >= sizeof last8 &&
-           (std::memcpy(&last8, text + from + count - sizeof last8, sizeof last8), last8 == EIGHT_BLANKS)) {
+           (std::memcpy(&last8, text + *from + count - sizeof last8, sizeof last8), last8 == EIGHT_BLANKS)) {
         count -= sizeof last8;
     }
-    while (count > 0 && text[from + count - 1] == ' ') {
+    while (count > 0 && text[*from + count - 1] == ' ') {
         --count;
     }
+    return count;
+}
+
+// Copies those columns into a buffer of the definition tables.
+template <std::size_t Size>
+void TakeColumns(char (&field)[Size], PCSZ text, std::size_t length, std::size_t column, std::size_t width)
+{
+    static_assert(Size > 0);
+    std::size_t from = 0;
+    const std::size_t count = TrimmedColumns(text, length, column, width, Size - 1, &from);
     std::memcpy(field, text + from, count);
     field[count] = '\0';
+}
+
+// Puts them into the entry being carved, as the next of its texts.
+template <EntryField F>
+void PutColumns(EntryCarver& carver, EntryText<F>& field, PCSZ text, std::size_t length, std::size_t column,
+                std::size_t width)
+{
+    std::size_t from = 0;
+    const std::size_t count = TrimmedColumns(text, length, column, width, EntryText<F>::size - 1, &from);
+    carver.Put(field, text + from, count);
 }
 
 char DriveAt(PCSZ line, std::size_t length, std::size_t column)
@@ -483,8 +503,8 @@ Step ReadHeader(Reading& r)
 }
 
 // One entry: the SOFTWARE line, line b, line c and the comment, into an
-// entry that is all zeros.
-Step ReadEntry(Reading& r, SoftwareEntry& e)
+// entry the carver begins; it is complete when the comment is put.
+Step ReadEntry(Reading& r, EntryCarver& carver, SoftwareEntry*& entry)
 {
     if (!NextLine(r) || !IsSoftwareLine(r)) {
         return Step::Failed;
@@ -498,8 +518,9 @@ Step ReadEntry(Reading& r, SoftwareEntry& e)
     if (bLength < DISKCOUNT_COLUMN) {
         return Step::Failed;
     }
-    TakeColumns(e.name, b, bLength, NAME_COLUMN, NAME_WIDTH);
-    TakeColumns(e.version, b, bLength, VERSION_COLUMN, VERSION_WIDTH);
+    SoftwareEntry& e = *carver.Begin();
+    PutColumns(carver, e.name, b, bLength, NAME_COLUMN, NAME_WIDTH);
+    PutColumns(carver, e.version, b, bLength, VERSION_COLUMN, VERSION_WIDTH);
     // The code letters are taken as they are: a letter outside its table
     // shows as "Unknown" and is written back unchanged.
     e.diskType = b[LETTERS_COLUMN];
@@ -529,8 +550,8 @@ Step ReadEntry(Reading& r, SoftwareEntry& e)
     if (!OnlySpacesFrom(c, cLength, LINE_C_WIDTH)) {
         return Damage(r, "an entry's commands run past column 62");
     }
-    TakeColumns(e.installCommand, c, cLength, INSTALL_COLUMN, COMMAND_WIDTH);
-    TakeColumns(e.runCommand, c, cLength, RUN_COLUMN, COMMAND_WIDTH);
+    PutColumns(carver, e.installCommand, c, cLength, INSTALL_COLUMN, COMMAND_WIDTH);
+    PutColumns(carver, e.runCommand, c, cLength, RUN_COLUMN, COMMAND_WIDTH);
 
     if (!NextLine(r)) {
         return Step::Failed;
@@ -538,7 +559,9 @@ Step ReadEntry(Reading& r, SoftwareEntry& e)
     if (!OnlySpacesFrom(r.lines.text, r.lines.length, COMMENT_WIDTH)) {
         return Damage(r, "a comment is longer than 80 characters");
     }
-    TakeColumns(e.comment, r.lines.text, r.lines.length, 0, COMMENT_WIDTH);
+    PutColumns(carver, e.comment, r.lines.text, r.lines.length, 0, COMMENT_WIDTH);
+    carver.End();
+    entry = &e;
     return Step::Continue;
 }
 
@@ -551,12 +574,6 @@ Step NothingFollowsTheEntries(Reading& r)
     });
 }
 
-void FreeEntries(SoftwareEntry** entries, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        delete entries[i];
-    }
-}
 
 // How reading a run of entries ended; for the last run, the rest of the file's lines too.
 enum class RunEnd {
@@ -565,14 +582,16 @@ enum class RunEnd {
     RestDamaged,   // lines follow the last entry
 };
 
-// The entries first to first + count - 1, each one's leading sort key
-// into keys while the entry is still in the cache, and after the last
-// entry of the file the check that nothing follows it.
-RunEnd ReadRun(Reading& r, SoftwareEntry** entries, EntrySortKeys* keys, std::size_t first, std::size_t count,
-               bool last)
+// The entries first to first + count - 1, carved from their part of the
+// room, each one's leading sort key into keys while the entry is still in
+// the cache, and after the last entry of the file the check that nothing
+// follows it.
+RunEnd ReadRun(Reading& r, EntryRoom& room, SoftwareEntry** entries, EntrySortKeys* keys, std::size_t first,
+               std::size_t count, bool last)
 {
+    EntryCarver carver(room, first, count);
     for (std::size_t i = first; i < first + count; ++i) {
-        if (ReadEntry(r, *entries[i]) != Step::Continue) {
+        if (ReadEntry(r, carver, entries[i]) != Step::Continue) {
             return RunEnd::EntryDamaged;
         }
         keys[i] = {SortKeyAt(*entries[i], 0), SortKeyAt(*entries[i], 1)};
@@ -754,7 +773,7 @@ struct PiecesRead {
     std::size_t made = 0;  // of the pieces, the ones the entries were split into
     const Piece* failed = nullptr;
 };
-bool ReadInPieces(Reading& r, SoftwareEntry** entries, EntrySortKeys* keys, PiecesRead& read)
+bool ReadInPieces(Reading& r, EntryRoom& room, SoftwareEntry** entries, EntrySortKeys* keys, PiecesRead& read)
 {
     const std::size_t wanted = PiecesFor(entryCount);
     if (wanted < 2) {
@@ -777,8 +796,7 @@ bool ReadInPieces(Reading& r, SoftwareEntry** entries, EntrySortKeys* keys, Piec
     read.made = made;
     base::runTogether(made, [&](std::size_t j) {
         Piece& p = read.pieces[j];
-        MakeEntriesReady(entries, p.first, p.count);
-        p.end = ReadRun(p.r, entries, keys, p.first, p.count, j + 1 == made);
+        p.end = ReadRun(p.r, room, entries, keys, p.first, p.count, j + 1 == made);
     });
     for (std::size_t j = 0; j < made && !read.failed; ++j) {
         if (read.pieces[j].end != RunEnd::Read) {
@@ -897,16 +915,16 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
         return Fail(r, path, "no memory for the entries");
     }
     // Entries read in pieces are written by several threads at once, each
-    // taking the faults of its own part.
-    const bool inPieces = PiecesFor(entryCount) > 1;
-    if (!NewEntries(entries.data(), entryCount, inPieces ? base::Filling::ByItsWriters : base::Filling::Gradually)) {
+    // in its own part of the room, taking the faults of that part.
+    EntryRoom room;
+    if (!room.Make(entryCount)) {
         entries.clear();
         return Fail(r, path, "no memory for the entries");
     }
     PiecesRead pieces;
     const Reading* failed = nullptr;
     RunEnd end = RunEnd::Read;
-    const bool readInPieces = ReadInPieces(r, entries.data(), leading.data(), pieces);
+    const bool readInPieces = ReadInPieces(r, room, entries.data(), leading.data(), pieces);
     entryPiecesLastRead = readInPieces ? static_cast<unsigned>(pieces.made) : 1;
     if (readInPieces) {
         if (pieces.failed) {
@@ -914,22 +932,25 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
             end = pieces.failed->end;
         }
     } else {
-        end = ReadRun(r, entries.data(), leading.data(), 0, entryCount, true);
+        end = ReadRun(r, room, entries.data(), leading.data(), 0, entryCount, true);
         failed = end == RunEnd::Read ? nullptr : &r;
     }
     if (failed) {
-        FreeCatalogEntries(entries);
+        entries.clear();  // they go with the room
         return end == RunEnd::EntryDamaged
                    ? Fail(*failed, path, failed->damage ? failed->damage : "an entry record is damaged or missing")
                    : Fail(*failed, path);
     }
     CloseLineFile(r.lines);
+    room.HandOver(entryCount);
     return CatalogRead::Read;
 }
 
 void FreeCatalogEntries(std::vector<SoftwareEntry*>& entries)
 {
-    FreeEntries(entries.data(), entries.size());
+    for (SoftwareEntry* e : entries) {
+        delete e;
+    }
     entries.clear();
 }
 

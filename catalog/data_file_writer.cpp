@@ -8,6 +8,7 @@
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
+#include "catalog/entry_blocks.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
 #include "platform/base/atomic_file.h"
@@ -138,6 +139,16 @@ char* AppendField(char* at, const char (&field)[Size])
     return at + length;
 }
 
+// An entry's text, which keeps its field's limit.
+template <EntryField F>
+char* AppendField(char* at, const EntryText<F>& field)
+{
+    const char* text = field.c_str();
+    const std::size_t length = strnlen(text, EntryText<F>::size - 1);
+    std::memcpy(at, text, length);
+    return at + length;
+}
+
 // Appends spaces up to `columns` characters after the line's start.
 char* PadTo(char* lineStart, char* at, std::size_t columns)
 {
@@ -178,10 +189,7 @@ BOOL WriteEntry(std::FILE* file, const SoftwareLine& a, SoftwareEntry& e)
 {
     // The comment is one line: a line feed in it becomes a space, in the
     // entry too.
-    e.comment[ENTRY_COMMENT_SIZE - 1] = '\0';
-    for (char* lf = std::strchr(e.comment, '\n'); lf; lf = std::strchr(lf, '\n')) {
-        *lf = ' ';
-    }
+    e.comment.Replace('\n', ' ');
 
     char lines[sizeof a.text + 3 * LINE_SIZE];
     std::memcpy(lines, a.text, a.length);
@@ -210,13 +218,14 @@ BOOL WriteEntry(std::FILE* file, const SoftwareLine& a, SoftwareEntry& e)
     return std::fwrite(lines, 1, size, file) == size;
 }
 
+// A loaded entry's texts lie right behind it: the most it and they take.
 void PrefetchEntry(const SoftwareEntry* e)
 {
     const char* bytes = reinterpret_cast<const char*>(e);
-    for (std::size_t at = 0; at < sizeof(SoftwareEntry); at += 64) {
+    for (std::size_t at = 0; at < ENTRY_ROOM_LIMIT; at += 64) {
         __builtin_prefetch(bytes + at);
     }
-    __builtin_prefetch(bytes + sizeof(SoftwareEntry) - 1);
+    __builtin_prefetch(bytes + ENTRY_ROOM_LIMIT - 1);
 }
 
 // The entries: the records in item order; written counts the entries. The view keeps

@@ -26,7 +26,7 @@ struct Column {
 };
 
 constexpr Column columns[] = {
-    {"Name", offsetof(CatalogRecord, entry), CFA_STRING, CFA_LEFT},
+    {"Name", CATALOG_RECORD_NAME_FIELD, CFA_STRING, CFA_LEFT},
     {"Version", offsetof(CatalogRecord, versionText), CFA_STRING, CFA_LEFT},
     {"Software Type", offsetof(CatalogRecord, softwareTypeText), CFA_STRING, CFA_LEFT},
     {"Disk Type", offsetof(CatalogRecord, diskTypeText), CFA_STRING, CFA_CENTER},
@@ -184,13 +184,14 @@ void FillRecords(SoftwareEntry* const* entries, CatalogRecord* record, ULONG n)
         if (i + FILL_PREFETCH_DISTANCE < n) {
             const char* ahead = reinterpret_cast<const char*>(entries[i + FILL_PREFETCH_DISTANCE]);
             __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + offsetof(SoftwareEntry, diskType));
         }
+        // The container only reads the texts it is given.
+        PSZ name = const_cast<PSZ>(e->name.c_str());
         record->core.cb = sizeof(RECORDCORE);
-        record->core.pszIcon = e->name;
-        record->core.pszText = e->name;
-        record->core.pszName = e->name;
-        record->core.pszTree = e->name;
+        record->core.pszIcon = name;
+        record->core.pszText = name;
+        record->core.pszName = name;
+        record->core.pszTree = name;
         record->entry = e;
         record->versionText = e->version;
         // The names come through the tables' own look-ups, which never read
@@ -200,8 +201,6 @@ void FillRecords(SoftwareEntry* const* entries, CatalogRecord* record, ULONG n)
         record->diskCountValue = static_cast<ULONG>(e->diskCount);
         record->osText = OsName(e->nativeOs);
         record->piracyClassText = PiracyClassName(e->piracyClass);
-        record->installText = e->installCommand;
-        record->runText = e->runCommand;
         record->protectionText = ProtectionName(e->protection);
         record->obsoleteText = ObsoleteName(e->obsolete);
         record->commentText = e->comment;

@@ -11,9 +11,8 @@
 
 namespace {
 
-// One allocation of NewEntries. Nothing of the block is written when it is
-// made, so that the thread making its pages ready stays ahead of the reader
-// filling it; so the block's bookkeeping lives here, not in the block.
+// One block of a load's entries once they own it. The block's bookkeeping
+// lives here, not in the block, whose pages its writers make ready.
 struct EntryBlock {
     const unsigned char* begin;
     const unsigned char* end;
@@ -48,6 +47,11 @@ bool FreeFromBlock(void* entry)
     return true;
 }
 
+// How far ahead of its entries a carver makes its part's pages ready, in
+// one call each time: fewer calls than a fault at every page, and little
+// given back at the end.
+constexpr std::size_t READY_STEP = 128 * 1024;
+
 }  // namespace
 
 void* SoftwareEntry::operator new(std::size_t size, const std::nothrow_t&) noexcept
@@ -75,41 +79,89 @@ void SoftwareEntry::operator delete(void* entry, const std::nothrow_t&) noexcept
     operator delete(entry);
 }
 
-bool NewEntries(SoftwareEntry** entries, std::size_t n, base::Filling filling)
+EntryRoom::~EntryRoom()
 {
+    // Entries carved and never handed over hold no texts of their own: they
+    // go with the block.
+    base::freeZeroedBlock(block_);
+}
+
+bool EntryRoom::Make(std::size_t n)
+{
+    base::freeZeroedBlock(block_);
+    block_ = nullptr;
+    entries_ = 0;
     if (n == 0) {
         return true;
     }
-    if (n > SIZE_MAX / sizeof(SoftwareEntry)) {
+    if (n > SIZE_MAX / ENTRY_ROOM_LIMIT) {
         return false;
     }
-    const std::size_t bytes = sizeof(SoftwareEntry) * n;
-    auto* memory = static_cast<unsigned char*>(base::allocateZeroedBlock(bytes, filling));
-    if (!memory) {
+    // Each writer makes its own part's pages ready as it goes.
+    block_ = static_cast<unsigned char*>(base::allocateZeroedBlock(n * ENTRY_ROOM_LIMIT, base::Filling::ByItsWriters));
+    if (!block_) {
         return false;
     }
-    try {
-        std::lock_guard<std::mutex> lock(blocksLock);
-        Blocks().push_back({memory, memory + bytes, n});
-    } catch (const std::bad_alloc&) {
-        base::freeZeroedBlock(memory);
-        return false;
-    }
-    // Zeroed bytes are a value-initialised entry already: an entry is plain
-    // data, and a fresh allocation holds such objects without a constructor
-    // having to touch, and so fault in, every page now.
-    auto* carved = reinterpret_cast<SoftwareEntry*>(memory);
-    for (std::size_t i = 0; i < n; ++i) {
-        entries[i] = carved + i;
-    }
+    entries_ = n;
     return true;
 }
 
-void MakeEntriesReady(SoftwareEntry* const* entries, std::size_t first, std::size_t count)
+void EntryRoom::HandOver(std::size_t entries)
 {
-    if (count == 0) {
+    if (!block_) {
         return;
     }
-    // NewEntries carves its entries side by side from the block's start.
-    base::makeReadyPart(entries[0], entries[first], count * sizeof(SoftwareEntry));
+    if (entries == 0) {
+        base::freeZeroedBlock(block_);
+        block_ = nullptr;
+        return;
+    }
+    std::lock_guard<std::mutex> lock(blocksLock);
+    Blocks().push_back({block_, block_ + entries_ * ENTRY_ROOM_LIMIT, entries});
+    block_ = nullptr;
+}
+
+EntryCarver::EntryCarver(EntryRoom& room, std::size_t first, std::size_t count)
+    : block_(room.block_),
+      at_(room.block_ + first * ENTRY_ROOM_LIMIT),
+      end_(room.block_ + (first + count) * ENTRY_ROOM_LIMIT),
+      readyTo_(at_)
+{
+}
+
+void EntryCarver::MakeReadyAhead()
+{
+    if (at_ + ENTRY_ROOM_LIMIT <= readyTo_ || readyTo_ >= end_) {
+        return;
+    }
+    const std::size_t step = std::min<std::size_t>(READY_STEP, static_cast<std::size_t>(end_ - readyTo_));
+    base::makeReadyPart(block_, readyTo_, step);
+    readyTo_ += step;
+}
+
+SoftwareEntry* EntryCarver::Begin()
+{
+    MakeReadyAhead();
+    current_ = new (at_) SoftwareEntry;
+    current_->textsKind = EntryTexts::Packed;
+    current_->texts = reinterpret_cast<char*>(at_ + sizeof(SoftwareEntry));
+    textsAt_ = current_->texts;
+    return current_;
+}
+
+void EntryCarver::End()
+{
+    const auto used = static_cast<std::size_t>(reinterpret_cast<unsigned char*>(textsAt_) - at_);
+    at_ += (used + 7) / 8 * 8;
+    current_ = nullptr;
+}
+
+void EntryCarver::Finish()
+{
+    // What was made ready past the last entry, whole pages of it, is given
+    // back: it would only count against the catalogue's memory.
+    if (readyTo_ > at_) {
+        base::releasePart(block_, at_, static_cast<std::size_t>(readyTo_ - at_));
+    }
+    readyTo_ = at_;
 }

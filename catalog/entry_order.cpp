@@ -85,7 +85,8 @@ void SettleRun(const Batch& batch, std::vector<Keyed>::iterator run, std::vector
         for (auto k = run; k != end; ++k) {
             const char* entry = reinterpret_cast<const char*>(batch.entries[k->index]);
             __builtin_prefetch(entry);
-            __builtin_prefetch(entry + offsetof(SoftwareEntry, installCommand) - 1);
+            // A loaded entry's name and version follow it.
+            __builtin_prefetch(entry + sizeof(SoftwareEntry) + ENTRY_NAME_SIZE + ENTRY_VERSION_SIZE - 1);
         }
     }
     for (auto k = run; k != end; ++k) {

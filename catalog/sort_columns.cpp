@@ -16,7 +16,7 @@ struct SortColumn {
 
 // A column is known by the field it shows, as the view's columns are built.
 constexpr SortColumn kSortColumns[] = {
-    {offsetof(CatalogRecord, entry), 'A'},             // "Name": "by Name"
+    {CATALOG_RECORD_NAME_FIELD, 'A'},                  // "Name": "by Name"
     {offsetof(CatalogRecord, piracyClassText), 'B'},   // "Piracy Class"
     {offsetof(CatalogRecord, softwareTypeText), 'C'},  // "Software Type"
     {offsetof(CatalogRecord, diskTypeText), 'D'},      // "Disk Type"

@@ -134,11 +134,12 @@ void onOk(HWND dialog)
         return;
     SoftwareEntry* entry = state->entry;
     const Unshown& unshown = state->unshown;
-    WinQueryDlgItemText(dialog, ENTRY_NAME, ENTRY_NAME_SIZE, entry->name);
-    WinQueryDlgItemText(dialog, ENTRY_VERSION, ENTRY_VERSION_SIZE, entry->version);
-    WinQueryDlgItemText(dialog, ENTRY_COMMENT, ENTRY_COMMENT_SIZE, entry->comment);
-    WinQueryDlgItemText(dialog, ENTRY_INSTALL, ENTRY_COMMAND_SIZE, entry->installCommand);
-    WinQueryDlgItemText(dialog, ENTRY_RUN, ENTRY_COMMAND_SIZE, entry->runCommand);
+    // Each text straight into the entry's own slot of the field's size.
+    WinQueryDlgItemText(dialog, ENTRY_NAME, ENTRY_NAME_SIZE, entry->name.Writable());
+    WinQueryDlgItemText(dialog, ENTRY_VERSION, ENTRY_VERSION_SIZE, entry->version.Writable());
+    WinQueryDlgItemText(dialog, ENTRY_COMMENT, ENTRY_COMMENT_SIZE, entry->comment.Writable());
+    WinQueryDlgItemText(dialog, ENTRY_INSTALL, ENTRY_COMMAND_SIZE, entry->installCommand.Writable());
+    WinQueryDlgItemText(dialog, ENTRY_RUN, ENTRY_COMMAND_SIZE, entry->runCommand.Writable());
     entry->diskCount = spinValue(dialog, ENTRY_DISKCOUNT);
 
     auto os = static_cast<SHORT>(

@@ -26,7 +26,7 @@ void ReportBadSectors(const CopyJob& job, SHORT disk)
     std::fprintf(stderr,
                  "brinekeg: %c: disk %d of %ld of %s: %zu bad sector%s (cylinder/head/sector) %s; %s\n",
                  SourceDriveOf(job), disk, static_cast<long>(job.entry->diskCount),
-                 platform::cp437ToUtf8(job.entry->name).c_str(), job.badSectors.size(),
+                 platform::cp437ToUtf8(job.entry->name.c_str()).c_str(), job.badSectors.size(),
                  job.badSectors.size() == 1 ? "" : "s", BadSectorList(job.badSectors).c_str(),
                  job.rescued ? "rescued: every copy carries a marker in their place" : "the read failed");
 }

@@ -236,7 +236,7 @@ std::string CopyLogLine(const CopyJob& job, const CopyLogEvent& event)
     const SoftwareEntry& entry = *job.entry;
     const std::string fields[] = {
         IsoTime(event.when),
-        Field(platform::cp437ToUtf8(entry.name)),
+        Field(platform::cp437ToUtf8(entry.name.c_str())),
         OfTotal("disk", event.disk, entry.diskCount),
         event.copy < 1 ? std::string("original") : OfTotal("copy", event.copy, job.copies),
         Field(DriveText(event.drive)),  // a path, in the file system's own bytes
@@ -338,5 +338,5 @@ std::string CopyTitle(const CopyJob& job, SHORT disk, SHORT copy)
 std::string DescribeIncompleteCopy(const CopyJob& job, SHORT disk, SHORT copy)
 {
     return OfTotal("copy", copy, job.copies) + " of " + OfTotal("disk", disk, job.entry->diskCount) + " of " +
-           platform::cp437ToUtf8(job.entry->name) + " to " + std::string(1, TargetDriveOf(job)) + ":";
+           platform::cp437ToUtf8(job.entry->name.c_str()) + " to " + std::string(1, TargetDriveOf(job)) + ":";
 }

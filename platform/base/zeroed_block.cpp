@@ -128,6 +128,26 @@ void makeReadyPart(void* block, void* at, std::size_t bytes) noexcept
     populate(reinterpret_cast<unsigned char*>(from), to - from);
 }
 
+void releasePart(void* block, void* at, std::size_t bytes) noexcept
+{
+    if (!block || bytes == 0) {
+        return;
+    }
+    const BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+    if (header->mapped == 0) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto mappingStart = reinterpret_cast<std::uintptr_t>(header);
+    const std::uintptr_t mappingEnd = mappingStart + header->mapped;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(at) + page - 1) / page * page;
+    const std::uintptr_t to = std::min(mappingEnd, reinterpret_cast<std::uintptr_t>(at) + bytes) / page * page;
+    if (from < mappingStart || from >= to) {
+        return;
+    }
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 void freeZeroedBlock(void* block) noexcept
 {
     if (!block) {

@@ -31,6 +31,11 @@ void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept;
 // block that is filled ByItsWriters. Nothing for a small block.
 void makeReadyPart(void* block, void* at, std::size_t bytes) noexcept;
 
+// Gives back the memory of the whole pages among bytes from `at` on, inside
+// block, which read as zeros again afterwards: for a writer that made more
+// ready than it came to fill. Nothing for a small block.
+void releasePart(void* block, void* at, std::size_t bytes) noexcept;
+
 // Frees a block from allocateZeroedBlock (nullptr is ignored).
 void freeZeroedBlock(void* block) noexcept;
 

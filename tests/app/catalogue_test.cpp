@@ -46,7 +46,7 @@ std::vector<std::string> namesInView()
     auto* r = reinterpret_cast<CatalogRecord*>(
         WinSendMsg(view, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
     while (r && names.size() < 100) {
-        names.push_back(r->entry->name);
+        names.push_back(r->entry->name.c_str());
         r = reinterpret_cast<CatalogRecord*>(
             WinSendMsg(view, CM_QUERYRECORD, MPFROMP(r), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER)));
     }

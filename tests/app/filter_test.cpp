@@ -79,7 +79,7 @@ std::vector<std::string> shownNames(HWND frame)
     std::vector<std::string> names;
     for (CatalogRecord* r : recordsOf(frame))
         if (!(r->core.flRecordAttr & CRA_FILTERED))
-            names.push_back(r->entry->name);
+            names.push_back(r->entry->name.c_str());
     return names;
 }
 
@@ -87,7 +87,7 @@ std::vector<std::string> allNames(HWND frame)
 {
     std::vector<std::string> names;
     for (CatalogRecord* r : recordsOf(frame))
-        names.push_back(r->entry->name);
+        names.push_back(r->entry->name.c_str());
     return names;
 }
 

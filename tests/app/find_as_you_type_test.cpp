@@ -95,7 +95,7 @@ std::string selectedName()
         detailsView, CM_QUERYRECORDEMPHASIS, MPFROMP(PmCmaPosition(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED))));
     if (!record || record == PmCmaPosition(CMA_FIRST))
         return "(none)";
-    return AsCatalogRecord(record)->entry->name;
+    return AsCatalogRecord(record)->entry->name.c_str();
 }
 
 class FindAsYouType : public CatalogueSession {

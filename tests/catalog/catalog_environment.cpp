@@ -81,7 +81,7 @@ std::vector<std::string> NamesOf(HWND view)
 {
     std::vector<std::string> names;
     for (CatalogRecord* record : RecordsOf(view)) {
-        names.push_back(record->entry->name);
+        names.push_back(record->entry->name.c_str());
     }
     return names;
 }

@@ -162,7 +162,7 @@ TEST_F(Writer, ALineFeedInACommentBecomesASpaceInTheEntryToo)
 {
     Reload(Fixture("two_entries.dat"));
     SoftwareEntry& e = *RecordsOf(detailsView)[1]->entry;
-    std::strcpy(e.comment, "two\nlines\n");
+    e.comment = "two\nlines\n";
     ASSERT_EQ(SaveCatalog(path.c_str(), detailsView), 0u);
     EXPECT_STREQ(e.comment, "two lines ");
     EXPECT_NE(Read(path).find("\r\ntwo lines \r\n"), std::string::npos);

@@ -33,7 +33,7 @@ struct ExpectedColumn {
 
 constexpr ULONG lines = CFA_SEPARATOR | CFA_HORZSEPARATOR;
 const ExpectedColumn expectedColumns[] = {
-    {"Name", offsetof(CatalogRecord, entry), CFA_STRING | CFA_LEFT | lines},
+    {"Name", CATALOG_RECORD_NAME_FIELD, CFA_STRING | CFA_LEFT | lines},
     {"Version", offsetof(CatalogRecord, versionText), CFA_STRING | CFA_LEFT | lines},
     {"Software Type", offsetof(CatalogRecord, softwareTypeText), CFA_STRING | CFA_LEFT | lines},
     {"Disk Type", offsetof(CatalogRecord, diskTypeText), CFA_STRING | CFA_CENTER | lines},
@@ -45,8 +45,8 @@ const ExpectedColumn expectedColumns[] = {
 SoftwareEntry* NewEntry(PCSZ name, PCSZ version = "1.0", char letter = 'B')
 {
     auto* e = new SoftwareEntry{};
-    std::strcpy(e->name, name);
-    std::strcpy(e->version, version);
+    e->name = name;
+    e->version = version;
     e->diskType = e->piracyClass = e->softwareType = e->nativeOs = e->protection = letter;
     e->obsolete = 'A';
     return e;
@@ -173,9 +173,9 @@ TEST(Records, AreFilledFromTheirEntriesAndTheTables)
     e->protection = 'C';
     e->obsolete = 'B';
     e->diskCount = 7;
-    std::strcpy(e->installCommand, "A:INSTALL");
-    std::strcpy(e->runCommand, "KRAKEN");
-    std::strcpy(e->comment, "Eight arms");
+    e->installCommand = "A:INSTALL";
+    e->runCommand = "KRAKEN";
+    e->comment = "Eight arms";
     CatalogRecord* r = Insert({e});
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->core.cb, sizeof(RECORDCORE));
@@ -189,8 +189,9 @@ TEST(Records, AreFilledFromTheirEntriesAndTheTables)
     EXPECT_EQ(r->diskCountValue, 7u);
     EXPECT_STREQ(r->osText, "OS/2");
     EXPECT_STREQ(r->piracyClassText, "Captain");
-    EXPECT_EQ(r->installText, e->installCommand);
-    EXPECT_EQ(r->runText, e->runCommand);
+    // No column shows the commands: the record leaves them to its entry.
+    EXPECT_STREQ(r->entry->installCommand, "A:INSTALL");
+    EXPECT_STREQ(r->entry->runCommand, "KRAKEN");
     EXPECT_STREQ(r->protectionText, "Protected");
     EXPECT_STREQ(r->obsoleteText, "Obsolete");
     EXPECT_EQ(r->commentText, e->comment);

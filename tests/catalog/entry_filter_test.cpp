@@ -21,15 +21,13 @@ struct Fixture {
     CatalogRecord record{};
     Fixture()
     {
-        std::strcpy(entry.name, "Kraken Quest");
-        std::strcpy(entry.version, "2.1b");
-        std::strcpy(entry.installCommand, "A:INSTALL");
-        std::strcpy(entry.runCommand, "KRAKEN.EXE");
-        std::strcpy(entry.comment, "Hunt the beast of the deep");
+        entry.name = "Kraken Quest";
+        entry.version = "2.1b";
+        entry.installCommand = "A:INSTALL";
+        entry.runCommand = "KRAKEN.EXE";
+        entry.comment = "Hunt the beast of the deep";
         record.entry = &entry;
         record.versionText = entry.version;
-        record.installText = entry.installCommand;
-        record.runText = entry.runCommand;
         record.commentText = entry.comment;
         record.softwareTypeText = "Action Game";
         record.diskTypeText = "3\xAB\" DD";  // 3½" DD
@@ -88,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FilterRows, ::testing::ValuesIn(rows),
 TEST(EntryFilter, CodePage437LettersMatchThemselvesOnly)
 {
     Fixture f;
-    std::strcpy(f.entry.name, "M\x81hle");  // Mühle
+    f.entry.name = "M\x81hle";  // Mühle
     EXPECT_TRUE(RecordMatches(f.record, MakeEntryFilter("\x81")));
     EXPECT_TRUE(RecordMatches(f.record, MakeEntryFilter("M\x81H")));
     EXPECT_FALSE(RecordMatches(f.record, MakeEntryFilter("\x9A")))

@@ -36,15 +36,15 @@ struct Keys {
 SoftwareEntry Make(const Keys& k, int number)
 {
     SoftwareEntry e{};
-    std::memcpy(e.name, k.name, strnlen(k.name, sizeof e.name - 1));
-    std::memcpy(e.version, k.version, strnlen(k.version, sizeof e.version - 1));
+    e.name = k.name;  // each cut at its field's limit
+    e.version = k.version;
     e.softwareType = k.softwareType;
     e.diskType = k.diskType;
     e.nativeOs = k.os;
     e.piracyClass = k.piracyClass;
     e.protection = 'A';
     e.obsolete = 'A';
-    std::snprintf(e.comment, sizeof e.comment, "%d", number);
+    e.comment = std::to_string(number).c_str();
     return e;
 }
 
@@ -125,7 +125,7 @@ std::vector<std::string> ViewOrder(std::vector<SoftwareEntry*> entries)
     });
     std::vector<std::string> comments;
     for (const SoftwareEntry* e : entries) {
-        comments.push_back(e->comment);
+        comments.push_back(e->comment.c_str());
     }
     return comments;
 }
@@ -134,7 +134,7 @@ std::vector<std::string> CommentsOf(const std::vector<SoftwareEntry*>& entries)
 {
     std::vector<std::string> comments;
     for (const SoftwareEntry* e : entries) {
-        comments.push_back(e->comment);
+        comments.push_back(e->comment.c_str());
     }
     return comments;
 }
@@ -274,9 +274,9 @@ std::string FileOf(const std::vector<SoftwareEntry>& entries)
 {
     std::string file = "BRINEKEG\r\n%VERSION=1.10\r\n%NUMENTRYS=" + std::to_string(entries.size()) + "\r\n";
     for (const SoftwareEntry& e : entries) {
-        file += "%SOFTWARE\r\n" + Padded(Padded(e.name, 31) + e.version, 46) + e.diskType + e.piracyClass +
+        file += "%SOFTWARE\r\n" + Padded(Padded(e.name.c_str(), 31) + e.version.c_str(), 46) + e.diskType + e.piracyClass +
                 e.softwareType + e.nativeOs + e.protection + e.obsolete + "1\r\n" + Padded("INSTALL", 62) +
-                "\r\n" + e.comment + "\r\n";
+                "\r\n" + e.comment.c_str() + "\r\n";
     }
     return file;
 }
@@ -293,7 +293,7 @@ TEST_P(LoadedOrder, IsTheViewsOwnSortedInsertion)
     }
     std::vector<std::string> shown;
     for (CatalogRecord* record : catalog_testing::RecordsOf(detailsView)) {
-        shown.push_back(record->entry->comment);
+        shown.push_back(record->entry->comment.c_str());
     }
     EXPECT_EQ(shown, ViewOrder(pointers));
 }

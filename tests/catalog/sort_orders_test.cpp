@@ -118,8 +118,8 @@ const Row rows[] = {
 SoftwareEntry EntryOf(const Keys& k)
 {
     SoftwareEntry e{};
-    std::strcpy(e.name, k.name);
-    std::strcpy(e.version, k.version);
+    e.name = k.name;
+    e.version = k.version;
     e.softwareType = k.softwareType;
     e.diskType = k.diskType;
     e.nativeOs = k.os;
@@ -164,9 +164,9 @@ TEST(KeyChainsBeyondTheKeys, ProtectionObsoleteDiskCountAndTextsNeverDecide)
     b.protection = 'D';
     b.obsolete = 'B';
     b.diskCount = 99;
-    std::strcpy(b.installCommand, "INSTALL");
-    std::strcpy(b.runCommand, "RUN");
-    std::strcpy(b.comment, "different");
+    b.installCommand = "INSTALL";
+    b.runCommand = "RUN";
+    b.comment = "different";
     CatalogRecord ra{};
     CatalogRecord rb{};
     ra.entry = &a;

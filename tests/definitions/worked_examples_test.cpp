@@ -113,7 +113,7 @@ TEST_F(WorkedExample, SoftwareTypesRenameAddAndSortWithoutResortingTheView)
         pressMnemonic(user, 'o');
         ASSERT_TRUE(closed(user, dialog));
         for (CatalogRecord* r : recordsOf(frame)) {
-            rowNames.push_back(r->entry->name);
+            rowNames.push_back(r->entry->name.c_str());
             rowTypes.push_back(r->softwareTypeText);
         }
     });

@@ -113,15 +113,15 @@ std::string CatalogueText()
     MRESULT r = WinSendMsg(detailsView, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER));
     while (r != 0 && r != static_cast<MRESULT>(-1)) {
         const SoftwareEntry& e = *AsCatalogRecord(static_cast<PRECORDCORE>(PVOIDFROMMR(r)))->entry;
-        add(e.name, sizeof e.name);
-        add(e.version, sizeof e.version);
-        add(e.installCommand, sizeof e.installCommand);
-        add(e.runCommand, sizeof e.runCommand);
+        add(e.name, ENTRY_NAME_SIZE);
+        add(e.version, ENTRY_VERSION_SIZE);
+        add(e.installCommand, ENTRY_COMMAND_SIZE);
+        add(e.runCommand, ENTRY_COMMAND_SIZE);
         const char letters[] = {e.diskType, e.piracyClass, e.softwareType,
                                 e.nativeOs, e.protection,  e.obsolete};
         text.append(letters, sizeof letters);
         text += '|' + std::to_string(e.diskCount) + '|';
-        add(e.comment, sizeof e.comment);
+        add(e.comment, ENTRY_COMMENT_SIZE);
         text += '\n';
         r = WinSendMsg(detailsView, CM_QUERYRECORD, r, MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER));
     }

@@ -9,7 +9,8 @@
 // unused without LeakSanitizer.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:NewEntries\n"
+    return "leak:EntryRoom::Make\n"
+           "leak:SoftwareEntry::OwnTexts\n"
            "leak:AddSoftware\n"
            "leak:libfontconfig.so\n"
            "leak:libdbus-1.so\n";

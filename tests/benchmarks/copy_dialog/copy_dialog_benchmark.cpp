@@ -71,7 +71,7 @@ struct Setting {
         type.sourceDrive = 'A';
         type.targetDrive = 'B';
         definitionTables.diskTypeCount = 1;
-        std::strcpy(entry.name, "Benchmark");
+        entry.name = "Benchmark";
         entry.diskType = 'B';
         entry.diskCount = 1;
     }

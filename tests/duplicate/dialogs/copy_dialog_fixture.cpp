@@ -81,7 +81,7 @@ CopyDialog::CopyDialog()
     floppy.sourceDrive = 'A';
     floppy.targetDrive = 'B';
     definitionTables.diskTypeCount = 1;
-    std::strcpy(entry.name, "Monkey Island");
+    entry.name = "Monkey Island";
     entry.diskType = 'B';
     useEntry(1, 1);
     job.entry = &entry;

@@ -56,7 +56,7 @@ protected:
         copies->setVerifiesWrites(true);
         SetDriveTable({{'A', std::make_shared<FolderDrive>(home.file("A"), format)}, {'B', copies}});
         useEntry(2, 2);
-        std::strcpy(entry.version, "1.2");
+        entry.version = "1.2";
     }
 
     ULONG copyEverything()
@@ -104,7 +104,7 @@ TEST_F(CopyLogRun, TwoDisksTwoCopiesLeaveSixLinesWithTheDisksChecksumsAndTheFile
         const Row& row = rows[i];
         const std::vector<std::string>& fields = lines[i];
         ASSERT_EQ(fields.size(), 10u);
-        EXPECT_EQ(fields[1], entry.name);
+        EXPECT_EQ(fields[1], entry.name.c_str());
         EXPECT_EQ(fields[2], row.disk);
         EXPECT_EQ(fields[3], row.copy);
         EXPECT_EQ(fields[4].rfind(row.drive, 0), 0u) << fields[4];

@@ -44,7 +44,7 @@ class CopyLog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::strcpy(entry.name, "Sea\tChart \xAB");  // a tab no field may hold, and a code page 437 letter
+        entry.name = "Sea\tChart \xAB";  // a tab no field may hold, and a code page 437 letter
         entry.diskCount = 2;
         job.entry = &entry;
         job.copies = 3;
