@@ -38,7 +38,11 @@ enum class Helper : int {
 struct alignas(std::max_align_t) BlockHeader {
     std::size_t mapped;  // bytes of the mapping, header included; 0 for an ordinary allocation
     std::atomic<Helper> helper;
+    bool ready = false;  // every page made ready already
 };
+
+// The block kept by setAsideZeroedBlock for the next large allocation.
+std::atomic<BlockHeader*> setAside{nullptr};
 
 // Faults the pages in without writing to them, as the caller's writes to the
 // same pages may already have begun.
@@ -68,6 +72,41 @@ void makeReady(BlockHeader* header) noexcept
     }
 }
 
+// Another thread makes the block's pages ready, from its start on.
+void startHelper(BlockHeader* header) noexcept
+{
+    header->helper.store(Helper::Running);
+    try {
+        std::thread(makeReady, header).detach();
+    } catch (...) {
+        // No thread to spare: the block is as good, only its faults are the writer's.
+        header->helper.store(Helper::None);
+    }
+}
+
+// A mapping of bytes zeroed bytes behind its header; nullptr without memory.
+BlockHeader* mappedBlock(std::size_t bytes) noexcept
+{
+    const std::size_t mapped = sizeof(BlockHeader) + bytes;
+    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        return nullptr;
+    }
+    return new (memory) BlockHeader{mapped, Helper::None};
+}
+
+// The set-aside block when it is bytes long; any other is freed, as nothing
+// else will ask for it.
+BlockHeader* takeSetAside(std::size_t bytes) noexcept
+{
+    BlockHeader* kept = setAside.exchange(nullptr);
+    if (kept && kept->mapped != sizeof(BlockHeader) + bytes) {
+        freeZeroedBlock(kept + 1);
+        kept = nullptr;
+    }
+    return kept;
+}
+
 void* ordinaryBlock(std::size_t bytes) noexcept
 {
     void* memory = std::calloc(1, sizeof(BlockHeader) + bytes);
@@ -88,22 +127,17 @@ void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
     if (bytes < kReadyFrom) {
         return ordinaryBlock(bytes);
     }
-    const std::size_t mapped = sizeof(BlockHeader) + bytes;
-    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) {
+    if (BlockHeader* kept = takeSetAside(bytes)) {
+        return kept + 1;
+    }
+    BlockHeader* header = mappedBlock(bytes);
+    if (!header) {
         return nullptr;
     }
-    auto* header = new (memory) BlockHeader{mapped, Helper::None};
     if (filling == Filling::AtOnce) {
-        populate(static_cast<unsigned char*>(memory), mapped);
+        header->ready = populate(reinterpret_cast<unsigned char*>(header), header->mapped);
     } else if (filling == Filling::Gradually) {
-        header->helper.store(Helper::Running);
-        try {
-            std::thread(makeReady, header).detach();
-        } catch (...) {
-            // No thread to spare: the block is as good, only its faults are the writer's.
-            header->helper.store(Helper::None);
-        }
+        startHelper(header);
     }
     return header + 1;
 }
@@ -114,7 +148,7 @@ void makeReadyPart(void* block, void* at, std::size_t bytes) noexcept
         return;
     }
     const BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
-    if (header->mapped == 0) {
+    if (header->mapped == 0 || header->ready || header->helper.load() == Helper::Done) {
         return;
     }
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -144,6 +178,21 @@ void freeZeroedBlock(void* block) noexcept
         return;  // the helper unmaps it when it sees this
     }
     ::munmap(header, header->mapped);
+}
+
+void setAsideZeroedBlock(std::size_t bytes) noexcept
+{
+    if (bytes < kReadyFrom || bytes > SIZE_MAX - sizeof(BlockHeader)) {
+        return;
+    }
+    BlockHeader* header = mappedBlock(bytes);
+    if (!header) {
+        return;
+    }
+    startHelper(header);
+    if (BlockHeader* earlier = setAside.exchange(header)) {
+        freeZeroedBlock(earlier + 1);
+    }
 }
 
 }  // namespace base

@@ -87,6 +87,73 @@ TEST(ZeroedBlockParts, AreMadeReadyAndStayZeroed)
     }
 }
 
+// Pages of the block resident in memory, waiting (up to a minute) for a
+// thread that makes them ready to reach wanted; the count when it stops.
+std::ptrdiff_t residentPages(unsigned char* bytes, std::size_t size, std::ptrdiff_t wanted = 0)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    auto* first = reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(bytes) / page * page);
+    const std::size_t pages = (bytes + size - first + page - 1) / page;
+    std::vector<unsigned char> resident(pages);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+        if (::mincore(first, pages * page, resident.data()) != 0)
+            return -1;
+        const auto count = std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+        if (count >= wanted || std::chrono::steady_clock::now() > deadline)
+            return count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// A block set aside has its pages made ready on a thread of its own; the next
+// large allocation of that size is that block, and of another size it is a
+// fresh one (the one set aside is gone then: a later one of its size is fresh too).
+TEST(ZeroedBlockSetAside, TheNextLargeAllocationOfItsSizeTakesItAndAnyOtherDropsIt)
+{
+    constexpr std::size_t size = 8 * 1024 * 1024 + 13;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto allPages = static_cast<std::ptrdiff_t>(size / page);  // at least these lie inside it
+
+    base::setAsideZeroedBlock(size);
+    auto* taken = static_cast<unsigned char*>(base::allocateZeroedBlock(size, base::Filling::ByItsWriters));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_GE(residentPages(taken, size, allPages), allPages) << "the block set aside, made ready";
+    EXPECT_TRUE(std::all_of(taken, taken + size, [](unsigned char b) { return b == 0; }));
+    base::freeZeroedBlock(taken);
+
+    base::setAsideZeroedBlock(size);
+    auto* other = static_cast<unsigned char*>(base::allocateZeroedBlock(size + page, base::Filling::ByItsWriters));
+    ASSERT_NE(other, nullptr);
+    EXPECT_LT(residentPages(other, size + page), allPages / 2) << "a fresh block, not the one set aside";
+    auto* later = static_cast<unsigned char*>(base::allocateZeroedBlock(size, base::Filling::ByItsWriters));
+    ASSERT_NE(later, nullptr);
+    EXPECT_LT(residentPages(later, size), allPages / 2) << "the one set aside was dropped";
+    EXPECT_TRUE(std::all_of(later, later + size, [](unsigned char b) { return b == 0; }));
+    base::freeZeroedBlock(other);
+    base::freeZeroedBlock(later);
+}
+
+// Set aside and taken again and again, the taker writing at once while the
+// other thread may still be making the pages ready: nothing written is lost
+// (and the sanitizer builds see any use of what the other let go of).
+TEST(ZeroedBlockSetAside, ATakerWritesWhileThePagesAreStillMadeReady)
+{
+    constexpr std::size_t size = 4 * 1024 * 1024;
+    for (int round = 0; round < 20; ++round) {
+        base::setAsideZeroedBlock(size);
+        auto* bytes = static_cast<unsigned char*>(base::allocateZeroedBlock(size, base::Filling::ByItsWriters));
+        ASSERT_NE(bytes, nullptr);
+        for (std::size_t i = 0; i < size; i += 512)
+            bytes[i] = static_cast<unsigned char>(round + 1);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            wrong += bytes[i] != (i % 512 == 0 ? static_cast<unsigned char>(round + 1) : 0);
+        EXPECT_EQ(wrong, 0u) << "round " << round;
+        base::freeZeroedBlock(bytes);
+    }
+}
+
 // Freed at once, while the other thread is still making its pages ready,
 // over and over: neither side may use what the other let go of (the
 // sanitizer builds see that).
