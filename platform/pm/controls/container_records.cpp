@@ -167,9 +167,10 @@ LONG recordIndex(const ContainerState& state, PRECORDCORE record)
 
 MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG count)
 {
-    const auto [front, stride, size] = recordBlockLayout(extraBytes, count);
-    if (size == 0)
+    const RecordBlockLayout layout = recordBlockLayout(extraBytes, count);
+    if (layout.size == 0)
         return 0;
+    const std::size_t front = layout.front, stride = layout.stride, size = layout.size;
     // All of them in one allocation, zeroed as the caller's bytes must be:
     // a catalogue's thousands of records cost one allocation, not one each.
     // Every record is written below: a few thousand on this thread, their
