@@ -586,10 +586,9 @@ enum class RunEnd {
 // room, each one's leading sort key into keys while the entry is still in
 // the cache, and after the last entry of the file the check that nothing
 // follows it.
-RunEnd ReadRun(Reading& r, EntryRoom& room, SoftwareEntry** entries, EntrySortKeys* keys, std::size_t first,
+RunEnd ReadRun(Reading& r, EntryCarver& carver, SoftwareEntry** entries, EntrySortKeys* keys, std::size_t first,
                std::size_t count, bool last)
 {
-    EntryCarver carver(room, first, count);
     for (std::size_t i = first; i < first + count; ++i) {
         if (ReadEntry(r, carver, entries[i]) != Step::Continue) {
             return RunEnd::EntryDamaged;
@@ -772,6 +771,7 @@ struct PiecesRead {
     std::vector<Piece> pieces;
     std::size_t made = 0;  // of the pieces, the ones the entries were split into
     const Piece* failed = nullptr;
+    bool noMemory = false;  // for the entries' room
 };
 bool ReadInPieces(Reading& r, EntryRoom& room, SoftwareEntry** entries, EntrySortKeys* keys, PiecesRead& read)
 {
@@ -794,9 +794,22 @@ bool ReadInPieces(Reading& r, EntryRoom& room, SoftwareEntry** entries, EntrySor
     const std::size_t made =
         SplitIntoPieces(read.pieces, file.bytes() + start, file.bytes() + file.size(), r.lines.lineNumber);
     read.made = made;
+    std::vector<std::size_t> counts;
+    try {
+        for (std::size_t j = 0; j < made; ++j) {
+            counts.push_back(read.pieces[j].count);
+        }
+    } catch (const std::bad_alloc&) {
+        counts.clear();
+    }
+    if (counts.empty() || !room.Make(counts)) {
+        read.noMemory = true;
+        return true;
+    }
     base::runTogether(made, [&](std::size_t j) {
         Piece& p = read.pieces[j];
-        p.end = ReadRun(p.r, room, entries, keys, p.first, p.count, j + 1 == made);
+        EntryCarver carver(room, j);
+        p.end = ReadRun(p.r, carver, entries, keys, p.first, p.count, j + 1 == made);
     });
     for (std::size_t j = 0; j < made && !read.failed; ++j) {
         if (read.pieces[j].end != RunEnd::Read) {
@@ -915,24 +928,26 @@ CatalogRead ReadCatalogFile(PCSZ path, std::vector<SoftwareEntry*>& entries, std
         return Fail(r, path, "no memory for the entries");
     }
     // Entries read in pieces are written by several threads at once, each
-    // in its own part of the room, taking the faults of that part.
+    // in its own part of the room, taking the faults of that part; read in
+    // turn, they fill a room of one part.
     EntryRoom room;
-    if (!room.Make(entryCount)) {
-        entries.clear();
-        return Fail(r, path, "no memory for the entries");
-    }
     PiecesRead pieces;
     const Reading* failed = nullptr;
     RunEnd end = RunEnd::Read;
     const bool readInPieces = ReadInPieces(r, room, entries.data(), leading.data(), pieces);
     entryPiecesLastRead = readInPieces ? static_cast<unsigned>(pieces.made) : 1;
+    if ((readInPieces && pieces.noMemory) || (!readInPieces && !room.Make({entryCount}))) {
+        entries.clear();
+        return Fail(r, path, "no memory for the entries");
+    }
     if (readInPieces) {
         if (pieces.failed) {
             failed = &pieces.failed->r;
             end = pieces.failed->end;
         }
     } else {
-        end = ReadRun(r, room, entries.data(), leading.data(), 0, entryCount, true);
+        EntryCarver carver(room, 0);
+        end = ReadRun(r, carver, entries.data(), leading.data(), 0, entryCount, true);
         failed = end == RunEnd::Read ? nullptr : &r;
     }
     if (failed) {

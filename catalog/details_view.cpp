@@ -9,6 +9,7 @@
 
 #include "catalog/catalog_state.h"
 #include "catalog/definition_tables.h"
+#include "catalog/entry_blocks.h"
 #include "catalog/sort_orders.h"
 #include "platform/pm/container.h"
 #include "platform/pm/presparams.h"
@@ -182,8 +183,12 @@ void FillRecords(SoftwareEntry* const* entries, CatalogRecord* record, ULONG n)
         // In view order the entries of a large batch lie anywhere in memory:
         // the ones a few rows on are asked for while this one is filled.
         if (i + FILL_PREFETCH_DISTANCE < n) {
+            // A loaded entry's texts follow it, and the comment's place is
+            // found by walking the texts before it.
             const char* ahead = reinterpret_cast<const char*>(entries[i + FILL_PREFETCH_DISTANCE]);
-            __builtin_prefetch(ahead);
+            for (std::size_t at = 0; at < ENTRY_ROOM_LIMIT; at += 64) {
+                __builtin_prefetch(ahead + at);
+            }
         }
         // The container only reads the texts it is given.
         PSZ name = const_cast<PSZ>(e->name.c_str());

@@ -86,24 +86,36 @@ EntryRoom::~EntryRoom()
     base::freeZeroedBlock(block_);
 }
 
-bool EntryRoom::Make(std::size_t n)
+bool EntryRoom::Make(const std::vector<std::size_t>& counts)
 {
     base::freeZeroedBlock(block_);
     block_ = nullptr;
-    entries_ = 0;
-    if (n == 0) {
+    partStarts_.clear();
+    std::size_t bytes = 0;
+    try {
+        for (std::size_t count : counts) {
+            partStarts_.push_back(bytes);
+            if (count > (SIZE_MAX - bytes) / ENTRY_ROOM_LIMIT) {
+                partStarts_.clear();
+                return false;
+            }
+            bytes += count * ENTRY_ROOM_LIMIT;
+        }
+        partStarts_.push_back(bytes);
+    } catch (const std::bad_alloc&) {
+        partStarts_.clear();
+        return false;
+    }
+    bytes_ = bytes;
+    if (bytes == 0) {
         return true;
     }
-    if (n > SIZE_MAX / ENTRY_ROOM_LIMIT) {
-        return false;
-    }
-    // Each writer makes its own part's pages ready as it goes.
-    block_ = static_cast<unsigned char*>(base::allocateZeroedBlock(n * ENTRY_ROOM_LIMIT, base::Filling::ByItsWriters));
-    if (!block_) {
-        return false;
-    }
-    entries_ = n;
-    return true;
+    // Each writer makes its own part's pages ready as it goes. Small pages:
+    // a part fills only the start of its room, and a huge page would bring
+    // in the rest.
+    block_ = static_cast<unsigned char*>(
+        base::allocateZeroedBlock(bytes, base::Filling::ByItsWriters, base::Pages::Small));
+    return block_ != nullptr;
 }
 
 void EntryRoom::HandOver(std::size_t entries)
@@ -117,14 +129,14 @@ void EntryRoom::HandOver(std::size_t entries)
         return;
     }
     std::lock_guard<std::mutex> lock(blocksLock);
-    Blocks().push_back({block_, block_ + entries_ * ENTRY_ROOM_LIMIT, entries});
+    Blocks().push_back({block_, block_ + bytes_, entries});
     block_ = nullptr;
 }
 
-EntryCarver::EntryCarver(EntryRoom& room, std::size_t first, std::size_t count)
+EntryCarver::EntryCarver(EntryRoom& room, std::size_t part)
     : block_(room.block_),
-      at_(room.block_ + first * ENTRY_ROOM_LIMIT),
-      end_(room.block_ + (first + count) * ENTRY_ROOM_LIMIT),
+      at_(room.block_ + room.partStarts_[part]),
+      end_(room.block_ + room.partStarts_[part + 1]),
       readyTo_(at_)
 {
 }
@@ -144,15 +156,15 @@ SoftwareEntry* EntryCarver::Begin()
     MakeReadyAhead();
     current_ = new (at_) SoftwareEntry;
     current_->textsKind = EntryTexts::Packed;
-    current_->texts = reinterpret_cast<char*>(at_ + sizeof(SoftwareEntry));
-    textsAt_ = current_->texts;
+    textsAt_ = reinterpret_cast<char*>(current_ + 1);  // where TextOf finds packed texts
     return current_;
 }
 
 void EntryCarver::End()
 {
     const auto used = static_cast<std::size_t>(reinterpret_cast<unsigned char*>(textsAt_) - at_);
-    at_ += (used + 7) / 8 * 8;
+    constexpr std::size_t ALIGNMENT = alignof(SoftwareEntry);
+    at_ += (used + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
     current_ = nullptr;
 }
 

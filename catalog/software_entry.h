@@ -8,13 +8,18 @@
 // EntryText, which reads as the text it holds and is written through
 // assignment, which keeps the field's limit. The first write to an entry
 // gives it texts of its own, one buffer of fixed slots that it keeps for its
-// life, so the texts an edited entry hands out stay where they are.
+// life, so the texts an edited entry hands out stay where they are; its
+// packed texts stay as they were too, for a record that still points at them
+// until it is filled again.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 #include "platform/pm/types.h"
 
@@ -39,14 +44,13 @@ constexpr std::size_t kEntryTextSlots[ENTRY_TEXT_FIELDS] = {
 // All five at their limits with their NULs: the owned buffer, and the most
 // a packed entry's texts take.
 constexpr std::size_t ENTRY_TEXTS_SIZE = kEntryTextSlots[ENTRY_TEXT_FIELDS - 1] + ENTRY_COMMENT_SIZE;
-static_assert(ENTRY_TEXTS_SIZE <= 255, "a text's start is one byte");
 
 struct SoftwareEntry;
 
 // One text field of its entry: reads as a NUL-terminated text of at most
-// size - 1 characters. It holds only where its text starts among its entry's
-// texts, so it exists only as a field of an entry: it is neither copied nor
-// made on its own.
+// size - 1 characters. It holds nothing itself, taking no room in the entry:
+// its text is found from the entry, so it exists only as a field of an
+// entry, neither copied nor made on its own.
 template <EntryField F>
 class EntryText {
 public:
@@ -72,49 +76,62 @@ public:
 
 private:
     friend struct SoftwareEntry;
-    friend class EntryCarver;
     EntryText() noexcept = default;
 
     const SoftwareEntry& Owner() const noexcept;
     SoftwareEntry& Owner() noexcept;
-
-    unsigned char start_ = 0;  // where the text starts among the entry's texts
 };
 
 // Where an entry's texts are.
 enum class EntryTexts : unsigned char {
     None,    // all empty: a new entry
-    Packed,  // behind the entry, in the block of the load that made it
+    Packed,  // right behind the entry, in the block of the load that made it
     Own,     // its own buffer of fixed slots, kept for the entry's life
 };
 
+// The buffers of the entries with texts of their own, by entry: few (the
+// entries added or changed in a run), and kept beside them rather than in
+// every entry. Never destroyed: an entry may still be freed while the
+// process ends.
+struct OwnEntryTexts {
+    std::mutex lock;
+    std::unordered_map<const SoftwareEntry*, char*> buffers;
+};
+inline OwnEntryTexts& OwnTextsOfEntries()
+{
+    static auto* table = new OwnEntryTexts;
+    return *table;
+}
+
 struct SoftwareEntry {
-    EntryText<EntryField::Name> name;
-    EntryText<EntryField::Version> version;
-    EntryText<EntryField::InstallCommand> installCommand;  // "Install:" in the entry dialog
-    EntryText<EntryField::RunCommand> runCommand;          // "Run:"
-    char diskType = 0;                                     // code letter into diskTypes
-    char piracyClass = 0;                                  // into piracyClasses
-    char softwareType = 0;                                 // into softwareTypes
-    char nativeOs = 0;                                     // into osNames
-    LONG diskCount = 0;                                    // disks of the package; the entry dialog offers 0 to 99
-    char protection = 0;                                   // into protectionNames
-    char obsolete = 0;                                     // into obsoleteNames: 'A' modern, 'B' obsolete
-    EntryText<EntryField::Comment> comment;
-    // The texts' storage, for the fields above; read and write the fields.
+    [[no_unique_address]] EntryText<EntryField::Name> name;
+    [[no_unique_address]] EntryText<EntryField::Version> version;
+    [[no_unique_address]] EntryText<EntryField::InstallCommand> installCommand;  // "Install:" in the entry dialog
+    [[no_unique_address]] EntryText<EntryField::RunCommand> runCommand;          // "Run:"
+    char diskType = 0;      // code letter into diskTypes
+    char piracyClass = 0;   // into piracyClasses
+    char softwareType = 0;  // into softwareTypes
+    char nativeOs = 0;      // into osNames
+    LONG diskCount = 0;     // disks of the package; the entry dialog offers 0 to 99
+    char protection = 0;    // into protectionNames
+    char obsolete = 0;      // into obsoleteNames: 'A' modern, 'B' obsolete
+    [[no_unique_address]] EntryText<EntryField::Comment> comment;
+    // Where the texts are, for the fields above; read and write the fields.
     EntryTexts textsKind = EntryTexts::None;
-    char* texts = nullptr;
 
     SoftwareEntry() noexcept = default;
     SoftwareEntry(const SoftwareEntry& other);
     SoftwareEntry& operator=(const SoftwareEntry& other);
     ~SoftwareEntry();
 
-    // The start of the texts the fields' starts count from.
-    const char* TextsBase() const noexcept;
+    // The text of field f. Packed, the texts follow one another, each after
+    // the NUL of the one before; owned, each is in its slot.
+    const char* TextOf(EntryField f) const noexcept;
     // Gives the entry texts of its own, with the texts it has; throws
     // std::bad_alloc without memory.
     void OwnTexts();
+    // The slot of field f in the entry's own texts.
+    char* OwnSlotOf(EntryField f);
 
     // An entry is made alone with new, or behind others in a load's block
     // (entry_blocks.h); delete frees either kind.
@@ -125,48 +142,41 @@ struct SoftwareEntry {
     static void operator delete(void* entry, const std::nothrow_t&) noexcept;
 };
 
+// The fields take no room: each lies where the entry starts, by which it
+// finds its entry.
+static_assert(offsetof(SoftwareEntry, name) == 0 && offsetof(SoftwareEntry, version) == 0 &&
+              offsetof(SoftwareEntry, installCommand) == 0 && offsetof(SoftwareEntry, runCommand) == 0 &&
+              offsetof(SoftwareEntry, comment) == 0);
+static_assert(offsetof(SoftwareEntry, diskCount) == 4);
+static_assert(sizeof(SoftwareEntry) == 12 && alignof(SoftwareEntry) == 4);
+
 // What the fields of an entry without texts read: every one empty. As long
 // as the largest buffer and then some, since a field may be looked at
 // through its whole width, eight bytes at a time.
 alignas(8) inline constexpr char kNoTexts[ENTRY_TEXTS_SIZE + 16] = {};
 
-// Each field's place in the entry, by which a field finds its entry.
-constexpr std::size_t kEntryTextFieldOffsets[ENTRY_TEXT_FIELDS] = {0, 1, 2, 3, 14};
-static_assert(offsetof(SoftwareEntry, name) == kEntryTextFieldOffsets[0]);
-static_assert(offsetof(SoftwareEntry, version) == kEntryTextFieldOffsets[1]);
-static_assert(offsetof(SoftwareEntry, installCommand) == kEntryTextFieldOffsets[2]);
-static_assert(offsetof(SoftwareEntry, runCommand) == kEntryTextFieldOffsets[3]);
-static_assert(offsetof(SoftwareEntry, comment) == kEntryTextFieldOffsets[4]);
-static_assert(offsetof(SoftwareEntry, diskCount) == 8);
-static_assert(sizeof(SoftwareEntry) == 24);
-static_assert(sizeof(EntryText<EntryField::Name>) == 1);
-
 template <EntryField F>
 const SoftwareEntry& EntryText<F>::Owner() const noexcept
 {
-    return *reinterpret_cast<const SoftwareEntry*>(reinterpret_cast<const char*>(this) -
-                                                   kEntryTextFieldOffsets[static_cast<std::size_t>(F)]);
+    return *reinterpret_cast<const SoftwareEntry*>(this);
 }
 
 template <EntryField F>
 SoftwareEntry& EntryText<F>::Owner() noexcept
 {
-    return *reinterpret_cast<SoftwareEntry*>(reinterpret_cast<char*>(this) -
-                                             kEntryTextFieldOffsets[static_cast<std::size_t>(F)]);
+    return *reinterpret_cast<SoftwareEntry*>(this);
 }
 
 template <EntryField F>
 const char* EntryText<F>::c_str() const noexcept
 {
-    return Owner().TextsBase() + start_;
+    return Owner().TextOf(F);
 }
 
 template <EntryField F>
 char* EntryText<F>::Writable()
 {
-    SoftwareEntry& e = Owner();
-    e.OwnTexts();
-    return e.texts + start_;
+    return Owner().OwnSlotOf(F);
 }
 
 template <EntryField F>
@@ -190,16 +200,35 @@ void EntryText<F>::Replace(char from, char to) noexcept
     if (e.textsKind == EntryTexts::None) {
         return;  // no text: nothing to replace
     }
-    for (char* c = e.texts + start_; *c != '\0'; ++c) {
+    for (char* c = const_cast<char*>(e.TextOf(F)); *c != '\0'; ++c) {
         if (*c == from) {
             *c = to;
         }
     }
 }
 
-inline const char* SoftwareEntry::TextsBase() const noexcept
+inline const char* SoftwareEntry::TextOf(EntryField f) const noexcept
 {
-    return textsKind == EntryTexts::None ? kNoTexts : texts;
+    const auto field = static_cast<std::size_t>(f);
+    const char* text = kNoTexts;
+    switch (textsKind) {
+    case EntryTexts::Packed:
+        // Behind the entry in its block: through the address, as the
+        // compiler cannot see the block from here.
+        text = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(this) + sizeof(SoftwareEntry));
+        for (std::size_t before = 0; before < field; ++before) {
+            text += std::strlen(text) + 1;
+        }
+        return text;
+    case EntryTexts::Own: {
+        OwnEntryTexts& own = OwnTextsOfEntries();
+        std::lock_guard<std::mutex> hold(own.lock);
+        return own.buffers.at(this) + kEntryTextSlots[field];
+    }
+    case EntryTexts::None:
+        break;
+    }
+    return text;
 }
 
 inline void SoftwareEntry::OwnTexts()
@@ -207,22 +236,29 @@ inline void SoftwareEntry::OwnTexts()
     if (textsKind == EntryTexts::Own) {
         return;
     }
-    char* own = static_cast<char*>(std::calloc(1, ENTRY_TEXTS_SIZE));
-    if (!own) {
+    char* buffer = static_cast<char*>(std::calloc(1, ENTRY_TEXTS_SIZE));
+    if (!buffer) {
         throw std::bad_alloc();
     }
-    const char* from = TextsBase();
-    unsigned char* const starts[ENTRY_TEXT_FIELDS] = {&name.start_, &version.start_, &installCommand.start_,
-                                                       &runCommand.start_, &comment.start_};
     for (std::size_t f = 0; f < ENTRY_TEXT_FIELDS; ++f) {
         // A packed text keeps its limit, so it fits its slot.
-        std::strcpy(own + kEntryTextSlots[f], from + *starts[f]);
-        *starts[f] = static_cast<unsigned char>(kEntryTextSlots[f]);
+        std::strcpy(buffer + kEntryTextSlots[f], TextOf(static_cast<EntryField>(f)));
     }
-    // A packed entry's texts stay where they were, in its load's block, for
-    // any record that still points at them until it is filled again.
-    texts = own;
+    OwnEntryTexts& own = OwnTextsOfEntries();
+    try {
+        std::lock_guard<std::mutex> hold(own.lock);
+        own.buffers.emplace(this, buffer);
+    } catch (...) {
+        std::free(buffer);
+        throw;
+    }
     textsKind = EntryTexts::Own;
+}
+
+inline char* SoftwareEntry::OwnSlotOf(EntryField f)
+{
+    OwnTexts();
+    return const_cast<char*>(TextOf(f));
 }
 
 inline SoftwareEntry::SoftwareEntry(const SoftwareEntry& other)
@@ -269,6 +305,10 @@ inline SoftwareEntry& SoftwareEntry::operator=(const SoftwareEntry& other)
 inline SoftwareEntry::~SoftwareEntry()
 {
     if (textsKind == EntryTexts::Own) {
-        std::free(texts);
+        OwnEntryTexts& own = OwnTextsOfEntries();
+        std::lock_guard<std::mutex> hold(own.lock);
+        const auto found = own.buffers.find(this);
+        std::free(found->second);
+        own.buffers.erase(found);
     }
 }

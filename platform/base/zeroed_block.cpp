@@ -92,7 +92,7 @@ void startHelper(BlockHeader* header) noexcept
 // costs about as much as one of a small page, and a catalogue's block
 // has thousands of small ones. Its last part stays in small pages, so the
 // block holds no more memory than it asked for.
-BlockHeader* mappedBlock(std::size_t bytes) noexcept
+BlockHeader* mappedBlock(std::size_t bytes, Pages pages) noexcept
 {
     const std::size_t mapped = sizeof(BlockHeader) + bytes;
     if (mapped > SIZE_MAX - kHugePage) {
@@ -113,7 +113,7 @@ BlockHeader* mappedBlock(std::size_t bytes) noexcept
         ::munmap(reinterpret_cast<void*>(end), raw + mapped + kHugePage - end);
     }
     const std::size_t huge = mapped / kHugePage * kHugePage;
-    if (huge > 0) {
+    if (huge > 0 && pages == Pages::Huge) {
         ::madvise(reinterpret_cast<void*>(start), huge, MADV_HUGEPAGE);  // refused where huge pages are off: no matter
     }
     return new (reinterpret_cast<void*>(start)) BlockHeader{mapped, Helper::None};
@@ -143,7 +143,7 @@ void* ordinaryBlock(std::size_t bytes) noexcept
 
 }  // namespace
 
-void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
+void* allocateZeroedBlock(std::size_t bytes, Filling filling, Pages pages) noexcept
 {
     if (bytes > SIZE_MAX - sizeof(BlockHeader)) {
         return nullptr;
@@ -151,10 +151,11 @@ void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
     if (bytes < kReadyFrom) {
         return ordinaryBlock(bytes);
     }
-    if (BlockHeader* kept = takeSetAside(bytes)) {
+    // Only a block of huge pages can be the one set aside.
+    if (BlockHeader* kept = pages == Pages::Huge ? takeSetAside(bytes) : nullptr) {
         return kept + 1;
     }
-    BlockHeader* header = mappedBlock(bytes);
+    BlockHeader* header = mappedBlock(bytes, pages);
     if (!header) {
         return nullptr;
     }
@@ -229,7 +230,7 @@ void setAsideZeroedBlock(std::size_t bytes) noexcept
     if (bytes < kReadyFrom || bytes > SIZE_MAX - sizeof(BlockHeader)) {
         return;
     }
-    BlockHeader* header = mappedBlock(bytes);
+    BlockHeader* header = mappedBlock(bytes, Pages::Huge);
     if (!header) {
         return;
     }

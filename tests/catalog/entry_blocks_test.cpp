@@ -55,11 +55,11 @@ TEST(EntryBlocks, CarvedEntriesKeepTheirTextsAndAreFreedOneAtATime)
         SCOPED_TRACE(n);
         std::vector<SoftwareEntry*> carved(n);
         EntryRoom room;
-        ASSERT_TRUE(room.Make(n));
         const std::size_t half = n / 2;
+        ASSERT_TRUE(room.Make({half, n - half}));
         {
-            EntryCarver second(room, half, n - half);
-            EntryCarver first(room, 0, half);
+            EntryCarver second(room, 1);
+            EntryCarver first(room, 0);
             for (std::size_t i = half; i < n; ++i) {
                 CarveInto(second, carved, i);
             }
@@ -92,8 +92,8 @@ TEST(EntryBlocks, ARoomNeverHandedOverGoesWithItsEntries)
 {
     std::vector<SoftwareEntry*> carved(3);
     EntryRoom room;
-    ASSERT_TRUE(room.Make(5000));
-    EntryCarver carver(room, 0, 5000);
+    ASSERT_TRUE(room.Make({5000}));
+    EntryCarver carver(room, 0);
     for (std::size_t i = 0; i < carved.size(); ++i) {
         CarveInto(carver, carved, i);
     }
@@ -102,10 +102,11 @@ TEST(EntryBlocks, ARoomNeverHandedOverGoesWithItsEntries)
 TEST(EntryBlocks, NoEntriesAndTooManyAllocateNothing)
 {
     EntryRoom none;
-    EXPECT_TRUE(none.Make(0));
+    EXPECT_TRUE(none.Make({0}));
     none.HandOver(0);
     EntryRoom tooMany;
-    EXPECT_FALSE(tooMany.Make(SIZE_MAX / 2));
+    EXPECT_FALSE(tooMany.Make({SIZE_MAX / 2}));
+    EXPECT_FALSE(tooMany.Make({SIZE_MAX / 1024, SIZE_MAX / 1024}));
 }
 
 // The entry whose texts were carved, once written to, has texts of its own;
@@ -115,9 +116,9 @@ TEST(EntryTexts, AWrittenEntryTakesItsOwnTextsAndKeepsItsOtherFields)
 {
     std::vector<SoftwareEntry*> carved(1);
     EntryRoom room;
-    ASSERT_TRUE(room.Make(1));
+    ASSERT_TRUE(room.Make({1}));
     {
-        EntryCarver carver(room, 0, 1);
+        EntryCarver carver(room, 0);
         CarveInto(carver, carved, 0);
     }
     room.HandOver(1);
@@ -148,9 +149,9 @@ TEST(EntryTexts, ACarvedTextIsChangedInPlace)
 {
     std::vector<SoftwareEntry*> carved(1);
     EntryRoom room;
-    ASSERT_TRUE(room.Make(1));
+    ASSERT_TRUE(room.Make({1}));
     {
-        EntryCarver carver(room, 0, 1);
+        EntryCarver carver(room, 0);
         SoftwareEntry* e = carver.Begin();
         carver.Put(e->name, "N", 1);
         carver.Put(e->version, "", 0);

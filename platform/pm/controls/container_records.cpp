@@ -7,6 +7,7 @@
 // under it. The sort function is program code, so it is never called with
 // the lock held.
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -48,12 +49,32 @@ RecordBlockLayout recordBlockLayout(ULONG extraBytes, ULONG count)
     return {front, stride, front + stride * count};
 }
 
+// The block of the container's that holds header, or nullptr: the blocks
+// are kept by address, so the last one that starts before it is the one.
+RecordBlock* blockOf(const ContainerState& state, const RecordHeader* header)
+{
+    const auto* at = reinterpret_cast<const BYTE*>(header);
+    const auto& blocks = state.recordBlocks;
+    auto after = std::upper_bound(blocks.begin(), blocks.end(), at, [](const BYTE* a, RecordBlock* b) {
+        return std::less<const BYTE*>()(a, reinterpret_cast<const BYTE*>(b));
+    });
+    if (after == blocks.begin())
+        return nullptr;
+    RecordBlock* block = *(after - 1);
+    const BYTE* first = reinterpret_cast<const BYTE*>(blockHeader(block, 0));
+    const BYTE* end = first + std::size_t{block->stride} * block->count;
+    if (!std::less<const BYTE*>()(at, end) || std::less<const BYTE*>()(at, first) ||
+        static_cast<std::size_t>(at - first) % block->stride != 0)
+        return nullptr;
+    return block;
+}
+
 bool ownRecord(const ContainerState& state, PRECORDCORE record)
 {
     if (!record)
         return false;
     const RecordHeader* header = headerOf(record);
-    return header->magic == kRecordMagic && header->block->container == state.hwnd;
+    return blockOf(state, header) && header->magic == kRecordMagic;
 }
 
 // After any change of the item list: every record's position and next link
@@ -142,8 +163,8 @@ LONG insertionPoint(const ContainerState& state, PRECORDCORE order)
 void freeRecord(ContainerState& state, RecordHeader* header)
 {
     header->magic = 0;
-    RecordBlock* block = header->block;
-    if (--block->live == 0) {
+    RecordBlock* block = blockOf(state, header);
+    if (block && --block->live == 0) {
         auto& blocks = state.recordBlocks;
         blocks.erase(std::find(blocks.begin(), blocks.end(), block));
         block->~RecordBlock();
@@ -185,12 +206,14 @@ MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG cou
     if (!bytes)
         return 0;
     try {
-        state.recordBlocks.push_back(reinterpret_cast<RecordBlock*>(bytes));
+        auto& blocks = state.recordBlocks;
+        auto* made = reinterpret_cast<RecordBlock*>(bytes);
+        blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), made, std::less<RecordBlock*>()), made);
     } catch (const std::bad_alloc&) {
         base::freeZeroedBlock(bytes);
         return 0;
     }
-    auto* block = new (bytes) RecordBlock{state.hwnd, count, count, static_cast<ULONG>(stride)};
+    new (bytes) RecordBlock{state.hwnd, count, count, static_cast<ULONG>(stride)};
     BYTE* records = bytes + front;
     base::runTogether(parts, [&](std::size_t part) {
         const ULONG from = static_cast<ULONG>(count * part / parts);
@@ -198,7 +221,7 @@ MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG cou
         if (parts > 1)
             base::makeReadyPart(bytes, records + stride * from, stride * (to - from));
         for (ULONG i = from; i < to; ++i) {
-            auto* header = new (records + stride * i) RecordHeader{block, kRecordMagic, kNotInserted};
+            auto* header = new (records + stride * i) RecordHeader{kRecordMagic, kNotInserted};
             auto* record = new (recordOf(header)) RECORDCORE{};
             record->cb = sizeof(RECORDCORE);
             // Linked in the order they lie in: the next one starts a stride on.

@@ -25,13 +25,14 @@ struct RecordBlock {
 // What the container keeps in front of every record it allocates, in the
 // same block: RECORDCORE and the caller's bytes follow at once. Kept small:
 // a catalogue has tens of thousands of records, and each byte here is a
-// byte of fresh memory to fault in.
-struct alignas(16) RecordHeader {
-    RecordBlock* block;  // the allocation it lies in
-    ULONG magic;         // kRecordMagic while the record is alive
-    ULONG index;         // position in item order while inserted; kNotInserted otherwise
+// byte of fresh memory to fault in. The block a record lies in is found
+// from its address (blockOf), not kept in every record; records are aligned
+// for their pointers, 8 bytes, as RECORDCORE and every caller's fields are.
+struct alignas(8) RecordHeader {
+    ULONG magic;  // kRecordMagic while the record is alive
+    ULONG index;  // position in item order while inserted; kNotInserted otherwise
 };
-static_assert(sizeof(RecordHeader) == 16);
+static_assert(sizeof(RecordHeader) == 8);
 constexpr ULONG kNotInserted = 0xFFFFFFFF;
 constexpr ULONG kRecordMagic = 0x52454344;  // "RECD"
 
@@ -65,7 +66,7 @@ struct ContainerState : ControlState {
     std::vector<PRECORDCORE> records;  // inserted records in item order, filtered ones included
     bool filtering = false;            // a CM_FILTER is on: `shown` holds what is drawn
     std::vector<PRECORDCORE> shown;    // while filtering: the records without CRA_FILTERED, in item order
-    std::vector<RecordBlock*> recordBlocks;  // every block with a record alive, inserted or not
+    std::vector<RecordBlock*> recordBlocks;  // every block with a record alive, inserted or not, by address
     PRECORDCORE selected = nullptr;          // the one record with CRA_SELECTED, or nullptr
 
     std::vector<PFIELDINFO> columns;       // inserted columns, left to right

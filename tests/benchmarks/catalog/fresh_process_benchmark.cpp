@@ -9,9 +9,12 @@
 //   the leading sort key that only the whole names settle);
 // - SaveCatalog of the loaded catalogue against writing the same bytes to a
 //   new file and flushing them (write + fsync);
+// - the anonymous memory a load of the saved file adds, per entry, against
+//   the file's own bytes per entry;
 // - for reference, no goal: writing once to each page of as much fresh
-//   memory as the loaded entries and their records fill, against getline.
-//   What a first load cannot go below, whatever its parsing and sorting cost.
+//   memory as a load adds (measured once before the rounds), against
+//   getline. What a first load cannot go below, whatever its parsing and
+//   sorting cost.
 // Run by hand:  build/tests/benchmarks/catalog/fresh_process_benchmark [rounds] [--before OTHER]
 // With --before, OTHER (this benchmark as built from an earlier commit) loads
 // the same files as a third side in every round, and the load rows are
@@ -35,7 +38,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "platform/pm/pm.h"
@@ -101,13 +103,6 @@ double Save(const char* from, const char* to)
         Die("SaveCatalog failed");
     }
     return MsSince(start);
-}
-
-// The bytes of fresh memory that the loaded entries and their records fill,
-// leaving out the container's own few bytes per record.
-std::size_t LoadedBytes()
-{
-    return GENERATED_ENTRIES * (sizeof(SoftwareEntry) + sizeof(CatalogRecord));
 }
 
 // As a load meets fresh memory: one fault at the first write to each page.
@@ -227,6 +222,10 @@ struct Row {
     std::string program, baseline;  // child arguments
     bool loads = false;             // the earlier build runs it too
     std::vector<double> beforeMs;
+    // For a row of memory: what each sample of a child is divided by, and
+    // the baseline, a figure of the file rather than a child's sample.
+    double perSample = 1;
+    double fixedBaseline = 0;
 };
 
 // The sides of one round in turns: each round starts with another side, so
@@ -242,13 +241,13 @@ void RunRound(Row& row, int round, const std::string& before)
     for (Which side : sides) {
         switch (side) {
         case Program:
-            row.pair.programMs.push_back(Sample(row.program));
+            row.pair.programMs.push_back(Sample(row.program) / row.perSample);
             break;
         case Baseline:
-            row.pair.baselineMs.push_back(Sample(row.baseline));
+            row.pair.baselineMs.push_back(row.fixedBaseline > 0 ? row.fixedBaseline : Sample(row.baseline));
             break;
         case Before:
-            row.beforeMs.push_back(Sample(before, row.program));
+            row.beforeMs.push_back(Sample(before, row.program) / row.perSample);
             break;
         }
     }
@@ -301,6 +300,10 @@ int main(int argc, char** argv)
     Sample("sort " + random + " " + sorted);
     Sample("sort " + prefixes + " " + prefixesSorted);
 
+    // The fresh memory a load adds, once, for the reference row.
+    const auto loadedBytes = static_cast<std::size_t>(Sample("anonymous " + sorted));
+    const double entries = static_cast<double>(GENERATED_ENTRIES);
+    const double fileBytesPerEntry = static_cast<double>(std::filesystem::file_size(sorted)) / entries;
     auto load = [](const char* work, double goal, const std::string& file) {
         return Row{{work, "LoadCatalog", "getline", goal, {}, {}}, "load " + file, "getline " + file, true, {}};
     };
@@ -314,9 +317,16 @@ int main(int argc, char** argv)
          "write " + sorted + " " + written,
          false,
          {}},
-        {{"Fresh memory a load fills, touched once", "touch " + std::to_string(LoadedBytes() >> 20) + " MiB",
+        {{"Anonymous memory of a load, saved order", "bytes/entry", "file bytes/entry", 1.5, {}, {}},
+         "anonymous " + sorted,
+         "",
+         true,
+         {},
+         entries,
+         fileBytesPerEntry},
+        {{"Fresh memory a load fills, touched once", "touch " + std::to_string(loadedBytes >> 20) + " MiB",
           "getline", 0, {}, {}},
-         "touch " + std::to_string(LoadedBytes()),
+         "touch " + std::to_string(loadedBytes),
          "getline " + sorted,
          false,
          {}},
@@ -339,6 +349,9 @@ int main(int argc, char** argv)
     if (!before.empty()) {
         std::printf("before: %s\n", before.c_str());
     }
+    std::printf("(the anonymous memory row is in bytes per entry, not ms: the program's RssAnon after a load, "
+                "less before it, and the saved file's bytes, %.1f per entry)\n",
+                fileBytesPerEntry);
     side_by_side::PrintHeader();
     for (const Row& row : rows) {
         if (!row.beforeMs.empty()) {
