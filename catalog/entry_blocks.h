@@ -20,9 +20,9 @@ constexpr std::size_t ENTRY_ROOM_LIMIT =
 // in its own, from the part's start on (parts are counted in entries), as
 // much as its entries would take at their limits. Only what is written
 // takes memory: the room is of small pages, and a carver gives back what it
-// made ready beyond its last entry. Until the room is
-// handed to its entries, it and whatever was carved from it go together
-// when it is destroyed.
+// made ready beyond its last entry. Until the room is handed to its
+// entries, it and whatever was carved from it go together when it is
+// destroyed.
 class EntryRoom {
 public:
     EntryRoom() = default;
@@ -45,9 +45,9 @@ private:
 };
 
 // Carves the entries of one part of a room in turn: Begin an entry, Put its
-// texts in field order, End it. The part's
-// pages are made ready a little ahead of the entries, on the carver's own
-// thread; Finish gives back what was made ready beyond the last one.
+// texts in field order, End it. The part's pages are made ready a little
+// ahead of the entries, on the carver's own thread; Finish gives back what
+// was made ready beyond the last one.
 class EntryCarver {
 public:
     EntryCarver(EntryRoom& room, std::size_t part);

@@ -261,3 +261,63 @@ TEST_F(ContainerTest, RecordsAllocatedTogetherAreFreedOneAtATime)
     EXPECT_EQ(tagsInItemOrder(), (std::vector<ULONG>{3, 1}));
     // The other two go with the container.
 }
+
+// Each record finds the allocation it came from by its address alone: with
+// records of many allocations in the view, of one and of several records,
+// each is known as the container's, freed once, and its allocation goes with
+// its last record (the sanitizer build sees any allocation freed early or
+// never); a record of another container is never taken for one of these.
+TEST_F(ContainerTest, RecordsOfManyAllocationsAreEachFoundAndFreed)
+{
+    std::vector<PRECORDCORE> all;
+    for (ULONG batch = 0; batch < 12; ++batch) {
+        const std::size_t n = batch % 3 == 0 ? 1 : 5;
+        std::vector<ULONG> keys(n), tags(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            tags[i] = batch * 10 + static_cast<ULONG>(i) + 1;
+            keys[i] = tags[i];
+        }
+        TestRecord* first = allocate(keys, tags);
+        for (PRECORDCORE r = &first->core; r; r = r->preccNextRecord)
+            all.push_back(r);
+        ASSERT_EQ(insert(first, static_cast<ULONG>(n)), all.size());
+    }
+    std::vector<ULONG> expected;
+    for (PRECORDCORE r : all)
+        expected.push_back(asTest(r)->tag);
+    EXPECT_EQ(tagsInItemOrder(), expected);
+
+    const HWND other = WinCreateWindow(owner, WC_CONTAINER, nullptr, CCS_READONLY, 0, 0, 10, 10, owner, HWND_TOP,
+                                       kContainerId + 1, nullptr, nullptr);
+    ASSERT_NE(other, 0u);
+    auto* foreign = static_cast<PRECORDCORE>(
+        PVOIDFROMMR(WinSendMsg(other, CM_ALLOCRECORD, MPFROMLONG(kExtra), MPFROMSHORT(1))));
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(foreign), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER)),
+              static_cast<MRESULT>(-1));
+    EXPECT_EQ(WinSendMsg(cnr, CM_FREERECORD, MPFROMP(&foreign), MPFROMSHORT(1)), static_cast<MRESULT>(FALSE));
+
+    // Every other record from the last on, then the rest from the first.
+    for (std::size_t i = all.size(); i-- > 0;) {
+        if (i % 2 == 1) {
+            PRECORDCORE one[] = {all[i]};
+            ASSERT_NE(WinSendMsg(cnr, CM_REMOVERECORD, MPFROMP(one), MPFROM2SHORT(1, CMA_FREE)),
+                      static_cast<MRESULT>(-1));
+            EXPECT_EQ(WinSendMsg(cnr, CM_FREERECORD, MPFROMP(one), MPFROMSHORT(1)), static_cast<MRESULT>(FALSE))
+                << "a record freed already";
+        }
+    }
+    std::vector<ULONG> left;
+    for (std::size_t i = 0; i < all.size(); i += 2)
+        left.push_back(asTest(all[i])->tag);
+    EXPECT_EQ(tagsInItemOrder(), left);
+    for (std::size_t i = 0; i < all.size(); i += 2) {
+        PRECORDCORE one[] = {all[i]};
+        ASSERT_NE(WinSendMsg(cnr, CM_REMOVERECORD, MPFROMP(one), MPFROM2SHORT(1, CMA_FREE)),
+                  static_cast<MRESULT>(-1));
+    }
+    EXPECT_TRUE(tagsInItemOrder().empty());
+    EXPECT_TRUE(pm::containerOf(cnr)->recordBlocks.empty());
+    WinSendMsg(other, CM_FREERECORD, MPFROMP(&foreign), MPFROMSHORT(1));
+    WinDestroyWindow(other);
+}
