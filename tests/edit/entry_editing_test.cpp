@@ -184,7 +184,7 @@ TEST_F(Editing, EnterOnARowShowsEveryFieldAndOkRefreshesTheRowWithoutResorting)
         std::string name;
         std::string firstItem;
     } seen{};
-    std::string rowAfter, pane;
+    std::string rowAfter, rowShown, commentShown, pane;
     run([&](User& user, HWND frame) {
         WinPostMsg(viewOf(frame), PMM_CNRSELECT, MPFROMLONG(0), 0);
         user.waitFor([&] { return firstRecord(frame)->core.flRecordAttr & CRA_SELECTED; });
@@ -209,6 +209,10 @@ TEST_F(Editing, EnterOnARowShowsEveryFieldAndOkRefreshesTheRowWithoutResorting)
         user.pressButton(dialog, DID_OK);
         user.waitFor([&] { return !WinIsWindow(0, dialog); });
         rowAfter = firstRecord(frame)->entry->name;
+        // What the row's name column and the pane read: the record's own
+        // pointers, filled again from the entry's new texts.
+        rowShown = firstRecord(frame)->core.pszName;
+        commentShown = firstRecord(frame)->commentText;
         pane = User::textOf(WinWindowFromID(WinWindowFromID(frame, FID_CLIENT), ID_DESCRIPTIONPANE));
     });
     EXPECT_TRUE(seen.windozeChecked);
@@ -221,7 +225,15 @@ TEST_F(Editing, EnterOnARowShowsEveryFieldAndOkRefreshesTheRowWithoutResorting)
     EXPECT_EQ(seen.name, "Alpha");
     EXPECT_EQ(seen.firstItem, "Unknown");
     EXPECT_EQ(rowAfter, "Zulu");  // refreshed, still first
+    EXPECT_EQ(rowShown, "Zulu");
+    EXPECT_EQ(commentShown, "renamed");
     EXPECT_EQ(pane, "renamed");
+    // The changed entry is saved with its new texts and its old others, in the
+    // view's order.
+    const std::string saved = home.read("PIRATE.DAT");
+    const std::size_t zulu = saved.find(entryLines("Zulu", "1.0", "BBBCAB", 7, "I", "R", "renamed"));
+    EXPECT_NE(zulu, std::string::npos) << saved;
+    EXPECT_LT(zulu, saved.find(entryLines("Beta", "2.0", "AAAAAA", 1, "", "", "second")));
 }
 
 TEST_F(Editing, DeleteAsksFirstAndTheLastDeleteDisablesTheEntryCommands)
