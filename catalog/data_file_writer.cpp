@@ -1,5 +1,6 @@
 // SaveCatalog: the header, then every record's entry in the view's item
 // order, into a new file that replaces the old one only when complete.
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -8,9 +9,9 @@
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
-#include "catalog/entry_blocks.h"
 #include "catalog/data_file_problem.h"
 #include "catalog/definition_tables.h"
+#include "catalog/entry_blocks.h"
 #include "platform/base/atomic_file.h"
 #include "platform/pm/win.h"
 #include "program_state/message_numbers.h"
@@ -140,12 +141,11 @@ char* AppendField(char* at, const char (&field)[Size])
 }
 
 // An entry's text, which keeps its field's limit.
-template <EntryField F>
-char* AppendField(char* at, const EntryText<F>& field)
+char* AppendField(char* at, const std::array<const char*, ENTRY_TEXT_FIELDS>& texts, EntryField field)
 {
-    const char* text = field.c_str();
-    const std::size_t length = strnlen(text, EntryText<F>::size - 1);
-    std::memcpy(at, text, length);
+    const auto f = static_cast<std::size_t>(field);
+    const std::size_t length = strnlen(texts[f], kEntryTextSizes[f] - 1);
+    std::memcpy(at, texts[f], length);
     return at + length;
 }
 
@@ -190,13 +190,14 @@ BOOL WriteEntry(std::FILE* file, const SoftwareLine& a, SoftwareEntry& e)
     // The comment is one line: a line feed in it becomes a space, in the
     // entry too.
     e.comment.Replace('\n', ' ');
+    const auto texts = e.TextsInOrder();
 
     char lines[sizeof a.text + 3 * LINE_SIZE];
     std::memcpy(lines, a.text, a.length);
     char* b = lines + a.length;
-    char* at = AppendField(b, e.name);
+    char* at = AppendField(b, texts, EntryField::Name);
     at = PadTo(b, at, NAME_COLUMNS);
-    at = AppendField(at, e.version);
+    at = AppendField(at, texts, EntryField::Version);
     at = PadTo(b, at, NAME_AND_VERSION_COLUMNS);
     for (char letter : {e.diskType, e.piracyClass, e.softwareType, e.nativeOs, e.protection, e.obsolete}) {
         *at++ = letter;
@@ -205,13 +206,13 @@ BOOL WriteEntry(std::FILE* file, const SoftwareLine& a, SoftwareEntry& e)
     at = AppendLineEnd(at);
 
     char* c = at;
-    at = AppendField(c, e.installCommand);
+    at = AppendField(c, texts, EntryField::InstallCommand);
     at = PadTo(c, at, INSTALL_COLUMNS);
-    at = AppendField(at, e.runCommand);
+    at = AppendField(at, texts, EntryField::RunCommand);
     at = PadTo(c, at, COMMANDS_COLUMNS);
     at = AppendLineEnd(at);
 
-    at = AppendField(at, e.comment);
+    at = AppendField(at, texts, EntryField::Comment);
     at = AppendLineEnd(at);
 
     const std::size_t size = static_cast<std::size_t>(at - lines);

@@ -191,14 +191,15 @@ void FillRecords(SoftwareEntry* const* entries, CatalogRecord* record, ULONG n)
             }
         }
         // The container only reads the texts it is given.
-        PSZ name = const_cast<PSZ>(e->name.c_str());
+        const auto texts = e->TextsInOrder();
+        PSZ name = const_cast<PSZ>(texts[static_cast<std::size_t>(EntryField::Name)]);
         record->core.cb = sizeof(RECORDCORE);
         record->core.pszIcon = name;
         record->core.pszText = name;
         record->core.pszName = name;
         record->core.pszTree = name;
         record->entry = e;
-        record->versionText = e->version;
+        record->versionText = texts[static_cast<std::size_t>(EntryField::Version)];
         // The names come through the tables' own look-ups, which never read
         // outside a table for a letter that a hand-edited file holds.
         record->softwareTypeText = SoftwareTypeName(e->softwareType);
@@ -208,7 +209,7 @@ void FillRecords(SoftwareEntry* const* entries, CatalogRecord* record, ULONG n)
         record->piracyClassText = PiracyClassName(e->piracyClass);
         record->protectionText = ProtectionName(e->protection);
         record->obsoleteText = ObsoleteName(e->obsolete);
-        record->commentText = e->comment;
+        record->commentText = texts[static_cast<std::size_t>(EntryField::Comment)];
         record = AsCatalogRecord(record->core.preccNextRecord);
     }
 }

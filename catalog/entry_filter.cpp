@@ -7,19 +7,6 @@
 
 namespace {
 
-// The entry's own texts a word may be found in, each in its buffer (the
-// record's version, install, run and comment texts are these).
-struct EntryText {
-    const char* (*text)(const SoftwareEntry&);
-    std::size_t size;
-};
-constexpr EntryText kEntryTexts[] = {
-    {[](const SoftwareEntry& e) -> const char* { return e.name; }, ENTRY_NAME_SIZE},
-    {[](const SoftwareEntry& e) -> const char* { return e.version; }, ENTRY_VERSION_SIZE},
-    {[](const SoftwareEntry& e) -> const char* { return e.installCommand; }, ENTRY_COMMAND_SIZE},
-    {[](const SoftwareEntry& e) -> const char* { return e.runCommand; }, ENTRY_COMMAND_SIZE},
-    {[](const SoftwareEntry& e) -> const char* { return e.comment; }, ENTRY_COMMENT_SIZE},
-};
 // The names of the definitions it refers to.
 constexpr PCSZ CatalogRecord::*kNameTexts[] = {
     &CatalogRecord::softwareTypeText,
@@ -39,8 +26,11 @@ bool EntryHolds(const CatalogRecord& record, std::string_view word)
     if (!record.entry) {
         return false;
     }
-    for (const EntryText& t : kEntryTexts) {
-        if (BufferContainsNoCase(t.text(*record.entry), t.size, word)) {
+    // The entry's own texts, each within its field's limit (the record's
+    // version and comment texts are two of these).
+    const auto texts = record.entry->TextsInOrder();
+    for (std::size_t f = 0; f < texts.size(); ++f) {
+        if (BufferContainsNoCase(texts[f], kEntryTextSizes[f], word)) {
             return true;
         }
     }

@@ -13,6 +13,7 @@
 // until it is filled again.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -127,6 +128,9 @@ struct SoftwareEntry {
     // The text of field f. Packed, the texts follow one another, each after
     // the NUL of the one before; owned, each is in its slot.
     const char* TextOf(EntryField f) const noexcept;
+    // All five, in field order, found in one walk: for whoever reads them
+    // all (the writer, the filter, the view's rows).
+    std::array<const char*, ENTRY_TEXT_FIELDS> TextsInOrder() const noexcept;
     // Gives the entry texts of its own, with the texts it has; throws
     // std::bad_alloc without memory.
     void OwnTexts();
@@ -229,6 +233,17 @@ inline const char* SoftwareEntry::TextOf(EntryField f) const noexcept
         break;
     }
     return text;
+}
+
+inline std::array<const char*, ENTRY_TEXT_FIELDS> SoftwareEntry::TextsInOrder() const noexcept
+{
+    std::array<const char*, ENTRY_TEXT_FIELDS> texts{};
+    texts[0] = TextOf(EntryField::Name);
+    for (std::size_t f = 1; f < ENTRY_TEXT_FIELDS; ++f) {
+        texts[f] = textsKind == EntryTexts::Own ? texts[0] + kEntryTextSlots[f]
+                                                : texts[f - 1] + std::strlen(texts[f - 1]) + 1;
+    }
+    return texts;
 }
 
 inline void SoftwareEntry::OwnTexts()
