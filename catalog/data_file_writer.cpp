@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
@@ -141,12 +142,11 @@ char* AppendField(char* at, const char (&field)[Size])
 }
 
 // An entry's text, which keeps its field's limit.
-char* AppendField(char* at, const std::array<const char*, ENTRY_TEXT_FIELDS>& texts, EntryField field)
+char* AppendField(char* at, const std::array<std::string_view, ENTRY_TEXT_FIELDS>& texts, EntryField field)
 {
-    const auto f = static_cast<std::size_t>(field);
-    const std::size_t length = strnlen(texts[f], kEntryTextSizes[f] - 1);
-    std::memcpy(at, texts[f], length);
-    return at + length;
+    const std::string_view text = texts[static_cast<std::size_t>(field)];
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
 
 // Appends spaces up to `columns` characters after the line's start.
@@ -189,8 +189,11 @@ BOOL WriteEntry(std::FILE* file, const SoftwareLine& a, SoftwareEntry& e)
 {
     // The comment is one line: a line feed in it becomes a space, in the
     // entry too.
-    e.comment.Replace('\n', ' ');
-    const auto texts = e.TextsInOrder();
+    const auto texts = e.TextViews();
+    const std::string_view comment = texts[static_cast<std::size_t>(EntryField::Comment)];
+    if (std::memchr(comment.data(), '\n', comment.size())) {
+        e.comment.Replace('\n', ' ');  // where it lies, so the views stay
+    }
 
     char lines[sizeof a.text + 3 * LINE_SIZE];
     std::memcpy(lines, a.text, a.length);

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/pm/types.h"
@@ -129,8 +130,9 @@ struct SoftwareEntry {
     // the NUL of the one before; owned, each is in its slot.
     const char* TextOf(EntryField f) const noexcept;
     // All five, in field order, found in one walk: for whoever reads them
-    // all (the writer, the filter, the view's rows).
+    // all (the filter, the view's rows); with their lengths, for the writer.
     std::array<const char*, ENTRY_TEXT_FIELDS> TextsInOrder() const noexcept;
+    std::array<std::string_view, ENTRY_TEXT_FIELDS> TextViews() const noexcept;
     // Gives the entry texts of its own, with the texts it has; throws
     // std::bad_alloc without memory.
     void OwnTexts();
@@ -244,6 +246,21 @@ inline std::array<const char*, ENTRY_TEXT_FIELDS> SoftwareEntry::TextsInOrder() 
                                                 : texts[f - 1] + std::strlen(texts[f - 1]) + 1;
     }
     return texts;
+}
+
+inline std::array<std::string_view, ENTRY_TEXT_FIELDS> SoftwareEntry::TextViews() const noexcept
+{
+    std::array<std::string_view, ENTRY_TEXT_FIELDS> views{};
+    const char* text = TextOf(EntryField::Name);
+    const char* const own = text;
+    for (std::size_t f = 0; f < ENTRY_TEXT_FIELDS; ++f) {
+        if (textsKind == EntryTexts::Own) {
+            text = own + kEntryTextSlots[f];
+        }
+        views[f] = std::string_view(text, strnlen(text, kEntryTextSizes[f] - 1));
+        text += views[f].size() + 1;
+    }
+    return views;
 }
 
 inline void SoftwareEntry::OwnTexts()

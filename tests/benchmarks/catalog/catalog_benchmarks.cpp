@@ -360,8 +360,9 @@ BENCHMARK(BM_SortRecord<'E'>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // --- Memory ---------------------------------------------------------------
 
-// Heap in use for a loaded catalogue against the bytes of its entries and
-// records (RECORDCORE and the program's fields).
+// Heap in use for a loaded catalogue against the bytes of its entries (each
+// with its texts and their NULs) and records (RECORDCORE and the program's
+// fields).
 void BM_CatalogueMemory(benchmark::State& state)
 {
     ClearView();
@@ -370,7 +371,14 @@ void BM_CatalogueMemory(benchmark::State& state)
     const std::size_t before = mallinfo2().uordblks;
     LoadCatalog(dataFiles[0].c_str());
     const std::size_t after = mallinfo2().uordblks;
-    const double payload = static_cast<double>(entryCount) * (sizeof(SoftwareEntry) + sizeof(CatalogRecord));
+    double payload = static_cast<double>(entryCount) * (sizeof(SoftwareEntry) + sizeof(CatalogRecord));
+    MRESULT first = WinSendMsg(detailsView, CM_QUERYRECORD, 0, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER));
+    for (auto* r = static_cast<PRECORDCORE>(PVOIDFROMMR(first)); first != static_cast<MRESULT>(-1) && r;
+         r = r->preccNextRecord) {
+        for (const char* text : AsCatalogRecord(r)->entry->TextsInOrder()) {
+            payload += static_cast<double>(std::strlen(text) + 1);
+        }
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(after);
     }
