@@ -18,8 +18,6 @@ namespace {
 constexpr std::size_t kReadyFrom = 1024 * 1024;
 // How much the helper thread makes ready at a time.
 constexpr std::size_t kReadyStep = 256 * 1024;
-// The size of a huge page, and the boundary a large block starts on.
-constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 
 #ifndef MADV_POPULATE_WRITE
 // Linux 5.14; an older kernel refuses it, and the writer takes the faults.
@@ -92,7 +90,7 @@ void startHelper(BlockHeader* header) noexcept
 // costs about as much as one of a small page, and a catalogue's block
 // has thousands of small ones. Its last part stays in small pages, so the
 // block holds no more memory than it asked for.
-BlockHeader* mappedBlock(std::size_t bytes, Pages pages) noexcept
+BlockHeader* mappedBlock(std::size_t bytes) noexcept
 {
     const std::size_t mapped = sizeof(BlockHeader) + bytes;
     if (mapped > SIZE_MAX - kHugePage) {
@@ -113,7 +111,7 @@ BlockHeader* mappedBlock(std::size_t bytes, Pages pages) noexcept
         ::munmap(reinterpret_cast<void*>(end), raw + mapped + kHugePage - end);
     }
     const std::size_t huge = mapped / kHugePage * kHugePage;
-    if (huge > 0 && pages == Pages::Huge) {
+    if (huge > 0) {
         ::madvise(reinterpret_cast<void*>(start), huge, MADV_HUGEPAGE);  // refused where huge pages are off: no matter
     }
     return new (reinterpret_cast<void*>(start)) BlockHeader{mapped, Helper::None};
@@ -143,7 +141,7 @@ void* ordinaryBlock(std::size_t bytes) noexcept
 
 }  // namespace
 
-void* allocateZeroedBlock(std::size_t bytes, Filling filling, Pages pages) noexcept
+void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
 {
     if (bytes > SIZE_MAX - sizeof(BlockHeader)) {
         return nullptr;
@@ -151,11 +149,10 @@ void* allocateZeroedBlock(std::size_t bytes, Filling filling, Pages pages) noexc
     if (bytes < kReadyFrom) {
         return ordinaryBlock(bytes);
     }
-    // Only a block of huge pages can be the one set aside.
-    if (BlockHeader* kept = pages == Pages::Huge ? takeSetAside(bytes) : nullptr) {
+    if (BlockHeader* kept = takeSetAside(bytes)) {
         return kept + 1;
     }
-    BlockHeader* header = mappedBlock(bytes, pages);
+    BlockHeader* header = mappedBlock(bytes);
     if (!header) {
         return nullptr;
     }
@@ -230,7 +227,7 @@ void setAsideZeroedBlock(std::size_t bytes) noexcept
     if (bytes < kReadyFrom || bytes > SIZE_MAX - sizeof(BlockHeader)) {
         return;
     }
-    BlockHeader* header = mappedBlock(bytes, Pages::Huge);
+    BlockHeader* header = mappedBlock(bytes);
     if (!header) {
         return;
     }

@@ -9,6 +9,10 @@
 
 namespace base {
 
+// The size of a huge page: a large block of huge pages starts on one, and
+// asks for them over the part of it they fill whole.
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+
 // How the caller goes through a new block, which decides how its pages are
 // made ready.
 enum class Filling {
@@ -23,15 +27,8 @@ enum class Filling {
     ByItsWriters,
 };
 
-// Which pages a large block is made of.
-enum class Pages {
-    Huge,   // huge pages where it fills them whole: for a block that is written through
-    Small,  // small pages only: for a block of which only parts are written,
-            // where a huge page would bring in memory nobody writes
-};
-
 // bytes of zeroed memory, aligned for any scalar; nullptr without memory.
-void* allocateZeroedBlock(std::size_t bytes, Filling filling, Pages pages = Pages::Huge) noexcept;
+void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept;
 
 // Makes the pages of bytes from `at` on, inside block, ready at once, which
 // costs less than a fault at each first write: for a writer of a part of a

@@ -256,3 +256,43 @@ TEST(ZeroedBlockLimits, ASizeBeyondMemoryGivesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// What a writer gives back of a large block: exactly the whole pages inside
+// the range, which read as zeros again, on huge pages or small; the bytes
+// either side, on the range's partial pages, are kept. A small block keeps
+// everything.
+TEST(ZeroedBlockRelease, GivesBackTheWholePagesInsideTheRangeOnly)
+{
+    for (const std::size_t bytes : {std::size_t{4000}, std::size_t{6} * base::kHugePage + 100}) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<unsigned char*>(base::allocateZeroedBlock(bytes, base::Filling::ByItsWriters));
+        ASSERT_NE(block, nullptr);
+        std::fill(block, block + bytes, 0x5A);
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t from = bytes / 3 + 17;  // within a page
+        const std::size_t length = bytes / 3;
+        base::releasePart(block, block + from, 0);  // no bytes: nothing
+        base::releasePart(block, block + from, length);
+        const auto at = reinterpret_cast<std::uintptr_t>(block);
+        const std::uintptr_t firstWhole = (at + from + page - 1) / page * page;
+        const std::uintptr_t endWhole = (at + from + length) / page * page;
+        std::size_t zeros = 0;
+        bool othersKept = true;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            const std::uintptr_t address = at + i;
+            const bool released = bytes > 4000 && address >= firstWhole && address < endWhole;
+            if (released) {
+                zeros += block[i] == 0;
+            } else if (block[i] != 0x5A) {
+                othersKept = false;
+            }
+        }
+        EXPECT_TRUE(othersKept);
+        EXPECT_EQ(zeros, bytes > 4000 ? endWhole - firstWhole : 0);
+        base::freeZeroedBlock(block);
+    }
+}
+
+}  // namespace
