@@ -68,6 +68,17 @@ std::optional<ImageFileDrive::FileIdentity> IdentityAt(const std::string& path)
     return ImageFileDrive::FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
+// What realpath() makes of `path`; empty, with errno set, when it cannot.
+std::string Resolved(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
 bool SameFile(const std::optional<ImageFileDrive::FileIdentity>& a,
               const std::optional<ImageFileDrive::FileIdentity>& b)
 {
@@ -97,8 +108,6 @@ APIRET ImageFileDrive::open()
     if (!S_ISREG(st.st_mode))
         return ERROR_NOT_READY;
     writeProtected_ = access_ == Access::WriteProtected || nobodyMayWrite(st);
-    if (!writeProtected_)
-        removeLeftoverNewFiles();
     int fd = -1;
     if (!writeProtected_) {
         fd = OpenWithoutBlocking(path_, O_RDWR);
@@ -126,6 +135,8 @@ APIRET ImageFileDrive::open()
     device_ = opened.st_dev;
     inode_ = opened.st_ino;
     watchPath();
+    if (!writeProtected_)
+        removeLeftoverNewFiles();
     written_ = false;
     geometry_.reset();
     return NO_ERROR;
@@ -153,22 +164,24 @@ void ImageFileDrive::watchPath()
 {
     const bool kept = pathWatch_.watching() && watchedDevice_ == device_ && watchedInode_ == inode_ &&
                       pathWatch_.unchanged();
-    if (!kept && !pathWatch_.watch(path_, fd_))
-        return;
+    if (!kept) {
+        realPath_ = Resolved(path_);
+        if (!pathWatch_.watch(path_, realPath_, fd_))
+            return;
+    }
     watchedDevice_ = device_;
     watchedInode_ = inode_;
     if (!resolvesToOpenedFile())
         pathWatch_.stop();
 }
 
-// What a write cut short by the end of its process left beside the image.
+// What a write cut short by the end of its process left beside the image,
+// found through the path as watchPath resolved it.
 void ImageFileDrive::removeLeftoverNewFiles()
 {
-    char* real = realpath(path_.c_str(), nullptr);
-    if (!real)
+    if (realPath_.empty())
         return;
-    const std::string file = real;
-    std::free(real);
+    const std::string& file = realPath_;
     const std::size_t slash = file.rfind('/');
     RemoveLeftoverTemporaries(slash == 0 ? "/" : file.substr(0, slash),
                               "." + file.substr(slash + 1) + NewFileInfix);
@@ -358,13 +371,16 @@ APIRET ImageFileDrive::beginNewFile()
 {
     if (newFd_ >= 0)
         return NO_ERROR;
-    if (!resolvesToOpenedFile())
+    // The path as last resolved still holds while the watch has seen nothing
+    // of it; else it is resolved again (a link at the path stays a link).
+    const bool vouched = pathWatch_.unchanged();
+    if (!vouched && !resolvesToOpenedFile())
         return ERROR_WRITE_FAULT;  // the file left its path: the copy would not be where one looks
-    char* real = realpath(path_.c_str(), nullptr);  // a link at the path stays a link
-    if (!real)
+    if (!vouched)
+        realPath_ = Resolved(path_);
+    if (realPath_.empty())
         return resultFromErrno(errno, DiskOperation::Write);
-    newFor_ = real;
-    std::free(real);
+    newFor_ = realPath_;
     const std::size_t slash = newFor_.rfind('/');
     const std::string folder = slash == 0 ? "/" : newFor_.substr(0, slash);
     const std::string stem = "." + newFor_.substr(slash + 1) + NewFileInfix;
@@ -443,7 +459,7 @@ APIRET ImageFileDrive::finishWrite()
         dropNewFile();
         return rc;
     }
-    if (!resolvesToOpenedFile()) {
+    if (!pathWatch_.unchanged() && !resolvesToOpenedFile()) {
         dropNewFile();
         return ERROR_WRITE_FAULT;
     }
@@ -452,6 +468,8 @@ APIRET ImageFileDrive::finishWrite()
         dropNewFile();
         return rc;
     }
+    // The watch moves to the new file when the rename is all it saw.
+    const bool watchFollowed = pathWatch_.followOwnRename(newFor_);
     const std::size_t slash = newFor_.rfind('/');
     const int folder =
         ::open(slash == 0 ? "/" : newFor_.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -470,7 +488,11 @@ APIRET ImageFileDrive::finishWrite()
         device_ = opened.st_dev;
         inode_ = opened.st_ino;
     }
-    watchPath();  // the new file is another one: watched anew
+    if (watchFollowed) {
+        watchedDevice_ = device_;
+        watchedInode_ = inode_;
+    }
+    watchPath();  // the new file is another one: watched anew unless the watch followed it
     written_ = false;
     noteOwnChange();
     return NO_ERROR;

@@ -87,6 +87,7 @@ private:
     bool resolvesToOpenedFile() const;
 
     std::string path_;
+    std::string realPath_;  // path_ with links resolved, when the watch was set up (or last resolved)
     Access access_;
     int fd_ = -1;
     dev_t device_ = 0;  // the identity of the file opened
