@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t kReadyFrom = 1024 * 1024;
 // How much the helper thread makes ready at a time.
 constexpr std::size_t kReadyStep = 256 * 1024;
+// The size of a huge page, and the boundary a large block starts on.
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 
 #ifndef MADV_POPULATE_WRITE
 // Linux 5.14; an older kernel refuses it, and the writer takes the faults.
@@ -38,7 +40,11 @@ enum class Helper : int {
 struct alignas(std::max_align_t) BlockHeader {
     std::size_t mapped;  // bytes of the mapping, header included; 0 for an ordinary allocation
     std::atomic<Helper> helper;
+    bool ready = false;  // every page made ready already
 };
+
+// The block kept by setAsideZeroedBlock for the next large allocation.
+std::atomic<BlockHeader*> setAside{nullptr};
 
 // Faults the pages in without writing to them, as the caller's writes to the
 // same pages may already have begun.
@@ -68,6 +74,63 @@ void makeReady(BlockHeader* header) noexcept
     }
 }
 
+// Another thread makes the block's pages ready, from its start on.
+void startHelper(BlockHeader* header) noexcept
+{
+    header->helper.store(Helper::Running);
+    try {
+        std::thread(makeReady, header).detach();
+    } catch (...) {
+        // No thread to spare: the block is as good, only its faults are the writer's.
+        header->helper.store(Helper::None);
+    }
+}
+
+// A mapping of bytes zeroed bytes behind its header; nullptr without memory.
+// It starts on a huge page, and the huge pages wholly inside it are asked
+// for where the system lends them on request: one fault of a huge page
+// costs about as much as one of a small page, and a catalogue's block
+// has thousands of small ones. Its last part stays in small pages, so the
+// block holds no more memory than it asked for.
+BlockHeader* mappedBlock(std::size_t bytes) noexcept
+{
+    const std::size_t mapped = sizeof(BlockHeader) + bytes;
+    if (mapped > SIZE_MAX - kHugePage) {
+        return nullptr;
+    }
+    void* memory = ::mmap(nullptr, mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto raw = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t start = (raw + kHugePage - 1) / kHugePage * kHugePage;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t end = (start + mapped + page - 1) / page * page;
+    if (start > raw) {
+        ::munmap(memory, start - raw);
+    }
+    if (raw + mapped + kHugePage > end) {
+        ::munmap(reinterpret_cast<void*>(end), raw + mapped + kHugePage - end);
+    }
+    const std::size_t huge = mapped / kHugePage * kHugePage;
+    if (huge > 0) {
+        ::madvise(reinterpret_cast<void*>(start), huge, MADV_HUGEPAGE);  // refused where huge pages are off: no matter
+    }
+    return new (reinterpret_cast<void*>(start)) BlockHeader{mapped, Helper::None};
+}
+
+// The set-aside block when it is bytes long; any other is freed, as nothing
+// else will ask for it.
+BlockHeader* takeSetAside(std::size_t bytes) noexcept
+{
+    BlockHeader* kept = setAside.exchange(nullptr);
+    if (kept && kept->mapped != sizeof(BlockHeader) + bytes) {
+        freeZeroedBlock(kept + 1);
+        kept = nullptr;
+    }
+    return kept;
+}
+
 void* ordinaryBlock(std::size_t bytes) noexcept
 {
     void* memory = std::calloc(1, sizeof(BlockHeader) + bytes);
@@ -88,22 +151,17 @@ void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
     if (bytes < kReadyFrom) {
         return ordinaryBlock(bytes);
     }
-    const std::size_t mapped = sizeof(BlockHeader) + bytes;
-    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) {
+    if (BlockHeader* kept = takeSetAside(bytes)) {
+        return kept + 1;
+    }
+    BlockHeader* header = mappedBlock(bytes);
+    if (!header) {
         return nullptr;
     }
-    auto* header = new (memory) BlockHeader{mapped, Helper::None};
     if (filling == Filling::AtOnce) {
-        populate(static_cast<unsigned char*>(memory), mapped);
+        header->ready = populate(reinterpret_cast<unsigned char*>(header), header->mapped);
     } else if (filling == Filling::Gradually) {
-        header->helper.store(Helper::Running);
-        try {
-            std::thread(makeReady, header).detach();
-        } catch (...) {
-            // No thread to spare: the block is as good, only its faults are the writer's.
-            header->helper.store(Helper::None);
-        }
+        startHelper(header);
     }
     return header + 1;
 }
@@ -114,7 +172,7 @@ void makeReadyPart(void* block, void* at, std::size_t bytes) noexcept
         return;
     }
     const BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
-    if (header->mapped == 0) {
+    if (header->mapped == 0 || header->ready || header->helper.load() == Helper::Done) {
         return;
     }
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -144,6 +202,21 @@ void freeZeroedBlock(void* block) noexcept
         return;  // the helper unmaps it when it sees this
     }
     ::munmap(header, header->mapped);
+}
+
+void setAsideZeroedBlock(std::size_t bytes) noexcept
+{
+    if (bytes < kReadyFrom || bytes > SIZE_MAX - sizeof(BlockHeader)) {
+        return;
+    }
+    BlockHeader* header = mappedBlock(bytes);
+    if (!header) {
+        return;
+    }
+    startHelper(header);
+    if (BlockHeader* earlier = setAside.exchange(header)) {
+        freeZeroedBlock(earlier + 1);
+    }
 }
 
 }  // namespace base

@@ -1,6 +1,8 @@
 #include "platform/qt/container_model.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/pm/controls/container_state.h"
 #include "platform/qt/qstring_cp437.h"
@@ -179,9 +181,22 @@ std::vector<QString> ContainerModel::sampleColumn(int column, int limit) const
     const auto& shown = pm::shownRecords(*state);
     const std::size_t n = shown.size();
     const std::size_t take = std::min<std::size_t>(n, static_cast<std::size_t>(limit));
+    // Each text once: measuring is what sizing costs, and a column of names
+    // from a short table (or of small numbers) repeats the same few.
+    std::unordered_set<std::string_view> seenTexts;
+    std::unordered_set<ULONG> seenNumbers;
     texts.reserve(take);
-    for (std::size_t i = 0; i < take; ++i)
-        texts.push_back(cellText(shown[take == n ? i : i * n / take], field));
+    for (std::size_t i = 0; i < take; ++i) {
+        PRECORDCORE record = shown[take == n ? i : i * n / take];
+        ULONG number;
+        if (PCSZ text = pm::columnText(record, field)) {
+            if (seenTexts.insert(text).second)
+                texts.push_back(FromCp437(text));
+        } else if (pm::columnNumber(record, field, &number)) {
+            if (seenNumbers.insert(number).second)
+                texts.push_back(QString::number(number));
+        }
+    }
     return texts;
 }
 

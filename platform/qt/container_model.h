@@ -51,8 +51,8 @@ public:
     unsigned sync();
     const ContainerLook& look() const { return look_; }
 
-    // Texts of a column in up to `limit` rows spread over the whole list,
-    // for sizing the column to its contents.
+    // The distinct texts of a column in up to `limit` rows spread over the
+    // whole list, for sizing the column to its contents.
     std::vector<QString> sampleColumn(int column, int limit) const;
 
     HWND container() const { return container_; }

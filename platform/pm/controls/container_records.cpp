@@ -32,6 +32,22 @@ std::size_t roundedUp(std::size_t bytes)
     return (bytes + kRecordAlignment - 1) / kRecordAlignment * kRecordAlignment;
 }
 
+// How count records with extraBytes each lie in their one allocation.
+struct RecordBlockLayout {
+    std::size_t front;   // the block's own header
+    std::size_t stride;  // from one record's header to the next
+    std::size_t size;    // the whole allocation; 0 when it cannot be had
+};
+
+RecordBlockLayout recordBlockLayout(ULONG extraBytes, ULONG count)
+{
+    const std::size_t stride = roundedUp(sizeof(RecordHeader) + sizeof(RECORDCORE) + std::size_t{extraBytes});
+    const std::size_t front = roundedUp(sizeof(RecordBlock));
+    if (count == 0 || stride > (SIZE_MAX - front) / count)
+        return {front, stride, 0};
+    return {front, stride, front + stride * count};
+}
+
 bool ownRecord(const ContainerState& state, PRECORDCORE record)
 {
     if (!record)
@@ -151,18 +167,15 @@ LONG recordIndex(const ContainerState& state, PRECORDCORE record)
 
 MRESULT Container_AllocRecord(ContainerState& state, ULONG extraBytes, ULONG count)
 {
-    if (count == 0)
+    const RecordBlockLayout layout = recordBlockLayout(extraBytes, count);
+    if (layout.size == 0)
         return 0;
-    const std::size_t stride = roundedUp(sizeof(RecordHeader) + sizeof(RECORDCORE) + std::size_t{extraBytes});
-    const std::size_t front = roundedUp(sizeof(RecordBlock));
-    if (stride > (SIZE_MAX - front) / count)
-        return 0;
+    const std::size_t front = layout.front, stride = layout.stride, size = layout.size;
     // All of them in one allocation, zeroed as the caller's bytes must be:
     // a catalogue's thousands of records cost one allocation, not one each.
     // Every record is written below: a few thousand on this thread, their
     // pages made ready at once; more in parts on threads of their own, each
     // taking the faults of its part on its own processor.
-    const std::size_t size = front + stride * count;
     const std::size_t parts = count >= 2 * kRecordsAPart ? std::min<std::size_t>(
                                                                {base::processorCount(), kMostParts,
                                                                 count / kRecordsAPart})
@@ -356,3 +369,9 @@ MRESULT Container_InvalidateRecord(ContainerState& state, PRECORDCORE* records, 
 }
 
 }  // namespace pm
+
+void PmPrepareRecords(ULONG extraBytes, ULONG count)
+{
+    if (const std::size_t size = pm::recordBlockLayout(extraBytes, count).size)
+        base::setAsideZeroedBlock(size);
+}

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +87,123 @@ TEST(ZeroedBlockParts, AreMadeReadyAndStayZeroed)
         EXPECT_TRUE(std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; })) << size;
         base::freeZeroedBlock(bytes);
     }
+}
+
+// Pages of the block resident in memory, waiting (up to a minute) for a
+// thread that makes them ready to reach wanted; the count when it stops.
+std::ptrdiff_t residentPages(unsigned char* bytes, std::size_t size, std::ptrdiff_t wanted = 0)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    auto* first = reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(bytes) / page * page);
+    const std::size_t pages = (bytes + size - first + page - 1) / page;
+    std::vector<unsigned char> resident(pages);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+        if (::mincore(first, pages * page, resident.data()) != 0)
+            return -1;
+        const auto count = std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+        if (count >= wanted || std::chrono::steady_clock::now() > deadline)
+            return count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// A block set aside has its pages made ready on a thread of its own; the next
+// large allocation of that size is that block, and of another size it is a
+// fresh one (the one set aside is gone then: a later one of its size is fresh too).
+TEST(ZeroedBlockSetAside, TheNextLargeAllocationOfItsSizeTakesItAndAnyOtherDropsIt)
+{
+    constexpr std::size_t size = 8 * 1024 * 1024 + 13;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto allPages = static_cast<std::ptrdiff_t>(size / page);  // at least these lie inside it
+
+    base::setAsideZeroedBlock(size);
+    auto* taken = static_cast<unsigned char*>(base::allocateZeroedBlock(size, base::Filling::ByItsWriters));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_GE(residentPages(taken, size, allPages), allPages) << "the block set aside, made ready";
+    EXPECT_TRUE(std::all_of(taken, taken + size, [](unsigned char b) { return b == 0; }));
+    base::freeZeroedBlock(taken);
+
+    base::setAsideZeroedBlock(size);
+    auto* other = static_cast<unsigned char*>(base::allocateZeroedBlock(size + page, base::Filling::ByItsWriters));
+    ASSERT_NE(other, nullptr);
+    EXPECT_LT(residentPages(other, size + page), allPages / 2) << "a fresh block, not the one set aside";
+    auto* later = static_cast<unsigned char*>(base::allocateZeroedBlock(size, base::Filling::ByItsWriters));
+    ASSERT_NE(later, nullptr);
+    EXPECT_LT(residentPages(later, size), allPages / 2) << "the one set aside was dropped";
+    EXPECT_TRUE(std::all_of(later, later + size, [](unsigned char b) { return b == 0; }));
+    base::freeZeroedBlock(other);
+    base::freeZeroedBlock(later);
+}
+
+// Set aside and taken again and again, the taker writing at once while the
+// other thread may still be making the pages ready: nothing written is lost
+// (and the sanitizer builds see any use of what the other let go of).
+TEST(ZeroedBlockSetAside, ATakerWritesWhileThePagesAreStillMadeReady)
+{
+    constexpr std::size_t size = 4 * 1024 * 1024;
+    for (int round = 0; round < 20; ++round) {
+        base::setAsideZeroedBlock(size);
+        auto* bytes = static_cast<unsigned char*>(base::allocateZeroedBlock(size, base::Filling::ByItsWriters));
+        ASSERT_NE(bytes, nullptr);
+        for (std::size_t i = 0; i < size; i += 512)
+            bytes[i] = static_cast<unsigned char>(round + 1);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            wrong += bytes[i] != (i % 512 == 0 ? static_cast<unsigned char>(round + 1) : 0);
+        EXPECT_EQ(wrong, 0u) << "round " << round;
+        base::freeZeroedBlock(bytes);
+    }
+}
+
+// The memory mapping that holds address, as /proc/self/smaps tells it: its
+// start and its VmFlags line; start 0 when none does.
+struct Mapping {
+    std::uintptr_t start = 0;
+    std::string flags;
+};
+
+Mapping mappingOf(const void* address)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    Mapping found;
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2) {  // a mapping's first line
+            inside = at >= from && at < to;
+            if (inside)
+                found.start = from;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            found.flags = line;
+        }
+    }
+    return found;
+}
+
+bool hugePagesLentOnRequest()
+{
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    return std::getline(mode, line) && line.find("[never]") == std::string::npos;
+}
+
+// A large block lies on a huge-page boundary and asks for huge pages, which
+// cost one fault for 2 MiB instead of 512; a small one is an ordinary
+// allocation.
+TEST(ZeroedBlockPages, ALargeBlockStartsOnAHugePageAndAsksForHugePages)
+{
+    constexpr std::size_t size = 10 * 1024 * 1024 + 13;
+    void* block = base::allocateZeroedBlock(size, base::Filling::ByItsWriters);
+    ASSERT_NE(block, nullptr);
+    const Mapping mapping = mappingOf(block);
+    ASSERT_NE(mapping.start, 0u) << "no mapping holds the block";
+    EXPECT_EQ(mapping.start % (2 * 1024 * 1024), 0u) << std::hex << mapping.start;
+    EXPECT_LT(reinterpret_cast<std::uintptr_t>(block) - mapping.start, 4096u) << "the block starts the mapping";
+    if (hugePagesLentOnRequest())
+        EXPECT_NE((mapping.flags + " ").find(" hg "), std::string::npos) << mapping.flags;
+    base::freeZeroedBlock(block);
 }
 
 // Freed at once, while the other thread is still making its pages ready,

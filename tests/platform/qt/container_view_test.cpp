@@ -204,6 +204,40 @@ TEST_F(ContainerViewTest, PanesShowTheContainersRowsAndTheirOwnColumns)
     }
 }
 
+// Columns of few distinct texts (a definition's names, small counts) are the
+// common case: the one wide text among many repeated ones still sizes its
+// column, as does the one large number.
+TEST_F(ContainerViewTest, AColumnOfRepeatedTextsIsStillAsWideAsItsOneWideText)
+{
+    char shortName[] = "Sloop";
+    char wideName[] = "Galleon of the Seven Seas";
+    char shortVersion[] = "1.0";
+    char wideVersion[] = "10.12.1999b";
+    constexpr USHORT kRows = 200;  // every row is in the sample
+    WinSendMsg(cnr, CM_REMOVERECORD, 0, MPFROM2SHORT(0, CMA_FREE));
+    auto* r = static_cast<PRECORDCORE>(
+        PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(kExtra), MPFROMSHORT(kRows))));
+    ASSERT_NE(r, nullptr);
+    PRECORDCORE first = r;
+    for (USHORT i = 0; i < kRows; ++i, r = r->preccNextRecord) {
+        auto* row = reinterpret_cast<Row*>(r);
+        row->name = i == 137 ? wideName : shortName;
+        row->disks = i == 61 ? 4294967295u : 2;
+        row->version = i == 90 ? wideVersion : shortVersion;
+    }
+    RECORDINSERT ri{sizeof(RECORDINSERT), PmCmaPosition(CMA_END), nullptr, TRUE, CMA_TOP, kRows, FALSE};
+    ASSERT_NE(WinSendMsg(cnr, CM_INSERTRECORD, MPFROMP(first), MPFROMP(&ri)), 0u);
+    view->sync();
+
+    ContainerPane& left = view->leftPane();
+    ContainerPane& right = view->rightPane();
+    EXPECT_GE(left.columnWidth(0), left.fontMetrics().horizontalAdvance(wideName)) << "Name";
+    EXPECT_GE(right.columnWidth(0), right.fontMetrics().horizontalAdvance("4294967295")) << "# of disks";
+    EXPECT_GE(right.columnWidth(1), right.fontMetrics().horizontalAdvance(wideVersion)) << "Version";
+    EXPECT_LT(right.columnWidth(1), right.fontMetrics().horizontalAdvance(wideVersion) * 2)
+        << "no wider than its widest text and margins";
+}
+
 // What a screen reader is told of each pane: its own columns and titles only.
 static QStringList readColumns(ContainerPane& pane)
 {
