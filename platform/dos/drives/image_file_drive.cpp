@@ -390,14 +390,16 @@ APIRET ImageFileDrive::beginNewFile()
     const int fd = CreateTemporary(folder, stem, 0600, newName_);
     if (fd < 0)
         return resultFromErrno(errno, DiskOperation::Write);
-    if (!copyWholeFile(fd_, fd, static_cast<std::uint64_t>(st.st_size)) ||
-        fchmod(fd, st.st_mode & 07777) != 0) {
+    struct stat made;
+    if (!copyWholeFile(fd_, fd, static_cast<std::uint64_t>(st.st_size)) || fstat(fd, &made) != 0 ||
+        ((made.st_mode & 07777) != (st.st_mode & 07777) && fchmod(fd, st.st_mode & 07777) != 0)) {
         const int error = errno;
         ::close(fd);
         unlink(newName_.c_str());
         return resultFromErrno(error, DiskOperation::Write);
     }
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+    // Each only where it changes something: either would write the inode.
+    if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) && fchown(fd, st.st_uid, st.st_gid) != 0) {
         // Only root may give a file away; the copy is the writer's own then.
     }
     newFd_ = fd;
