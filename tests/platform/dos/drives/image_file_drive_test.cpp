@@ -750,6 +750,27 @@ TEST_F(ImageInAFolder, AFinishedWriteKeepsTheFoldersWatchesAndSeesTheNewFileLeav
     DosClose(handle);
 }
 
+// The path is resolved once an open while the watch has seen nothing of it.
+// Once it has, it is resolved again: an image that became a link after the
+// open (its file moved beside it and linked back) still has the file the
+// link leads to replaced, and the link stays a link.
+TEST_F(ImageInAFolder, AnImageThatBecameALinkAfterTheOpenStaysALinkAfterTheWrite)
+{
+    SetDriveTable({{'A', std::make_shared<ImageFileDrive>(home.file("disks/a.img"))}});
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    fs::rename(home.file("disks/a.img"), home.file("disks/real.img"));
+    fs::create_symlink("real.img", home.file("disks/a.img"));
+    for (USHORT c = 0; c < 80; ++c)
+        for (USHORT h = 0; h < 2; ++h)
+            ASSERT_EQ(writeTrack(handle, c, h), NO_ERROR);
+    ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
+    DosClose(handle);
+    EXPECT_TRUE(fs::is_symlink(home.file("disks/a.img")));
+    EXPECT_EQ(home.read("disks/real.img"), std::string(1474560, '\x42'));
+    EXPECT_TRUE(HiddenFilesIn(home.file("disks")).empty()) << "nothing left beside it";
+}
+
 // The image named through a symbolic link: the new file is made beside the
 // file the link leads to and replaces that file, and the link stays a link.
 TEST_F(ImageInAFolder, AWriteThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink)
