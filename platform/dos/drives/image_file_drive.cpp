@@ -60,6 +60,15 @@ int OpenWithoutBlocking(const std::string& path, int access)
     return fd;
 }
 
+// The new file's room taken before its first track, where the file system
+// can, so that a full one fails the write at once.
+bool ReserveRoom(int fd, std::uint64_t bytes)
+{
+    if (bytes == 0 || fallocate(fd, 0, 0, static_cast<off_t>(bytes)) == 0)
+        return true;
+    return errno == EOPNOTSUPP || errno == ENOSYS;
+}
+
 std::optional<ImageFileDrive::FileIdentity> IdentityAt(const std::string& path)
 {
     struct stat st;
@@ -284,7 +293,7 @@ APIRET ImageFileDrive::readTrack(const TrackRequest& request, BYTE* data)
     if (APIRET rc = planTrack(request))
         return rc;
     for (const ByteRun& r : runs_) {
-        ssize_t n = readAt(dataFd(), data + r.bufferOffset, r.length, r.mediumOffset);
+        ssize_t n = readData(data + r.bufferOffset, r.length, r.mediumOffset);
         if (n < 0)
             return resultFromErrno(errno, DiskOperation::Read);
         if (static_cast<ULONG>(n) != r.length)
@@ -305,7 +314,7 @@ APIRET ImageFileDrive::writeTrack(const TrackRequest& request, const BYTE* data)
         return rc;
     written_ = true;
     for (const ByteRun& r : runs_)
-        if (writeAt(dataFd(), data + r.bufferOffset, r.length, r.mediumOffset) < 0)
+        if (writeData(data + r.bufferOffset, r.length, r.mediumOffset) < 0)
             return resultFromErrno(errno, DiskOperation::Write);
     noteOwnChange();
     return stillAtPath() ? NO_ERROR : ERROR_WRITE_FAULT;
@@ -346,15 +355,18 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
     written_ = true;
     // A format starts at the first track: from there the file is the size of
     // the medium it now holds.
-    if (request.cylinder == 0 && request.head == 0 &&
-        ftruncate(dataFd(), static_cast<off_t>(g.capacity())) != 0)
-        return resultFromErrno(errno, DiskOperation::Format);
+    if (request.cylinder == 0 && request.head == 0) {
+        if (gathered_.active())
+            gathered_.resize(g.capacity());
+        else if (ftruncate(dataFd(), static_cast<off_t>(g.capacity())) != 0)
+            return resultFromErrno(errno, DiskOperation::Format);
+    }
     const std::uint64_t offset = g.trackOffset(request.cylinder, request.head);
     track_.assign(g.trackBytes(), FormatFillByte);
-    if (writeAt(dataFd(), track_.data(), track_.size(), offset) < 0)
+    if (writeData(track_.data(), track_.size(), offset) < 0)
         return resultFromErrno(errno, DiskOperation::Format);
     std::fill(track_.begin(), track_.end(), BYTE{0});
-    ssize_t n = readAt(dataFd(), track_.data(), track_.size(), offset);
+    ssize_t n = readData(track_.data(), track_.size(), offset);
     if (n < 0)
         return resultFromErrno(errno, DiskOperation::Format);
     if (static_cast<std::size_t>(n) != track_.size() ||
@@ -366,7 +378,11 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
 
 // The first write or format of an open starts a new file beside the image,
 // a copy of it, made the image only by finishWrite: a copy cut short
-// leaves the old file whole.
+// leaves the old file whole. A diskette's image on a drive that reads
+// nothing back is gathered in memory and written to the new file at the
+// finish, in one write; the new file's room is taken at once, so a full
+// file system still fails the first track. A drive that reads every track
+// back reads it from the file, as the file system took it.
 APIRET ImageFileDrive::beginNewFile()
 {
     if (newFd_ >= 0)
@@ -390,8 +406,10 @@ APIRET ImageFileDrive::beginNewFile()
     const int fd = CreateTemporary(folder, stem, 0600, newName_);
     if (fd < 0)
         return resultFromErrno(errno, DiskOperation::Write);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const bool gather = !verifiesWrites() && size <= LargestDisketteBytes();
     struct stat made;
-    if (!copyWholeFile(fd_, fd, static_cast<std::uint64_t>(st.st_size)) || fstat(fd, &made) != 0 ||
+    if (!(gather ? ReserveRoom(fd, size) : copyWholeFile(fd_, fd, size)) || fstat(fd, &made) != 0 ||
         ((made.st_mode & 07777) != (st.st_mode & 07777) && fchmod(fd, st.st_mode & 07777) != 0)) {
         const int error = errno;
         ::close(fd);
@@ -403,6 +421,8 @@ APIRET ImageFileDrive::beginNewFile()
         // Only root may give a file away; the copy is the writer's own then.
     }
     newFd_ = fd;
+    if (gather)
+        gathered_.begin(size);
     return NO_ERROR;
 }
 
@@ -437,8 +457,43 @@ bool ImageFileDrive::copyWholeFile(int from, int to, std::uint64_t bytes)
     return true;
 }
 
+ssize_t ImageFileDrive::readData(BYTE* out, std::size_t length, std::uint64_t at)
+{
+    if (gathered_.active())
+        return gathered_.read(fd_, at, out, length);
+    return readAt(dataFd(), out, length, at);
+}
+
+ssize_t ImageFileDrive::writeData(const BYTE* data, std::size_t length, std::uint64_t at)
+{
+    if (!gathered_.active())
+        return writeAt(dataFd(), data, length, at);
+    gathered_.write(at, data, length);
+    return static_cast<ssize_t>(length);
+}
+
+// The gathered image into the new file: what the tracks did not decide
+// from the old file, the whole in one write, the file cut to its size.
+bool ImageFileDrive::writeGathered()
+{
+    if (!gathered_.fillFrom(fd_))
+        return false;
+    const std::vector<BYTE>& bytes = gathered_.bytes();
+    if (!bytes.empty() && writeAt(newFd_, bytes.data(), bytes.size(), 0) < 0)
+        return false;
+    struct stat st;
+    if (fstat(newFd_, &st) != 0)
+        return false;
+    if (static_cast<std::uint64_t>(st.st_size) != bytes.size() &&
+        ftruncate(newFd_, static_cast<off_t>(bytes.size())) != 0)
+        return false;
+    gathered_.end();
+    return true;
+}
+
 void ImageFileDrive::dropNewFile()
 {
+    gathered_.end();
     if (newFd_ < 0)
         return;
     ::close(newFd_);
@@ -456,7 +511,7 @@ APIRET ImageFileDrive::finishWrite()
         return ERROR_INVALID_HANDLE;
     if (newFd_ < 0)
         return NO_ERROR;
-    if (fdatasync(newFd_) != 0) {
+    if ((gathered_.active() && !writeGathered()) || fdatasync(newFd_) != 0) {
         const APIRET rc = resultFromErrno(errno, DiskOperation::Write);
         dropNewFile();
         return rc;

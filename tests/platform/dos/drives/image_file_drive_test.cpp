@@ -586,6 +586,41 @@ TEST_F(ImageFile, AFinishedWriteReplacesTheImageWholeWithItsPermissions)
     EXPECT_TRUE(HiddenFilesIn(home.file("")).empty());
 }
 
+// Tracks written and not yet finished are nowhere in the image; a read
+// meanwhile sees each track as the write left it, the old image's where it
+// wrote nothing; the finish keeps the old image's other tracks. The same
+// whether the write is gathered in memory or, where every track is read
+// back, goes to the new file track by track.
+TEST_F(ImageFile, AWriteOfSomeTracksKeepsTheOldImagesOtherTracks)
+{
+    for (const bool verifies : {false, true}) {
+        SCOPED_TRACE(verifies ? "read back from the file" : "gathered in memory");
+        writeImage(1474560, 0x11);
+        auto drive = std::make_shared<ImageFileDrive>(image);
+        drive->setVerifiesWrites(verifies);
+        SetDriveTable({{'A', drive}});
+        HFILE handle = 0;
+        ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+        const std::vector<BYTE> written(9216, 0xEE);
+        for (USHORT c = 0; c < 5; ++c)
+            for (USHORT h = 0; h < 2; ++h) {
+                std::vector<BYTE> packet = layoutPacket(c, h, 18, 512);
+                ASSERT_EQ(WriteTrack(handle, packet, written.data(), 9216), NO_ERROR);
+            }
+        std::vector<BYTE> back(9216);
+        std::vector<BYTE> packet = layoutPacket(2, 0, 18, 512);
+        ASSERT_EQ(ReadTrack(handle, packet, back.data(), 9216), NO_ERROR);
+        EXPECT_EQ(back, written);
+        packet = layoutPacket(50, 1, 18, 512);
+        ASSERT_EQ(ReadTrack(handle, packet, back.data(), 9216), NO_ERROR);
+        EXPECT_EQ(back, std::vector<BYTE>(9216, 0x11));
+        EXPECT_EQ(contents(), std::string(1474560, '\x11')) << "nothing is in the image before the finish";
+        ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
+        DosClose(handle);
+        EXPECT_EQ(contents(), std::string(10 * 9216, '\xEE') + std::string(1474560 - 10 * 9216, '\x11'));
+    }
+}
+
 namespace {
 
 // The watches the process's notification instance holds, by their
