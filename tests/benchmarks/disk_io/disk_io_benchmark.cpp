@@ -5,8 +5,10 @@
 // fdatasync. The second writes each copy as a write that cannot be half done
 // must, as the image drive does: into a new file beside the target, begun as
 // a copy of it, the same tracks, fdatasync, the rename over the target and
-// an fsync of the folder; it is the floor under the drive's safe replacement.
-// The three sides take turns, round after round.
+// an fsync of the folder: the floor under a safe replacement written track
+// by track. The third is the floor under the image drive's own way: the new
+// file's room taken, the whole image written to it in one write, and the same
+// flushes and rename. The four sides take turns, round after round.
 // Run by hand:  build/tests/benchmarks/disk_io/disk_io_benchmark [rounds]
 // It measures and prints; it passes no judgement.
 #include <fcntl.h>
@@ -173,12 +175,40 @@ void ReplaceWhole(const std::string& target, const char* image)
     ::close(old);
 }
 
-double SafeLoop(const Disks& disks)
+// The same replacement with the new file written whole in one write, into
+// room taken for it first.
+void ReplaceInOneWrite(const std::string& target, const char* image)
+{
+    const int old = OpenLocked(target, O_RDWR);
+    struct stat st;
+    if (fstat(old, &st) != 0)
+        Die("the plain loop cannot see a disk");
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = target.substr(0, slash);
+    const std::string name = folder + "/." + target.substr(slash + 1) + ".new-" + std::to_string(getpid());
+    const int out = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0)
+        Die("the plain loop cannot make a new file");
+    if (fallocate(out, 0, 0, static_cast<off_t>(DiskBytes)) != 0 || fchmod(out, st.st_mode & 07777) != 0)
+        Die("the plain loop cannot begin a new file");
+    if (::pwrite(out, image, DiskBytes, 0) != static_cast<ssize_t>(DiskBytes))
+        Die("the plain loop cannot write");
+    if (::fdatasync(out) != 0 || ::rename(name.c_str(), target.c_str()) != 0)
+        Die("the plain loop cannot replace a disk");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0)
+        Die("the plain loop cannot flush the folder");
+    ::close(dir);
+    ::close(out);
+    ::close(old);
+}
+
+double SafeLoop(const Disks& disks, void (*replace)(const std::string& target, const char* image))
 {
     const Clock::time_point start = Clock::now();
     char* image = ReadOriginal(disks);
     for (int i = 0; i < Copies; ++i)
-        ReplaceWhole(disks.copy(i), image);
+        replace(disks.copy(i), image);
     std::free(image);
     return MsSince(start);
 }
@@ -188,11 +218,12 @@ enum Side {
     Program,
     InPlace,
     Replaced,
+    WrittenWhole,
     Sides
 };
 
-// Which side goes in which turn of a round: each side goes first, second
-// and third in as many rounds.
+// Which side goes in which turn of a round: each side takes each turn in
+// as many rounds.
 Side TurnOf(int round, int turn)
 {
     return static_cast<Side>((round + turn) % Sides);
@@ -210,7 +241,8 @@ int main(int argc, char** argv)
     const std::array<std::function<double()>, Sides> run = {
         [&] { return Workers(dialog, disks); },
         [&] { return PlainLoop(disks); },
-        [&] { return SafeLoop(disks); },
+        [&] { return SafeLoop(disks, ReplaceWhole); },
+        [&] { return SafeLoop(disks, ReplaceInOneWrite); },
     };
     std::array<std::vector<double>, Sides> ms;
     const std::string loadBefore = side_by_side::LoadAverage();
@@ -225,7 +257,11 @@ int main(int argc, char** argv)
          ms[InPlace]},
         {"The same against the safe replacement", "workers", "plain loop, new file", 0, ms[Program],
          ms[Replaced]},
+        {"The same against one write of a new file", "workers", "plain loop, new file whole", 0,
+         ms[Program], ms[WrittenWhole]},
         {"The safe replacement alone", "plain loop, new file", "plain loop in place", 0, ms[Replaced],
+         ms[InPlace]},
+        {"The same written whole", "plain loop, new file whole", "plain loop in place", 0, ms[WrittenWhole],
          ms[InPlace]},
     };
     side_by_side::PrintHeader();
