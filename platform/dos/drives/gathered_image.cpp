@@ -7,17 +7,18 @@
 
 namespace dos::drives {
 
+// The bytes are left as the last gathering left them: none is decided, so
+// each is written, read from the old file or zeroed before it is used.
 void GatheredImage::begin(std::uint64_t size)
 {
     active_ = true;
-    bytes_.assign(static_cast<std::size_t>(size), BYTE{0});
     decided_.clear();
+    bytes_.resize(static_cast<std::size_t>(size));
 }
 
 void GatheredImage::end()
 {
     active_ = false;
-    bytes_.clear();
     decided_.clear();
 }
 
@@ -63,8 +64,12 @@ bool GatheredImage::fillFrom(int from)
             const ssize_t n = readAt(from, bytes_.data() + at, static_cast<std::size_t>(to - at), at);
             if (n < 0)
                 return false;
-            if (n == 0)
-                break;  // past the old file's end: zeros, as the copy of a shorter file leaves
+            if (n == 0) {
+                // Past the old file's end: zeros, as the copy of a shorter file leaves.
+                std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(at),
+                          bytes_.begin() + static_cast<std::ptrdiff_t>(to), BYTE{0});
+                break;
+            }
             at += static_cast<std::uint64_t>(n);
         }
         if (i >= decided_.size())

@@ -40,7 +40,7 @@ private:
     bool decided(std::uint64_t from, std::uint64_t to) const;
 
     bool active_ = false;
-    std::vector<BYTE> bytes_;  // kept between writes, so that each copy does not fault it in afresh
+    std::vector<BYTE> bytes_;  // kept between writes, so that each copy neither faults nor zeroes it afresh
     std::vector<std::pair<std::uint64_t, std::uint64_t>> decided_;  // [from, to), sorted, apart
 };
 

@@ -1,6 +1,8 @@
 // An image gathered in memory ends as the same bytes a copy of the old file
 // would hold after the same writes, cuts and reads: each row is done both
-// ways, to the gathered image and to a real copy of the old file.
+// ways, to the gathered image and to a real copy of the old file. One
+// gathered image serves every row in turn, as a drive's serves every write,
+// so nothing of one row may show in the next.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -79,6 +81,7 @@ TEST(GatheredImage, EndsAsTheBytesACopyOfTheOldFileWouldHoldAfterTheSameSteps)
 {
     testing_support::ScratchHome home;
     home.write("old.img", OldContents());
+    GatheredImage gathered;
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
         home.write("copy.img", OldContents());
@@ -86,7 +89,6 @@ TEST(GatheredImage, EndsAsTheBytesACopyOfTheOldFileWouldHoldAfterTheSameSteps)
         const int copy = ::open(home.file("copy.img").c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_GE(old, 0);
         ASSERT_GE(copy, 0);
-        GatheredImage gathered;
         gathered.begin(OldBytes);
         for (const Step& step : row.steps) {
             switch (step.kind) {
@@ -113,6 +115,7 @@ TEST(GatheredImage, EndsAsTheBytesACopyOfTheOldFileWouldHoldAfterTheSameSteps)
         ASSERT_TRUE(gathered.fillFrom(old));
         const std::vector<BYTE>& bytes = gathered.bytes();
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ReadAll(copy));
+        gathered.end();
         ::close(copy);
         ::close(old);
     }
