@@ -2,10 +2,28 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/dos/drives/file_io.h"
 
 namespace dos::drives {
+
+namespace {
+
+// The room of the last gathering that ended, whichever drive's, kept for the
+// next one: one image's worth for the whole process, faulted in once.
+struct Spare {
+    std::mutex mutex;
+    std::vector<BYTE> bytes;
+};
+
+Spare& spare()
+{
+    static Spare* kept = new Spare;  // used by workers still running at exit
+    return *kept;
+}
+
+}  // namespace
 
 // The bytes are left as the last gathering left them: none is decided, so
 // each is written, read from the old file or zeroed before it is used.
@@ -13,6 +31,12 @@ void GatheredImage::begin(std::uint64_t size)
 {
     active_ = true;
     decided_.clear();
+    {
+        Spare& kept = spare();
+        std::lock_guard lock(kept.mutex);
+        if (kept.bytes.capacity() > bytes_.capacity())
+            kept.bytes.swap(bytes_);
+    }
     bytes_.resize(static_cast<std::size_t>(size));
 }
 
@@ -20,6 +44,11 @@ void GatheredImage::end()
 {
     active_ = false;
     decided_.clear();
+    Spare& kept = spare();
+    std::lock_guard lock(kept.mutex);
+    if (bytes_.capacity() > kept.bytes.capacity())
+        kept.bytes.swap(bytes_);
+    bytes_ = std::vector<BYTE>();
 }
 
 void GatheredImage::resize(std::uint64_t size)

@@ -18,6 +18,8 @@ namespace dos::drives {
 class GatheredImage {
 public:
     // Gathering a new file of `size` bytes, all of them still the old file's.
+    // The room is the one the last gathering to end left, whichever image's,
+    // so that a copy neither faults nor zeroes it in afresh.
     void begin(std::uint64_t size);
     void end();
     bool active() const { return active_; }
@@ -40,7 +42,7 @@ private:
     bool decided(std::uint64_t from, std::uint64_t to) const;
 
     bool active_ = false;
-    std::vector<BYTE> bytes_;  // kept between writes, so that each copy neither faults nor zeroes it afresh
+    std::vector<BYTE> bytes_;  // taken from the spare an ended gathering leaves, and left to it
     std::vector<std::pair<std::uint64_t, std::uint64_t>> decided_;  // [from, to), sorted, apart
 };
 

@@ -1,8 +1,9 @@
 // An image gathered in memory ends as the same bytes a copy of the old file
 // would hold after the same writes, cuts and reads: each row is done both
-// ways, to the gathered image and to a real copy of the old file. One
-// gathered image serves every row in turn, as a drive's serves every write,
-// so nothing of one row may show in the next.
+// ways, to the gathered image and to a real copy of the old file. Two
+// gathered images take the rows in turn, as two drives' would, and each
+// takes over the room the other left: nothing of one row may show in the
+// next.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -81,8 +82,10 @@ TEST(GatheredImage, EndsAsTheBytesACopyOfTheOldFileWouldHoldAfterTheSameSteps)
 {
     testing_support::ScratchHome home;
     home.write("old.img", OldContents());
-    GatheredImage gathered;
+    GatheredImage images[2];
+    std::size_t turn = 0;
     for (const Row& row : kRows) {
+        GatheredImage& gathered = images[turn++ % 2];
         SCOPED_TRACE(row.name);
         home.write("copy.img", OldContents());
         const int old = ::open(home.file("old.img").c_str(), O_RDONLY | O_CLOEXEC);
