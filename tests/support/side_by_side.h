@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ struct Pair {
 // Whether the program's side goes first in a round: in turns, so neither
 // side always finds the caches as the other left them.
 inline bool ProgramFirst(int round) { return round % 2 == 1; }
+
+// The machine's load average over 1, 5 and 15 minutes, as printed beside
+// the figures.
+inline std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
 
 inline void PrintHeader()
 {

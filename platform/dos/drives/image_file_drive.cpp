@@ -60,12 +60,32 @@ int OpenWithoutBlocking(const std::string& path, int access)
     return fd;
 }
 
+// The new file's room taken before its first track, where the file system
+// can, so that a full one fails the write at once.
+bool ReserveRoom(int fd, std::uint64_t bytes)
+{
+    if (bytes == 0 || fallocate(fd, 0, 0, static_cast<off_t>(bytes)) == 0)
+        return true;
+    return errno == EOPNOTSUPP || errno == ENOSYS;
+}
+
 std::optional<ImageFileDrive::FileIdentity> IdentityAt(const std::string& path)
 {
     struct stat st;
     if (stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return ImageFileDrive::FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// What realpath() makes of `path`; empty, with errno set, when it cannot.
+std::string Resolved(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
 }
 
 bool SameFile(const std::optional<ImageFileDrive::FileIdentity>& a,
@@ -97,8 +117,6 @@ APIRET ImageFileDrive::open()
     if (!S_ISREG(st.st_mode))
         return ERROR_NOT_READY;
     writeProtected_ = access_ == Access::WriteProtected || nobodyMayWrite(st);
-    if (!writeProtected_)
-        removeLeftoverNewFiles();
     int fd = -1;
     if (!writeProtected_) {
         fd = OpenWithoutBlocking(path_, O_RDWR);
@@ -126,6 +144,8 @@ APIRET ImageFileDrive::open()
     device_ = opened.st_dev;
     inode_ = opened.st_ino;
     watchPath();
+    if (!writeProtected_)
+        removeLeftoverNewFiles();
     written_ = false;
     geometry_.reset();
     return NO_ERROR;
@@ -153,22 +173,24 @@ void ImageFileDrive::watchPath()
 {
     const bool kept = pathWatch_.watching() && watchedDevice_ == device_ && watchedInode_ == inode_ &&
                       pathWatch_.unchanged();
-    if (!kept && !pathWatch_.watch(path_, fd_))
-        return;
+    if (!kept) {
+        realPath_ = Resolved(path_);
+        if (!pathWatch_.watch(path_, realPath_, fd_))
+            return;
+    }
     watchedDevice_ = device_;
     watchedInode_ = inode_;
     if (!resolvesToOpenedFile())
         pathWatch_.stop();
 }
 
-// What a write cut short by the end of its process left beside the image.
+// What a write cut short by the end of its process left beside the image,
+// found through the path as watchPath resolved it.
 void ImageFileDrive::removeLeftoverNewFiles()
 {
-    char* real = realpath(path_.c_str(), nullptr);
-    if (!real)
+    if (realPath_.empty())
         return;
-    const std::string file = real;
-    std::free(real);
+    const std::string& file = realPath_;
     const std::size_t slash = file.rfind('/');
     RemoveLeftoverTemporaries(slash == 0 ? "/" : file.substr(0, slash),
                               "." + file.substr(slash + 1) + NewFileInfix);
@@ -271,7 +293,7 @@ APIRET ImageFileDrive::readTrack(const TrackRequest& request, BYTE* data)
     if (APIRET rc = planTrack(request))
         return rc;
     for (const ByteRun& r : runs_) {
-        ssize_t n = readAt(dataFd(), data + r.bufferOffset, r.length, r.mediumOffset);
+        ssize_t n = readData(data + r.bufferOffset, r.length, r.mediumOffset);
         if (n < 0)
             return resultFromErrno(errno, DiskOperation::Read);
         if (static_cast<ULONG>(n) != r.length)
@@ -292,7 +314,7 @@ APIRET ImageFileDrive::writeTrack(const TrackRequest& request, const BYTE* data)
         return rc;
     written_ = true;
     for (const ByteRun& r : runs_)
-        if (writeAt(dataFd(), data + r.bufferOffset, r.length, r.mediumOffset) < 0)
+        if (writeData(data + r.bufferOffset, r.length, r.mediumOffset) < 0)
             return resultFromErrno(errno, DiskOperation::Write);
     noteOwnChange();
     return stillAtPath() ? NO_ERROR : ERROR_WRITE_FAULT;
@@ -333,15 +355,18 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
     written_ = true;
     // A format starts at the first track: from there the file is the size of
     // the medium it now holds.
-    if (request.cylinder == 0 && request.head == 0 &&
-        ftruncate(dataFd(), static_cast<off_t>(g.capacity())) != 0)
-        return resultFromErrno(errno, DiskOperation::Format);
+    if (request.cylinder == 0 && request.head == 0) {
+        if (gathered_.active())
+            gathered_.resize(g.capacity());
+        else if (ftruncate(dataFd(), static_cast<off_t>(g.capacity())) != 0)
+            return resultFromErrno(errno, DiskOperation::Format);
+    }
     const std::uint64_t offset = g.trackOffset(request.cylinder, request.head);
     track_.assign(g.trackBytes(), FormatFillByte);
-    if (writeAt(dataFd(), track_.data(), track_.size(), offset) < 0)
+    if (writeData(track_.data(), track_.size(), offset) < 0)
         return resultFromErrno(errno, DiskOperation::Format);
     std::fill(track_.begin(), track_.end(), BYTE{0});
-    ssize_t n = readAt(dataFd(), track_.data(), track_.size(), offset);
+    ssize_t n = readData(track_.data(), track_.size(), offset);
     if (n < 0)
         return resultFromErrno(errno, DiskOperation::Format);
     if (static_cast<std::size_t>(n) != track_.size() ||
@@ -353,18 +378,25 @@ APIRET ImageFileDrive::formatTrack(const FormatRequest& request)
 
 // The first write or format of an open starts a new file beside the image,
 // a copy of it, made the image only by finishWrite: a copy cut short
-// leaves the old file whole.
+// leaves the old file whole. A diskette's image on a drive that reads
+// nothing back is gathered in memory and written to the new file at the
+// finish, in one write; the new file's room is taken at once, so a full
+// file system still fails the first track. A drive that reads every track
+// back reads it from the file, as the file system took it.
 APIRET ImageFileDrive::beginNewFile()
 {
     if (newFd_ >= 0)
         return NO_ERROR;
-    if (!resolvesToOpenedFile())
+    // The path as last resolved still holds while the watch has seen nothing
+    // of it; else it is resolved again (a link at the path stays a link).
+    const bool vouched = pathWatch_.unchanged();
+    if (!vouched && !resolvesToOpenedFile())
         return ERROR_WRITE_FAULT;  // the file left its path: the copy would not be where one looks
-    char* real = realpath(path_.c_str(), nullptr);  // a link at the path stays a link
-    if (!real)
+    if (!vouched)
+        realPath_ = Resolved(path_);
+    if (realPath_.empty())
         return resultFromErrno(errno, DiskOperation::Write);
-    newFor_ = real;
-    std::free(real);
+    newFor_ = realPath_;
     const std::size_t slash = newFor_.rfind('/');
     const std::string folder = slash == 0 ? "/" : newFor_.substr(0, slash);
     const std::string stem = "." + newFor_.substr(slash + 1) + NewFileInfix;
@@ -374,17 +406,23 @@ APIRET ImageFileDrive::beginNewFile()
     const int fd = CreateTemporary(folder, stem, 0600, newName_);
     if (fd < 0)
         return resultFromErrno(errno, DiskOperation::Write);
-    if (!copyWholeFile(fd_, fd, static_cast<std::uint64_t>(st.st_size)) ||
-        fchmod(fd, st.st_mode & 07777) != 0) {
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const bool gather = !verifiesWrites() && size <= LargestDisketteBytes();
+    struct stat made;
+    if (!(gather ? ReserveRoom(fd, size) : copyWholeFile(fd_, fd, size)) || fstat(fd, &made) != 0 ||
+        ((made.st_mode & 07777) != (st.st_mode & 07777) && fchmod(fd, st.st_mode & 07777) != 0)) {
         const int error = errno;
         ::close(fd);
         unlink(newName_.c_str());
         return resultFromErrno(error, DiskOperation::Write);
     }
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+    // Each only where it changes something: either would write the inode.
+    if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) && fchown(fd, st.st_uid, st.st_gid) != 0) {
         // Only root may give a file away; the copy is the writer's own then.
     }
     newFd_ = fd;
+    if (gather)
+        gathered_.begin(size);
     return NO_ERROR;
 }
 
@@ -419,8 +457,43 @@ bool ImageFileDrive::copyWholeFile(int from, int to, std::uint64_t bytes)
     return true;
 }
 
+ssize_t ImageFileDrive::readData(BYTE* out, std::size_t length, std::uint64_t at)
+{
+    if (gathered_.active())
+        return gathered_.read(fd_, at, out, length);
+    return readAt(dataFd(), out, length, at);
+}
+
+ssize_t ImageFileDrive::writeData(const BYTE* data, std::size_t length, std::uint64_t at)
+{
+    if (!gathered_.active())
+        return writeAt(dataFd(), data, length, at);
+    gathered_.write(at, data, length);
+    return static_cast<ssize_t>(length);
+}
+
+// The gathered image into the new file: what the tracks did not decide
+// from the old file, the whole in one write, the file cut to its size.
+bool ImageFileDrive::writeGathered()
+{
+    if (!gathered_.fillFrom(fd_))
+        return false;
+    const std::vector<BYTE>& bytes = gathered_.bytes();
+    if (!bytes.empty() && writeAt(newFd_, bytes.data(), bytes.size(), 0) < 0)
+        return false;
+    struct stat st;
+    if (fstat(newFd_, &st) != 0)
+        return false;
+    if (static_cast<std::uint64_t>(st.st_size) != bytes.size() &&
+        ftruncate(newFd_, static_cast<off_t>(bytes.size())) != 0)
+        return false;
+    gathered_.end();
+    return true;
+}
+
 void ImageFileDrive::dropNewFile()
 {
+    gathered_.end();
     if (newFd_ < 0)
         return;
     ::close(newFd_);
@@ -438,12 +511,12 @@ APIRET ImageFileDrive::finishWrite()
         return ERROR_INVALID_HANDLE;
     if (newFd_ < 0)
         return NO_ERROR;
-    if (fdatasync(newFd_) != 0) {
+    if ((gathered_.active() && !writeGathered()) || fdatasync(newFd_) != 0) {
         const APIRET rc = resultFromErrno(errno, DiskOperation::Write);
         dropNewFile();
         return rc;
     }
-    if (!resolvesToOpenedFile()) {
+    if (!pathWatch_.unchanged() && !resolvesToOpenedFile()) {
         dropNewFile();
         return ERROR_WRITE_FAULT;
     }
@@ -452,6 +525,8 @@ APIRET ImageFileDrive::finishWrite()
         dropNewFile();
         return rc;
     }
+    // The watch moves to the new file when the rename is all it saw.
+    const bool watchFollowed = pathWatch_.followOwnRename(newFor_);
     const std::size_t slash = newFor_.rfind('/');
     const int folder =
         ::open(slash == 0 ? "/" : newFor_.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -470,7 +545,11 @@ APIRET ImageFileDrive::finishWrite()
         device_ = opened.st_dev;
         inode_ = opened.st_ino;
     }
-    watchPath();  // the new file is another one: watched anew
+    if (watchFollowed) {
+        watchedDevice_ = device_;
+        watchedInode_ = inode_;
+    }
+    watchPath();  // the new file is another one: watched anew unless the watch followed it
     written_ = false;
     noteOwnChange();
     return NO_ERROR;

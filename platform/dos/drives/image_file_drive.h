@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/drives/gathered_image.h"
 #include "platform/dos/drives/linear_medium_drive.h"
 #include "platform/dos/drives/path_watch.h"
 
@@ -76,6 +77,9 @@ private:
     APIRET beginNewFile();
     void dropNewFile();
     static bool copyWholeFile(int from, int to, std::uint64_t bytes);
+    bool writeGathered();
+    ssize_t readData(BYTE* out, std::size_t length, std::uint64_t at);
+    ssize_t writeData(const BYTE* data, std::size_t length, std::uint64_t at);
     void removeLeftoverNewFiles();
     int dataFd() const { return newFd_ >= 0 ? newFd_ : fd_; }
     // The geometry a format set, kept only while the file is as the drive
@@ -87,6 +91,7 @@ private:
     bool resolvesToOpenedFile() const;
 
     std::string path_;
+    std::string realPath_;  // path_ with links resolved, when the watch was set up (or last resolved)
     Access access_;
     int fd_ = -1;
     dev_t device_ = 0;  // the identity of the file opened
@@ -100,6 +105,7 @@ private:
     std::optional<FileIdentity> setFor_;        // ... for the file as the drive left it
     std::vector<BYTE> track_;
     int newFd_ = -1;                        // the new file being written, while there is one
+    GatheredImage gathered_;                // ... its bytes, where they go to it only at the finish
     std::string newName_;                   // ... its name
     std::string newFor_;                    // ... and the file it is to replace, links resolved
     std::optional<FileIdentity> lastSeen_;  // the file at the path as last asked about or left

@@ -111,6 +111,27 @@ public:
         return changed;
     }
 
+    // Reads what has come, and whether the places moved exactly as one
+    // rename onto the file's name in its folder moves them: the folder's
+    // count by one (the name's arrival), the folders above it not at all;
+    // the file's own place (the file replaced) is not asked. The places are
+    // then seen as they are now.
+    bool onlyRenamedOnto(std::vector<WatchedPlace>& places, std::uint64_t& overflowsSeen,
+                         std::uint64_t& drainsSeen)
+    {
+        std::lock_guard lock(mutex_);
+        bool only = drainLocked() && overflows_ == overflowsSeen && places.size() >= 2;
+        overflowsSeen = overflows_;
+        drainsSeen = drains_.load();
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const std::uint64_t now = countLocked(places[i]);
+            const std::uint64_t expected = i == 0 ? now : i == 1 ? places[i].changes + 1 : places[i].changes;
+            only = only && now == expected;
+            places[i].changes = now;
+        }
+        return only;
+    }
+
     // What changedSince compares with, as it stands before a watch begins.
     void seen(std::uint64_t& overflowsSeen, std::uint64_t& drainsSeen)
     {
@@ -203,6 +224,12 @@ PathWatch::~PathWatch()
 
 bool PathWatch::watch(const std::string& path, int fd)
 {
+    std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), &free);
+    return watch(path, resolved ? resolved.get() : "", fd);
+}
+
+bool PathWatch::watch(const std::string& path, const std::string& resolved, int fd)
+{
     stop();
     if (!NoticesEveryChange(fd))
         return false;
@@ -210,13 +237,13 @@ bool PathWatch::watch(const std::string& path, int fd)
     // path is left to resolving it.
     std::error_code error;
     const std::filesystem::path spelled = std::filesystem::absolute(path, error).lexically_normal();
-    std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), &free);
-    if (error || !resolved || spelled != std::filesystem::path(resolved.get()))
+    if (error || resolved.empty() || spelled != std::filesystem::path(resolved))
         return false;
     Notices& notices = Notices::instance();
     notices.seen(overflows_, drains_);
     // The file, then every folder from its own up to the root, each with
     // the entry the path goes on through.
+    file_ = spelled.string();
     std::filesystem::path at = spelled;
     std::string entry;
     std::uint32_t events = kFileEvents;
@@ -241,6 +268,27 @@ void PathWatch::stop()
     for (const WatchedPlace& place : watched_)
         Notices::instance().remove(place);
     watched_.clear();
+    file_.clear();
+}
+
+bool PathWatch::followOwnRename(const std::string& renamedOnto)
+{
+    Notices& notices = Notices::instance();
+    if (watched_.empty() || renamedOnto != file_ || !notices.onlyRenamedOnto(watched_, overflows_, drains_)) {
+        stop();
+        return false;
+    }
+    // The file replaced keeps no watch; the one now at the path gets its own.
+    WatchedPlace& file = watched_.front();
+    notices.remove(file);
+    file = WatchedPlace{-1, "", 0};
+    notices.add(file_.c_str(), kFileEvents, file);
+    if (file.wd < 0) {
+        watched_.erase(watched_.begin());
+        stop();
+        return false;
+    }
+    return true;
 }
 
 bool PathWatch::unchanged()

@@ -32,6 +32,9 @@ public:
     // another machine may change, a path through a symbolic link, or no
     // watch to be had.
     bool watch(const std::string& path, int fd);
+    // The same, with `resolved`, what realpath() made of `path` just before
+    // (empty when it could not be resolved).
+    bool watch(const std::string& path, const std::string& resolved, int fd);
     void stop();
     bool watching() const { return !watched_.empty(); }
 
@@ -39,8 +42,18 @@ public:
     // the watch began or the last call.
     bool unchanged();
 
+    // After the caller renamed a file of its own, from the same folder, onto
+    // `renamedOnto`: true when that is the watched path and the rename is
+    // all that happened to it since the last look (`unchanged`, or the
+    // watch's beginning), with the file's own watch moved to the file now
+    // at the path and the folders' watches kept. False, and no watch,
+    // otherwise. Either way the caller then resolves the path, as after
+    // `watch`.
+    bool followOwnRename(const std::string& renamedOnto);
+
 private:
     std::vector<WatchedPlace> watched_;
+    std::string file_;             // the file's path as watched, while there is a watch
     std::uint64_t overflows_ = 0;  // as last seen
     std::uint64_t drains_ = 0;     // the notices' reads, as last seen
 };

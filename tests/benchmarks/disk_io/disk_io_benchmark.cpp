@@ -1,17 +1,26 @@
 // One original read and ten copies written, side by side in one run: through
-// the disk workers on image drives, and by a plain loop in this process that
-// does the same transfers (one 9216-byte track a request, each copy's file
-// opened, locked, written and flushed with fdatasync as the image drive
-// does). Both sides take turns, round after round.
+// the disk workers on image drives, and by two plain loops in this process
+// that do the same transfers (one 9216-byte track a request). The first
+// writes each copy's file in place, opened, locked, written and flushed with
+// fdatasync. The second writes each copy as a write that cannot be half done
+// must, as the image drive does: into a new file beside the target, begun as
+// a copy of it, the same tracks, fdatasync, the rename over the target and
+// an fsync of the folder: the floor under a safe replacement written track
+// by track. The third is the floor under the image drive's own way: the new
+// file's room taken, the whole image written to it in one write, and the same
+// flushes and rename. The four sides take turns, round after round.
 // Run by hand:  build/tests/benchmarks/disk_io/disk_io_benchmark [rounds]
 // It measures and prints; it passes no judgement.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,9 +109,8 @@ int OpenLocked(const std::string& path, int access)
 
 // The same eleven transfers, track by track, and the same flush per copy,
 // into an image allocated afresh as every read allocates its own.
-double PlainLoop(const Disks& disks)
+char* ReadOriginal(const Disks& disks)
 {
-    const Clock::time_point start = Clock::now();
     char* image = static_cast<char*>(std::calloc(1, DiskBytes));
     if (!image)
         Die("no memory for the image");
@@ -111,16 +119,114 @@ double PlainLoop(const Disks& disks)
         if (::pread(in, image + at, Track, static_cast<off_t>(at)) != static_cast<ssize_t>(Track))
             Die("the plain loop cannot read");
     ::close(in);
+    return image;
+}
+
+void WriteTracks(int out, const char* image)
+{
+    for (std::size_t at = 0; at < DiskBytes; at += Track)
+        if (::pwrite(out, image + at, Track, static_cast<off_t>(at)) != static_cast<ssize_t>(Track))
+            Die("the plain loop cannot write");
+}
+
+double PlainLoop(const Disks& disks)
+{
+    const Clock::time_point start = Clock::now();
+    char* image = ReadOriginal(disks);
     for (int i = 0; i < Copies; ++i) {
         const int out = OpenLocked(disks.copy(i), O_RDWR);
-        for (std::size_t at = 0; at < DiskBytes; at += Track)
-            if (::pwrite(out, image + at, Track, static_cast<off_t>(at)) != static_cast<ssize_t>(Track))
-                Die("the plain loop cannot write");
+        WriteTracks(out, image);
         ::fdatasync(out);
         ::close(out);
     }
     std::free(image);
     return MsSince(start);
+}
+
+// A copy that replaces its target whole or not at all: the new file begins
+// as a copy of the target made in the kernel (the fastest start measured on
+// ext4, ahead of fallocate, ftruncate and an empty file), with its
+// permissions; it is flushed before it takes the target's name, and the
+// folder after.
+void ReplaceWhole(const std::string& target, const char* image)
+{
+    const int old = OpenLocked(target, O_RDWR);
+    struct stat st;
+    if (fstat(old, &st) != 0)
+        Die("the plain loop cannot see a disk");
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = target.substr(0, slash);
+    const std::string name = folder + "/." + target.substr(slash + 1) + ".new-" + std::to_string(getpid());
+    const int out = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0)
+        Die("the plain loop cannot make a new file");
+    loff_t in = 0, to = 0;
+    if (copy_file_range(old, &in, out, &to, static_cast<std::size_t>(st.st_size), 0) != st.st_size ||
+        fchmod(out, st.st_mode & 07777) != 0)
+        Die("the plain loop cannot begin a new file");
+    WriteTracks(out, image);
+    if (::fdatasync(out) != 0 || ::rename(name.c_str(), target.c_str()) != 0)
+        Die("the plain loop cannot replace a disk");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0)
+        Die("the plain loop cannot flush the folder");
+    ::close(dir);
+    ::close(out);
+    ::close(old);
+}
+
+// The same replacement with the new file written whole in one write, into
+// room taken for it first.
+void ReplaceInOneWrite(const std::string& target, const char* image)
+{
+    const int old = OpenLocked(target, O_RDWR);
+    struct stat st;
+    if (fstat(old, &st) != 0)
+        Die("the plain loop cannot see a disk");
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = target.substr(0, slash);
+    const std::string name = folder + "/." + target.substr(slash + 1) + ".new-" + std::to_string(getpid());
+    const int out = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0)
+        Die("the plain loop cannot make a new file");
+    if (fallocate(out, 0, 0, static_cast<off_t>(DiskBytes)) != 0 || fchmod(out, st.st_mode & 07777) != 0)
+        Die("the plain loop cannot begin a new file");
+    if (::pwrite(out, image, DiskBytes, 0) != static_cast<ssize_t>(DiskBytes))
+        Die("the plain loop cannot write");
+    if (::fdatasync(out) != 0 || ::rename(name.c_str(), target.c_str()) != 0)
+        Die("the plain loop cannot replace a disk");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0)
+        Die("the plain loop cannot flush the folder");
+    ::close(dir);
+    ::close(out);
+    ::close(old);
+}
+
+double SafeLoop(const Disks& disks, void (*replace)(const std::string& target, const char* image))
+{
+    const Clock::time_point start = Clock::now();
+    char* image = ReadOriginal(disks);
+    for (int i = 0; i < Copies; ++i)
+        replace(disks.copy(i), image);
+    std::free(image);
+    return MsSince(start);
+}
+
+// The sides, in the order of their turns in round 0.
+enum Side {
+    Program,
+    InPlace,
+    Replaced,
+    WrittenWhole,
+    Sides
+};
+
+// Which side goes in which turn of a round: each side takes each turn in
+// as many rounds.
+Side TurnOf(int round, int turn)
+{
+    return static_cast<Side>((round + turn) % Sides);
 }
 
 }  // namespace
@@ -132,18 +238,36 @@ int main(int argc, char** argv)
         Die("usage: disk_io_benchmark [rounds]");
     Disks disks;
     WorkerDialog dialog;
-    side_by_side::Pair pair{"Copy, 1 read + 10 writes (image drives)", "workers", "plain loop", 1.5, {}, {}};
-    for (int round = 0; round < rounds; ++round) {
-        if (side_by_side::ProgramFirst(round)) {
-            pair.programMs.push_back(Workers(dialog, disks));
-            pair.baselineMs.push_back(PlainLoop(disks));
-        } else {
-            pair.baselineMs.push_back(PlainLoop(disks));
-            pair.programMs.push_back(Workers(dialog, disks));
+    const std::array<std::function<double()>, Sides> run = {
+        [&] { return Workers(dialog, disks); },
+        [&] { return PlainLoop(disks); },
+        [&] { return SafeLoop(disks, ReplaceWhole); },
+        [&] { return SafeLoop(disks, ReplaceInOneWrite); },
+    };
+    std::array<std::vector<double>, Sides> ms;
+    const std::string loadBefore = side_by_side::LoadAverage();
+    for (int round = 0; round < rounds; ++round)
+        for (int turn = 0; turn < Sides; ++turn) {
+            const Side side = TurnOf(round, turn);
+            ms[side].push_back(run[side]());
         }
-    }
+    const std::string loadAfter = side_by_side::LoadAverage();
+    const side_by_side::Pair rows[] = {
+        {"Copy, 1 read + 10 writes (image drives)", "workers", "plain loop in place", 1.3, ms[Program],
+         ms[InPlace]},
+        {"The same against the safe replacement", "workers", "plain loop, new file", 0, ms[Program],
+         ms[Replaced]},
+        {"The same against one write of a new file", "workers", "plain loop, new file whole", 0,
+         ms[Program], ms[WrittenWhole]},
+        {"The safe replacement alone", "plain loop, new file", "plain loop in place", 0, ms[Replaced],
+         ms[InPlace]},
+        {"The same written whole", "plain loop, new file whole", "plain loop in place", 0, ms[WrittenWhole],
+         ms[InPlace]},
+    };
     side_by_side::PrintHeader();
-    side_by_side::Print(pair);
+    for (const side_by_side::Pair& row : rows)
+        side_by_side::Print(row);
+    std::printf("load average before the run %s, after it %s\n", loadBefore.c_str(), loadAfter.c_str());
     std::printf("progress messages handled per run: %lu\n",
                 static_cast<unsigned long>(WorkerDialog::progressSeen / static_cast<ULONG>(rounds)));
     return 0;

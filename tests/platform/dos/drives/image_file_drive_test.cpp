@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/drives/boot_sector.h"
@@ -585,6 +586,41 @@ TEST_F(ImageFile, AFinishedWriteReplacesTheImageWholeWithItsPermissions)
     EXPECT_TRUE(HiddenFilesIn(home.file("")).empty());
 }
 
+// Tracks written and not yet finished are nowhere in the image; a read
+// meanwhile sees each track as the write left it, the old image's where it
+// wrote nothing; the finish keeps the old image's other tracks. The same
+// whether the write is gathered in memory or, where every track is read
+// back, goes to the new file track by track.
+TEST_F(ImageFile, AWriteOfSomeTracksKeepsTheOldImagesOtherTracks)
+{
+    for (const bool verifies : {false, true}) {
+        SCOPED_TRACE(verifies ? "read back from the file" : "gathered in memory");
+        writeImage(1474560, 0x11);
+        auto drive = std::make_shared<ImageFileDrive>(image);
+        drive->setVerifiesWrites(verifies);
+        SetDriveTable({{'A', drive}});
+        HFILE handle = 0;
+        ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+        const std::vector<BYTE> written(9216, 0xEE);
+        for (USHORT c = 0; c < 5; ++c)
+            for (USHORT h = 0; h < 2; ++h) {
+                std::vector<BYTE> packet = layoutPacket(c, h, 18, 512);
+                ASSERT_EQ(WriteTrack(handle, packet, written.data(), 9216), NO_ERROR);
+            }
+        std::vector<BYTE> back(9216);
+        std::vector<BYTE> packet = layoutPacket(2, 0, 18, 512);
+        ASSERT_EQ(ReadTrack(handle, packet, back.data(), 9216), NO_ERROR);
+        EXPECT_EQ(back, written);
+        packet = layoutPacket(50, 1, 18, 512);
+        ASSERT_EQ(ReadTrack(handle, packet, back.data(), 9216), NO_ERROR);
+        EXPECT_EQ(back, std::vector<BYTE>(9216, 0x11));
+        EXPECT_EQ(contents(), std::string(1474560, '\x11')) << "nothing is in the image before the finish";
+        ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
+        DosClose(handle);
+        EXPECT_EQ(contents(), std::string(10 * 9216, '\xEE') + std::string(1474560 - 10 * 9216, '\x11'));
+    }
+}
+
 namespace {
 
 // The watches the process's notification instance holds, by their
@@ -600,7 +636,8 @@ std::vector<int> InotifyWatches()
         std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
         for (std::string line; std::getline(info, line);)
             if (line.rfind("inotify wd:", 0) == 0)
-                watches.push_back(std::atoi(line.c_str() + std::strlen("inotify wd:")));
+                watches.push_back(static_cast<int>(
+                    std::strtol(line.c_str() + std::strlen("inotify wd:"), nullptr, 16)));  // printed in hex
     }
     std::sort(watches.begin(), watches.end());
     return watches;
@@ -644,6 +681,129 @@ TEST_F(ImageInAFolder, OneWatchServesEveryOpenOfTheSameFile)
     fs::remove(home.file("disks/a.img"));
     EXPECT_EQ(writeTrack(handle, 1, 1), ERROR_WRITE_FAULT);
     DosClose(handle);
+}
+
+namespace {
+
+// What happens to the watched path before the watcher's own rename of a new
+// file onto it (or, in the last row, instead of it).
+struct BeforeOwnRename {
+    const char* name;
+    void (*meddle)(const std::string& home);
+    bool renames;   // the watcher's own rename follows
+    bool followed;  // the watch moves to the new file
+};
+
+const BeforeOwnRename kBeforeOwnRename[] = {
+    {"nothing", [](const std::string&) {}, true, true},
+    {"a file beside it made and removed",
+     [](const std::string& home) {
+         std::ofstream(home + "/disks/b.img") << "b";
+         fs::remove(home + "/disks/b.img");
+     },
+     true, true},
+    {"another file renamed onto its name",
+     [](const std::string& home) {
+         std::ofstream(home + "/disks/other.img") << "other";
+         fs::rename(home + "/disks/other.img", home + "/disks/a.img");
+     },
+     true, false},
+    {"its folder renamed away and back",
+     [](const std::string& home) {
+         fs::rename(home + "/disks", home + "/disks.away");
+         fs::rename(home + "/disks.away", home + "/disks");
+     },
+     true, false},
+    {"no rename at all", [](const std::string&) {}, false, false},
+};
+
+}  // namespace
+
+// A write finishes by renaming its new file onto the path: the watch follows
+// that file when the rename is all that happened to the path since its last
+// look, and gives up (for the caller to set up anew) when anything else did.
+// Followed, it still sees the path change.
+TEST_F(ImageInAFolder, AWatchFollowsItsOwnRenameOntoThePathOnlyWhenNothingElseHappened)
+{
+    const std::string path = home.file("disks/a.img");
+    for (const BeforeOwnRename& row : kBeforeOwnRename) {
+        SCOPED_TRACE(row.name);
+        fs::remove(home.file("disks/a.old"));
+        home.write("disks/a.img", std::string(1474560, '\0'));
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        PathWatch watch;
+        if (!watch.watch(path, fd)) {
+            ::close(fd);
+            GTEST_SKIP() << "the scratch folder is on a file system whose changes may go unnoticed";
+        }
+        ASSERT_TRUE(watch.unchanged());
+        row.meddle(home.path());
+        if (row.renames) {
+            home.write("disks/.a.img.new", std::string(1474560, '\x77'));
+            fs::rename(home.file("disks/.a.img.new"), path);
+        }
+        EXPECT_EQ(watch.followOwnRename(path), row.followed);
+        EXPECT_EQ(watch.watching(), row.followed);
+        if (row.followed) {
+            EXPECT_TRUE(watch.unchanged());
+            fs::rename(path, home.file("disks/a.old"));
+            EXPECT_FALSE(watch.unchanged()) << "the new file's move is seen";
+        }
+        ::close(fd);
+    }
+}
+
+// The drive's own finish: the folders' watches stay as they were, the file
+// now at the path is watched, and its leaving the path fails the next write.
+TEST_F(ImageInAFolder, AFinishedWriteKeepsTheFoldersWatchesAndSeesTheNewFileLeave)
+{
+    SetDriveTable({{'A', std::make_shared<ImageFileDrive>(home.file("disks/a.img"))}});
+    const std::vector<int> others = InotifyWatches();  // folders high up may be watched already
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    const std::vector<int> watches = InotifyWatches();
+    std::vector<int> own;
+    std::set_difference(watches.begin(), watches.end(), others.begin(), others.end(),
+                        std::back_inserter(own));
+    if (own.empty()) {
+        DosClose(handle);
+        GTEST_SKIP() << "the scratch folder is on a file system whose changes may go unnoticed";
+    }
+    const int fileWatch = own.front();  // the file's own is the first the drive made
+    EXPECT_EQ(writeTrack(handle, 0, 0), NO_ERROR);
+    ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
+    const std::vector<int> after = InotifyWatches();
+    std::vector<int> folders;
+    std::remove_copy(watches.begin(), watches.end(), std::back_inserter(folders), fileWatch);
+    EXPECT_EQ(after.size(), watches.size());
+    EXPECT_TRUE(std::includes(after.begin(), after.end(), folders.begin(), folders.end()));
+    EXPECT_FALSE(std::binary_search(after.begin(), after.end(), fileWatch)) << "the old file's watch went";
+    EXPECT_EQ(writeTrack(handle, 0, 1), NO_ERROR);
+    fs::rename(home.file("disks/a.img"), home.file("disks/a.old"));
+    EXPECT_EQ(writeTrack(handle, 1, 0), ERROR_WRITE_FAULT);
+    DosClose(handle);
+}
+
+// The path is resolved once an open while the watch has seen nothing of it.
+// Once it has, it is resolved again: an image that became a link after the
+// open (its file moved beside it and linked back) still has the file the
+// link leads to replaced, and the link stays a link.
+TEST_F(ImageInAFolder, AnImageThatBecameALinkAfterTheOpenStaysALinkAfterTheWrite)
+{
+    SetDriveTable({{'A', std::make_shared<ImageFileDrive>(home.file("disks/a.img"))}});
+    HFILE handle = 0;
+    ASSERT_EQ(OpenDrive("A:", handle), NO_ERROR);
+    fs::rename(home.file("disks/a.img"), home.file("disks/real.img"));
+    fs::create_symlink("real.img", home.file("disks/a.img"));
+    for (USHORT c = 0; c < 80; ++c)
+        for (USHORT h = 0; h < 2; ++h)
+            ASSERT_EQ(writeTrack(handle, c, h), NO_ERROR);
+    ASSERT_EQ(Control(handle, DSK_FINISHWRITE), NO_ERROR);
+    DosClose(handle);
+    EXPECT_TRUE(fs::is_symlink(home.file("disks/a.img")));
+    EXPECT_EQ(home.read("disks/real.img"), std::string(1474560, '\x42'));
+    EXPECT_TRUE(HiddenFilesIn(home.file("disks")).empty()) << "nothing left beside it";
 }
 
 // The image named through a symbolic link: the new file is made beside the
