@@ -241,9 +241,26 @@ inline std::array<const char*, ENTRY_TEXT_FIELDS> SoftwareEntry::TextsInOrder() 
 {
     std::array<const char*, ENTRY_TEXT_FIELDS> texts{};
     texts[0] = TextOf(EntryField::Name);
-    for (std::size_t f = 1; f < ENTRY_TEXT_FIELDS; ++f) {
-        texts[f] = textsKind == EntryTexts::Own ? texts[0] + kEntryTextSlots[f]
-                                                : texts[f - 1] + std::strlen(texts[f - 1]) + 1;
+    if (textsKind != EntryTexts::Packed) {
+        for (std::size_t f = 1; f < ENTRY_TEXT_FIELDS; ++f) {
+            texts[f] = textsKind == EntryTexts::Own ? texts[0] + kEntryTextSlots[f] : texts[0];
+        }
+        return texts;
+    }
+    // Packed: the first four NULs, eight bytes at a time. The reads stay
+    // within the entry's room, as the comment and its NUL follow the fourth.
+    constexpr std::uint64_t HIGHS = 0x8080808080808080;
+    std::size_t found = 1;
+    for (std::size_t at = 0; found < ENTRY_TEXT_FIELDS; at += sizeof(std::uint64_t)) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, texts[0] + at, sizeof chunk);
+        // A high bit for each zero byte (exact, with no borrow across bytes).
+        std::uint64_t zeros = ~(((chunk & ~HIGHS) + ~HIGHS) | chunk | ~HIGHS);
+        while (zeros != 0 && found < ENTRY_TEXT_FIELDS) {
+            const auto byte = static_cast<std::size_t>(__builtin_ctzll(zeros)) / 8;
+            texts[found++] = texts[0] + at + byte + 1;
+            zeros &= zeros - 1;
+        }
     }
     return texts;
 }

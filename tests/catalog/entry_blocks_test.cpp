@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -42,6 +43,13 @@ void ExpectTextsOf(const SoftwareEntry& e, std::size_t i)
     EXPECT_EQ(std::string(e.runCommand), Limited(TextFor(i, 3), ENTRY_COMMAND_SIZE));
     EXPECT_EQ(std::string(e.comment), Limited(TextFor(i, 4), ENTRY_COMMENT_SIZE));
     EXPECT_EQ(e.diskCount, static_cast<LONG>(i));
+    // Found in one walk, the five are the same texts.
+    const auto inOrder = e.TextsInOrder();
+    const auto views = e.TextViews();
+    for (std::size_t f = 0; f < ENTRY_TEXT_FIELDS; ++f) {
+        EXPECT_EQ(inOrder[f], e.TextOf(static_cast<EntryField>(f))) << f;
+        EXPECT_EQ(views[f], std::string_view(e.TextOf(static_cast<EntryField>(f)))) << f;
+    }
 }
 
 // Entries carved in two parts of one room, each part by a carver of its
