@@ -91,19 +91,15 @@ bool EntryRoom::Make(const std::vector<std::size_t>& counts)
     base::freeZeroedBlock(block_);
     block_ = nullptr;
     partStarts_.clear();
-    // Each part on huge pages of its own, so that the huge page its writer
-    // faults in past its last entry, which Finish gives back, holds nothing
-    // of another part's.
-    const std::size_t alignment = counts.size() > 1 ? base::kHugePage : 1;
     std::size_t bytes = 0;
     try {
         for (std::size_t count : counts) {
             partStarts_.push_back(bytes);
-            if (count > (SIZE_MAX - bytes - alignment) / ENTRY_ROOM_LIMIT) {
+            if (count > (SIZE_MAX - bytes) / ENTRY_ROOM_LIMIT) {
                 partStarts_.clear();
                 return false;
             }
-            bytes += (count * ENTRY_ROOM_LIMIT + alignment - 1) / alignment * alignment;
+            bytes += count * ENTRY_ROOM_LIMIT;
         }
         partStarts_.push_back(bytes);
     } catch (const std::bad_alloc&) {
@@ -114,7 +110,8 @@ bool EntryRoom::Make(const std::vector<std::size_t>& counts)
     if (bytes == 0) {
         return true;
     }
-    // Each writer makes its own part's pages ready as it goes.
+    // Each writer makes its own part's pages ready as it goes: a part fills
+    // only the start of its room.
     block_ = static_cast<unsigned char*>(base::allocateZeroedBlock(bytes, base::Filling::ByItsWriters));
     return block_ != nullptr;
 }
@@ -171,12 +168,10 @@ void EntryCarver::End()
 
 void EntryCarver::Finish()
 {
-    // The part's pages past the last entry, whole pages of them, are given
-    // back: made ready ahead, or faulted in with a huge page, they would
-    // only count against the catalogue's memory.
-    if (end_ > at_) {
-        base::releasePart(block_, at_, static_cast<std::size_t>(end_ - at_));
+    // What was made ready past the last entry, whole pages of it, is given
+    // back: it would only count against the catalogue's memory.
+    if (readyTo_ > at_) {
+        base::releasePart(block_, at_, static_cast<std::size_t>(readyTo_ - at_));
     }
     readyTo_ = at_;
-    end_ = at_;
 }

@@ -19,10 +19,10 @@ constexpr std::size_t ENTRY_ROOM_LIMIT =
 // Room for the entries of a load, in parts that writers fill at once, each
 // in its own, from the part's start on (parts are counted in entries), as
 // much as its entries would take at their limits. Only what is written
-// takes memory: each part starts on a huge page of its own, and a carver
-// gives back the pages of its part past its last entry. Until the room is
-// handed to its entries, it and whatever was carved from it go together
-// when it is destroyed.
+// takes memory: the room is of small pages, and a carver gives back what it
+// made ready beyond its last entry. Until the room is handed to its
+// entries, it and whatever was carved from it go together when it is
+// destroyed.
 class EntryRoom {
 public:
     EntryRoom() = default;
@@ -46,8 +46,8 @@ private:
 
 // Carves the entries of one part of a room in turn: Begin an entry, Put its
 // texts in field order, End it. The part's pages are made ready a little
-// ahead of the entries, on the carver's own thread; Finish gives back the
-// part's pages beyond the last one.
+// ahead of the entries, on the carver's own thread; Finish gives back what
+// was made ready beyond the last one.
 class EntryCarver {
 public:
     EntryCarver(EntryRoom& room, std::size_t part);

@@ -85,36 +85,14 @@ void startHelper(BlockHeader* header) noexcept
 }
 
 // A mapping of bytes zeroed bytes behind its header; nullptr without memory.
-// It starts on a huge page, and the huge pages wholly inside it are asked
-// for where the system lends them on request: one fault of a huge page
-// costs about as much as one of a small page, and a catalogue's block
-// has thousands of small ones. Its last part stays in small pages, so the
-// block holds no more memory than it asked for.
 BlockHeader* mappedBlock(std::size_t bytes) noexcept
 {
     const std::size_t mapped = sizeof(BlockHeader) + bytes;
-    if (mapped > SIZE_MAX - kHugePage) {
-        return nullptr;
-    }
-    void* memory = ::mmap(nullptr, mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
         return nullptr;
     }
-    const auto raw = reinterpret_cast<std::uintptr_t>(memory);
-    const std::uintptr_t start = (raw + kHugePage - 1) / kHugePage * kHugePage;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t end = (start + mapped + page - 1) / page * page;
-    if (start > raw) {
-        ::munmap(memory, start - raw);
-    }
-    if (raw + mapped + kHugePage > end) {
-        ::munmap(reinterpret_cast<void*>(end), raw + mapped + kHugePage - end);
-    }
-    const std::size_t huge = mapped / kHugePage * kHugePage;
-    if (huge > 0) {
-        ::madvise(reinterpret_cast<void*>(start), huge, MADV_HUGEPAGE);  // refused where huge pages are off: no matter
-    }
-    return new (reinterpret_cast<void*>(start)) BlockHeader{mapped, Helper::None};
+    return new (memory) BlockHeader{mapped, Helper::None};
 }
 
 // The set-aside block when it is bytes long; any other is freed, as nothing

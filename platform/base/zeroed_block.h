@@ -9,10 +9,6 @@
 
 namespace base {
 
-// The size of a huge page: a large block of huge pages starts on one, and
-// asks for them over the part of it they fill whole.
-constexpr std::size_t kHugePage = 2 * 1024 * 1024;
-
 // How the caller goes through a new block, which decides how its pages are
 // made ready.
 enum class Filling {

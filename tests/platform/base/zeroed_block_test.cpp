@@ -10,8 +10,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,56 +154,6 @@ TEST(ZeroedBlockSetAside, ATakerWritesWhileThePagesAreStillMadeReady)
     }
 }
 
-// The memory mapping that holds address, as /proc/self/smaps tells it: its
-// start and its VmFlags line; start 0 when none does.
-struct Mapping {
-    std::uintptr_t start = 0;
-    std::string flags;
-};
-
-Mapping mappingOf(const void* address)
-{
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    std::ifstream smaps("/proc/self/smaps");
-    Mapping found;
-    bool inside = false;
-    for (std::string line; std::getline(smaps, line);) {
-        unsigned long from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2) {  // a mapping's first line
-            inside = at >= from && at < to;
-            if (inside)
-                found.start = from;
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-            found.flags = line;
-        }
-    }
-    return found;
-}
-
-bool hugePagesLentOnRequest()
-{
-    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string line;
-    return std::getline(mode, line) && line.find("[never]") == std::string::npos;
-}
-
-// A large block lies on a huge-page boundary and asks for huge pages, which
-// cost one fault for 2 MiB instead of 512; a small one is an ordinary
-// allocation.
-TEST(ZeroedBlockPages, ALargeBlockStartsOnAHugePageAndAsksForHugePages)
-{
-    constexpr std::size_t size = 10 * 1024 * 1024 + 13;
-    void* block = base::allocateZeroedBlock(size, base::Filling::ByItsWriters);
-    ASSERT_NE(block, nullptr);
-    const Mapping mapping = mappingOf(block);
-    ASSERT_NE(mapping.start, 0u) << "no mapping holds the block";
-    EXPECT_EQ(mapping.start % (2 * 1024 * 1024), 0u) << std::hex << mapping.start;
-    EXPECT_LT(reinterpret_cast<std::uintptr_t>(block) - mapping.start, 4096u) << "the block starts the mapping";
-    if (hugePagesLentOnRequest())
-        EXPECT_NE((mapping.flags + " ").find(" hg "), std::string::npos) << mapping.flags;
-    base::freeZeroedBlock(block);
-}
-
 // Freed at once, while the other thread is still making its pages ready,
 // over and over: neither side may use what the other let go of (the
 // sanitizer builds see that).
@@ -256,16 +204,15 @@ TEST(ZeroedBlockLimits, ASizeBeyondMemoryGivesNothing)
 }
 
 }  // namespace
-
 namespace {
 
 // What a writer gives back of a large block: exactly the whole pages inside
-// the range, which read as zeros again, on huge pages or small; the bytes
+// the range, which read as zeros again; the bytes
 // either side, on the range's partial pages, are kept. A small block keeps
 // everything.
 TEST(ZeroedBlockRelease, GivesBackTheWholePagesInsideTheRangeOnly)
 {
-    for (const std::size_t bytes : {std::size_t{4000}, std::size_t{6} * base::kHugePage + 100}) {
+    for (const std::size_t bytes : {std::size_t{4000}, std::size_t{12} * 1024 * 1024 + 100}) {
         SCOPED_TRACE(bytes);
         auto* block = static_cast<unsigned char*>(base::allocateZeroedBlock(bytes, base::Filling::ByItsWriters));
         ASSERT_NE(block, nullptr);
