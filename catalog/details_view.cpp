@@ -2,6 +2,7 @@
 // pointer over the record areas.
 #include "catalog/details_view.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "catalog/definition_tables.h"
 #include "catalog/entry_blocks.h"
 #include "catalog/sort_orders.h"
+#include "platform/base/tasks_together.h"
 #include "platform/pm/container.h"
 #include "platform/pm/presparams.h"
 #include "platform/pm/win.h"
@@ -146,6 +148,45 @@ BOOL SetupDetailsView(HWND view)
     return TRUE;
 }
 
+namespace {
+
+// A whole catalogue's records are filled in parts, each on a thread of its
+// own: in view order its entries lie anywhere in memory, and the misses of
+// reaching them spread over the processors. Fewer records than this to a
+// part would not pay for its thread.
+constexpr ULONG RECORDS_A_FILL_PART = 8192;
+constexpr std::size_t MOST_FILL_PARTS = 8;
+
+void FillRecordsInParts(SoftwareEntry* const* entries, CatalogRecord* first, ULONG n)
+{
+    const std::size_t parts =
+        std::min({base::processorCount(), MOST_FILL_PARTS, std::size_t{n / RECORDS_A_FILL_PART}});
+    if (parts < 2) {
+        FillRecords(entries, first, n);
+        return;
+    }
+    // Where each part starts, in the chain's order.
+    std::vector<ULONG> from(parts + 1);
+    std::vector<CatalogRecord*> starts(parts);
+    for (std::size_t k = 0; k <= parts; ++k) {
+        from[k] = static_cast<ULONG>(std::size_t{n} * k / parts);
+    }
+    CatalogRecord* record = first;
+    for (ULONG i = 0, k = 0; i < n && record && k < parts; ++i) {
+        if (i == from[k]) {
+            starts[k++] = record;
+        }
+        record = AsCatalogRecord(record->core.preccNextRecord);
+    }
+    base::runTogether(parts, [&](std::size_t k) {
+        if (starts[k]) {
+            FillRecords(entries + from[k], starts[k], from[k + 1] - from[k]);
+        }
+    });
+}
+
+}  // namespace
+
 CatalogRecord* InsertRecords(HWND view, SoftwareEntry* const* entries, ULONG n, BOOL inOrder)
 {
     PRECORDCORE first = static_cast<PRECORDCORE>(
@@ -153,7 +194,7 @@ CatalogRecord* InsertRecords(HWND view, SoftwareEntry* const* entries, ULONG n, 
     if (!first) {
         return nullptr;
     }
-    FillRecords(entries, AsCatalogRecord(first), n);
+    FillRecordsInParts(entries, AsCatalogRecord(first), n);
     RECORDINSERT insert{};
     insert.cb = sizeof insert;
     insert.pRecordOrder = PmCmaPosition(CMA_END);

@@ -263,6 +263,40 @@ TEST(Records, AFailedInsertionFreesItsRecords)
     delete e;
 }
 
+// A catalogue's worth of records is filled in parts on several threads:
+// every record, across every part's edges, still gets its own entry and
+// that entry's texts, in the order given.
+TEST(Records, AWholeCatalogueIsFilledRecordByRecordFromItsOwnEntries)
+{
+    CatalogEnvironment environment;
+    TwoDefinitions();
+    constexpr ULONG kEntries = 65535;  // several parts, the last one shorter
+    std::vector<SoftwareEntry*> entries;
+    std::vector<std::string> names;
+    for (ULONG i = 0; i < kEntries; ++i) {
+        names.push_back("Sloop " + std::to_string(i));
+        SoftwareEntry* e = NewEntry(names.back().c_str(), "1.0", i % 2 ? 'B' : 'C');
+        e->diskCount = static_cast<LONG>(i % 100);
+        entries.push_back(e);
+    }
+    ASSERT_NE(InsertRecords(detailsView, entries.data(), kEntries, TRUE), nullptr);
+    entryCount = static_cast<USHORT>(kEntries);
+    const std::vector<CatalogRecord*> records = RecordsOf(detailsView);
+    ASSERT_EQ(records.size(), kEntries);
+    ULONG wrong = 0;
+    for (ULONG i = 0; i < kEntries; ++i) {
+        const CatalogRecord* r = records[i];
+        const bool right = r->entry == entries[i] && r->core.cb == sizeof(RECORDCORE) &&
+                           names[i] == r->core.pszText && r->core.pszName == r->core.pszText &&
+                           r->diskCountValue == i % 100 && r->commentText != nullptr &&
+                           std::strcmp(r->diskTypeText, i % 2 ? "3\xAB\" DD" : "CD-ROM") == 0;
+        if (!right && wrong++ < 5) {
+            ADD_FAILURE() << "record " << i << " is not filled from entry " << i;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(Records, FillRecordsRefillsOneRecordAfterItsEntryChanged)
 {
     CatalogEnvironment environment;
