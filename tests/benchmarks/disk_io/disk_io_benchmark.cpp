@@ -143,64 +143,67 @@ double PlainLoop(const Disks& disks)
     return MsSince(start);
 }
 
-// A copy that replaces its target whole or not at all: the new file begins
-// as a copy of the target made in the kernel (the fastest start measured on
-// ext4, ahead of fallocate, ftruncate and an empty file), with its
-// permissions; it is flushed before it takes the target's name, and the
-// folder after.
-void ReplaceWhole(const std::string& target, const char* image)
+// A copy that replaces its target whole or not at all: a new file beside
+// it, with its permissions, flushed before it takes the target's name, and
+// the folder after.
+struct Replacement {
+    int old = -1;  // the target, locked
+    int out = -1;  // the new file
+    struct stat target{};
+    std::string folder, name;
+};
+
+Replacement BeginReplacing(const std::string& target)
 {
-    const int old = OpenLocked(target, O_RDWR);
-    struct stat st;
-    if (fstat(old, &st) != 0)
+    Replacement r;
+    r.old = OpenLocked(target, O_RDWR);
+    if (fstat(r.old, &r.target) != 0)
         Die("the plain loop cannot see a disk");
     const std::size_t slash = target.rfind('/');
-    const std::string folder = target.substr(0, slash);
-    const std::string name = folder + "/." + target.substr(slash + 1) + ".new-" + std::to_string(getpid());
-    const int out = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0)
+    r.folder = target.substr(0, slash);
+    r.name = r.folder + "/." + target.substr(slash + 1) + ".new-" + std::to_string(getpid());
+    r.out = ::open(r.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (r.out < 0 || fchmod(r.out, r.target.st_mode & 07777) != 0)
         Die("the plain loop cannot make a new file");
-    loff_t in = 0, to = 0;
-    if (copy_file_range(old, &in, out, &to, static_cast<std::size_t>(st.st_size), 0) != st.st_size ||
-        fchmod(out, st.st_mode & 07777) != 0)
-        Die("the plain loop cannot begin a new file");
-    WriteTracks(out, image);
-    if (::fdatasync(out) != 0 || ::rename(name.c_str(), target.c_str()) != 0)
+    return r;
+}
+
+void FinishReplacing(Replacement& r, const std::string& target)
+{
+    if (::fdatasync(r.out) != 0 || ::rename(r.name.c_str(), target.c_str()) != 0)
         Die("the plain loop cannot replace a disk");
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0 || ::fsync(dir) != 0)
         Die("the plain loop cannot flush the folder");
     ::close(dir);
-    ::close(out);
-    ::close(old);
+    ::close(r.out);
+    ::close(r.old);
+}
+
+// The new file begins as a copy of the target made in the kernel (the
+// fastest start measured on ext4, ahead of fallocate, ftruncate and an
+// empty file) and takes the tracks one by one.
+void ReplaceWhole(const std::string& target, const char* image)
+{
+    Replacement r = BeginReplacing(target);
+    loff_t in = 0, to = 0;
+    if (copy_file_range(r.old, &in, r.out, &to, static_cast<std::size_t>(r.target.st_size), 0) !=
+        r.target.st_size)
+        Die("the plain loop cannot begin a new file");
+    WriteTracks(r.out, image);
+    FinishReplacing(r, target);
 }
 
 // The same replacement with the new file written whole in one write, into
 // room taken for it first.
 void ReplaceInOneWrite(const std::string& target, const char* image)
 {
-    const int old = OpenLocked(target, O_RDWR);
-    struct stat st;
-    if (fstat(old, &st) != 0)
-        Die("the plain loop cannot see a disk");
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = target.substr(0, slash);
-    const std::string name = folder + "/." + target.substr(slash + 1) + ".new-" + std::to_string(getpid());
-    const int out = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0)
-        Die("the plain loop cannot make a new file");
-    if (fallocate(out, 0, 0, static_cast<off_t>(DiskBytes)) != 0 || fchmod(out, st.st_mode & 07777) != 0)
+    Replacement r = BeginReplacing(target);
+    if (fallocate(r.out, 0, 0, static_cast<off_t>(DiskBytes)) != 0)
         Die("the plain loop cannot begin a new file");
-    if (::pwrite(out, image, DiskBytes, 0) != static_cast<ssize_t>(DiskBytes))
+    if (::pwrite(r.out, image, DiskBytes, 0) != static_cast<ssize_t>(DiskBytes))
         Die("the plain loop cannot write");
-    if (::fdatasync(out) != 0 || ::rename(name.c_str(), target.c_str()) != 0)
-        Die("the plain loop cannot replace a disk");
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0)
-        Die("the plain loop cannot flush the folder");
-    ::close(dir);
-    ::close(out);
-    ::close(old);
+    FinishReplacing(r, target);
 }
 
 double SafeLoop(const Disks& disks, void (*replace)(const std::string& target, const char* image))
