@@ -6,12 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "catalog/catalog_record.h"
 #include "catalog/catalog_state.h"
 #include "catalog/data_file.h"
 #include "catalog/entry_order.h"
 #include "catalog/software_entry.h"
-#include "platform/pm/container.h"
 
 namespace {
 
@@ -31,11 +29,8 @@ void ReadAndSort(ReadAhead& ahead)
 {
     ahead.read = ReadCatalogFile(ahead.path.c_str(), ahead.entries, &ahead.keys);
     if (ahead.read == CatalogRead::Read && !ahead.entries.empty()) {
-        const auto n = static_cast<ULONG>(ahead.entries.size());
-        // The view's records are made from these entries on the window's
-        // thread: their memory is made ready while the entries are sorted.
-        PmPrepareRecords(CATALOG_RECORD_EXTRA, n);
-        ahead.inOrder = SortEntriesForView(ahead.entries.data(), ahead.keys.data(), n);
+        ahead.inOrder = SortEntriesForView(ahead.entries.data(), ahead.keys.data(),
+                                           static_cast<ULONG>(ahead.entries.size()));
     }
 }
 

@@ -41,8 +41,6 @@ struct alignas(std::max_align_t) BlockHeader {
     bool ready = false;  // every page made ready already
 };
 
-// The block kept by setAsideZeroedBlock for the next large allocation.
-std::atomic<BlockHeader*> setAside{nullptr};
 
 // Faults the pages in without writing to them, as the caller's writes to the
 // same pages may already have begun.
@@ -95,18 +93,6 @@ BlockHeader* mappedBlock(std::size_t bytes) noexcept
     return new (memory) BlockHeader{mapped, Helper::None};
 }
 
-// The set-aside block when it is bytes long; any other is freed, as nothing
-// else will ask for it.
-BlockHeader* takeSetAside(std::size_t bytes) noexcept
-{
-    BlockHeader* kept = setAside.exchange(nullptr);
-    if (kept && kept->mapped != sizeof(BlockHeader) + bytes) {
-        freeZeroedBlock(kept + 1);
-        kept = nullptr;
-    }
-    return kept;
-}
-
 void* ordinaryBlock(std::size_t bytes) noexcept
 {
     void* memory = std::calloc(1, sizeof(BlockHeader) + bytes);
@@ -126,9 +112,6 @@ void* allocateZeroedBlock(std::size_t bytes, Filling filling) noexcept
     }
     if (bytes < kReadyFrom) {
         return ordinaryBlock(bytes);
-    }
-    if (BlockHeader* kept = takeSetAside(bytes)) {
-        return kept + 1;
     }
     BlockHeader* header = mappedBlock(bytes);
     if (!header) {
@@ -198,21 +181,6 @@ void freeZeroedBlock(void* block) noexcept
         return;  // the helper unmaps it when it sees this
     }
     ::munmap(header, header->mapped);
-}
-
-void setAsideZeroedBlock(std::size_t bytes) noexcept
-{
-    if (bytes < kReadyFrom || bytes > SIZE_MAX - sizeof(BlockHeader)) {
-        return;
-    }
-    BlockHeader* header = mappedBlock(bytes);
-    if (!header) {
-        return;
-    }
-    startHelper(header);
-    if (BlockHeader* earlier = setAside.exchange(header)) {
-        freeZeroedBlock(earlier + 1);
-    }
 }
 
 }  // namespace base

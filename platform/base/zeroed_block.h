@@ -39,13 +39,5 @@ void releasePart(void* block, void* at, std::size_t bytes) noexcept;
 // Frees a block from allocateZeroedBlock (nullptr is ignored).
 void freeZeroedBlock(void* block) noexcept;
 
-// Makes a block of bytes zeroed bytes, its pages made ready on a thread of
-// its own from now on, and keeps it aside for the next large
-// allocateZeroedBlock: memory that a busy thread is about to ask for has its
-// page faults taken meanwhile by one with time to spare. That next large
-// allocation takes the block when it asks for exactly bytes (ready or not
-// yet) and frees it otherwise; one block is kept at a time. Nothing for a
-// small block, or without memory.
-void setAsideZeroedBlock(std::size_t bytes) noexcept;
 
 }  // namespace base

@@ -202,14 +202,6 @@ struct NOTIFYCOLUMNTITLE {
     PFIELDINFO pFieldInfo;  // the column whose title was clicked
 };
 
-// Begins making ready, from any thread and on a thread of its own, the
-// memory that a CM_ALLOCRECORD of count records with extraBytes each will
-// take: the page faults of a large allocation that a window's thread is
-// about to ask for are taken meanwhile. The memory is kept for the next
-// large allocation only, and given back unused if that one asks for another
-// size.
-void PmPrepareRecords(ULONG extraBytes, ULONG count);
-
 inline const PRECORDCORE CNR_ERROR_RECORD = reinterpret_cast<PRECORDCORE>(~std::uintptr_t(0));
 
 // Class names of the container's two record areas (left and right pane), its

@@ -392,9 +392,3 @@ MRESULT Container_InvalidateRecord(ContainerState& state, PRECORDCORE* records, 
 }
 
 }  // namespace pm
-
-void PmPrepareRecords(ULONG extraBytes, ULONG count)
-{
-    if (const std::size_t size = pm::recordBlockLayout(extraBytes, count).size)
-        base::setAsideZeroedBlock(size);
-}
