@@ -92,6 +92,12 @@ protected:
     {
         return WinIsWindowVisible(WinWindowFromID(progress, PROGRESS_IMAGE)) != FALSE;
     }
+    // The button follows the prompt's action a moment later, on the dialog's
+    // own thread: shown by then, or not at all.
+    static bool imageButtonShownSoon(User& user, HWND progress)
+    {
+        return user.waitFor([&] { return imageButtonShown(progress); });
+    }
 };
 
 }  // namespace
@@ -107,7 +113,7 @@ TEST_F(StepImage, TwoDisksAreCopiedFromTheTwoImagesPickedAtTheirPrompts)
     pirate(2, [&](User& user, HWND progress) {
         for (int disk = 1; disk <= 2; ++disk) {
             ASSERT_TRUE(awaitAction(user, progress, "~Read"));
-            shownAtRead.push_back(imageButtonShown(progress));
+            shownAtRead.push_back(imageButtonShownSoon(user, progress));
             user.typeCharacter('i', KC_ALT);  // Image...
             HWND files = user.waitForTopLevel(PM_FILEDIALOG_ID);
             ASSERT_NE(files, 0u);
@@ -116,8 +122,10 @@ TEST_F(StepImage, TwoDisksAreCopiedFromTheTwoImagesPickedAtTheirPrompts)
             kinds.push_back(look.kind);
             user.chooseFile(files, home.file("disks/sea-chart-" + std::to_string(disk) + ".img"));
             user.waitFor([&] { return !WinIsWindow(0, files); });
+            // The dialog takes the pick once the file dialog has gone.
+            const std::string picked = "image " + home.file("disks/sea-chart-" + std::to_string(disk) + ".img");
             DRIVEINFO info{};
-            DosQueryDriveInfo('A', &info);
+            user.waitFor([&] { return DosQueryDriveInfo('A', &info) == NO_ERROR && info.description == picked; });
             pickedWhileReading.push_back(info.description);
             user.typeCharacter('r', KC_ALT);  // Read: Image... has the focus now
             ASSERT_TRUE(awaitAction(user, progress, "~Write"));
@@ -150,7 +158,7 @@ TEST_F(StepImage, ACopyGoesToTheImagePickedForItAndTheButtonIsOnlyForImageDrives
         shownAtRead = imageButtonShown(progress);
         user.pressKey(VK_ENTER);
         ASSERT_TRUE(awaitAction(user, progress, "~Write"));
-        shownAtWrite = imageButtonShown(progress);
+        shownAtWrite = imageButtonShownSoon(user, progress);
         user.typeCharacter('i', KC_ALT);
         HWND files = user.waitForTopLevel(PM_FILEDIALOG_ID);
         ASSERT_NE(files, 0u);
